@@ -1,0 +1,66 @@
+#pragma once
+// The browser control: one Qt WebEngine view with the events and operations
+// the program relies on. Tabs derive their view from it and override the
+// On... events; side windows use it as it is.
+#include <QString>
+#include <QWidget>
+
+class QWebEngineView;
+class QWebEnginePage;
+
+namespace kestrova::web {
+
+class HtmlDocument;
+
+class HtmlView : public QWidget {
+    Q_OBJECT
+public:
+    enum { READYSTATE_LOADING = 1, READYSTATE_INTERACTIVE = 3, READYSTATE_COMPLETE = 4 };
+
+    explicit HtmlView(QWidget *parent = nullptr);
+    ~HtmlView() override;
+
+    // Loads the URL ("file://C:\Temp.html" is the rewritten list page).
+    void Navigate2(const QString &url);
+    void GoBack();
+    void GoForward();
+    void Refresh();
+    // Silent: the page's own alert, confirm and prompt boxes are not shown, and
+    // certificate errors fail the navigation without asking.
+    void SetSilent(bool silent);
+    void SetRegisterAsBrowser(bool on);
+    int GetReadyState() const;
+    // The current top-level document, as snapshotted at its last completion
+    // (null before the first one).
+    HtmlDocument *GetHtmlDocument() const;
+    QString GetLocationURL() const;
+    QString GetLocationName() const; // the page title
+
+    // The engine's widget (printing, focus, mouse event filters on its focus proxy).
+    QWebEngineView *engineView() const;
+
+signals:
+    // Emitted after OnDocumentComplete has run.
+    void documentCompleted(const QString &url);
+
+protected:
+    // Page and frame navigations; setting *cancel stops the navigation.
+    virtual void OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel);
+    virtual void OnNavigateComplete2(const QString &url);
+    // The page completed, or a frame completed after the page had completed
+    // (with the frame's URL). The document snapshot is already taken.
+    virtual void OnDocumentComplete(const QString &url);
+    // A page asks for a new window. Give back a browser to receive it, or
+    // leave *target null to let the control open its own window.
+    virtual void OnNewWindow2(HtmlView **target, bool *cancel);
+    // Hovered links and loading text.
+    virtual void OnStatusTextChange(const QString &text);
+    virtual void OnTitleChange(const QString &title);
+
+private:
+    struct Impl;
+    Impl *d;
+    friend struct Impl;
+};
+
+} // namespace kestrova::web
