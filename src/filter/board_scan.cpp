@@ -1,0 +1,109 @@
+#include "filter/board_scan.h"
+
+#include "denylist/kestrova_stores.h"
+#include "filter/deny_mark.h"
+
+#include <limits>
+
+namespace kestrova::filter {
+
+std::optional<QString> BoardIdFromUrl(const QString &url)
+{
+    const qsizetype key = url.indexOf(QStringLiteral("bbsId"));
+    if (key < 0)
+        return std::nullopt;
+    const qsizetype start = qMin(key + 6, url.size());
+    const qsizetype end = url.indexOf(QLatin1Char('&'), start);
+    return end < 0 ? url.mid(start) : url.mid(start, end - start);
+}
+
+BoardScan ScanBoardRows(const QString &pageHtml, const QString &forumHost)
+{
+    BoardScan scan;
+    qsizetype pos = pageHtml.indexOf(QStringLiteral("LI class=\"n1"));
+    if (pos < 0)
+        return scan;
+    const QString articleLink = forumHost + QStringLiteral("/gaia/do/debate/read");
+    while (scan.articles.size() < TITLE_SCAN_LIMIT) {
+        const qsizetype link = pageHtml.indexOf(articleLink, pos);
+        if (link < 0)
+            return scan;
+        const qsizetype idKey = pageHtml.indexOf(QStringLiteral("articleId"), link);
+        if (idKey < 0)
+            return scan;
+        const qsizetype idStart = idKey + 10;
+        const qsizetype linkEnd = pageHtml.indexOf(QLatin1Char('"'), idStart);
+        if (linkEnd < 0)
+            return scan;
+        const qsizetype linkClose = pageHtml.indexOf(QLatin1Char('>'), linkEnd);
+        if (linkClose < 0)
+            return scan;
+        const qsizetype titleStart = linkClose + 1;
+        const qsizetype titleEnd = pageHtml.indexOf(QStringLiteral("</A>"), titleStart);
+        if (titleEnd < 0)
+            return scan;
+        scan.articles.append({CAtoi(pageHtml.mid(idStart, linkEnd - idStart)),
+                              pageHtml.mid(titleStart, titleEnd - titleStart)});
+        pos = titleEnd;
+    }
+    scan.complete = true;
+    return scan;
+}
+
+qint32 CAtoi(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    // The blanks isspace() knows: space, \t, \n, \v, \f, \r.
+    while (i < size && (text.at(i) == u' ' || (text.at(i) >= u'\t' && text.at(i) <= u'\r')))
+        ++i;
+    bool negative = false;
+    if (i < size && (text.at(i) == u'+' || text.at(i) == u'-')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    qint64 value = 0;
+    constexpr qint64 limit = qint64(std::numeric_limits<qint32>::max()) + 1;
+    for (; i < size && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i)
+        value = qMin(limit, value * 10 + (text.at(i).unicode() - u'0'));
+    if (negative)
+        return qint32(-value);
+    return qint32(qMin<qint64>(value, std::numeric_limits<qint32>::max()));
+}
+
+BoardFollowUp DecideBoardFollowUp(int unknownAuthors)
+{
+    if (unknownAuthors >= 6)
+        return BoardFollowUp::FetchBestList;
+    if (unknownAuthors >= 1)
+        return BoardFollowUp::FetchAuthorCodes;
+    return BoardFollowUp::MarkNow;
+}
+
+QStringList CollectDeniedTitles(const KestrovaStores &stores, const QString &boardId)
+{
+    QStringList titles;
+    for (const BoardArticleList &board : stores.m_boardArticles) {
+        if (board.boardId != boardId)
+            continue;
+        for (const BoardArticle &article : board.articles) {
+            if (stores.IsDenied(article.authorCode))
+                titles.append(article.title);
+        }
+        break;
+    }
+    return titles;
+}
+
+bool MarkTitle(web::HtmlDocument *document, const QString &title, bool wholeWhite)
+{
+    if (!document)
+        return false;
+    MarkupWalk walk(*document);
+    if (!walk.Find(TurnBackAngleEntities(title)))
+        return false;
+    walk.MarkFound(DenyMarkAttributes(wholeWhite));
+    return true;
+}
+
+} // namespace kestrova::filter

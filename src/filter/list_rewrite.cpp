@@ -1,0 +1,110 @@
+#include "filter/list_rewrite.h"
+
+#include <QSaveFile>
+
+namespace kestrova::filter {
+namespace {
+
+void ReplaceRelativeLinks(QString &page, const QString &boardServerUrl)
+{
+    const QString debate = boardServerUrl + QStringLiteral("gaia/do/debate/");
+    page.replace(QStringLiteral("read?bbsId"), debate + QStringLiteral("read?bbsId"));
+    page.replace(QStringLiteral("<form name=\"searchForm\" method=\"get\" action=\"list\" "
+                                "onsubmit=\"return searchSubmitForm(this)\" >"),
+                 QStringLiteral("<form name=\"searchForm\" method=\"get\" action=\"") + debate
+                     + QStringLiteral("list\" onsubmit=\"return searchSubmitForm(this)\" >"));
+    page.replace(QStringLiteral("a href=\"list"), QStringLiteral("a href=\"") + debate + QStringLiteral("list"));
+    page.replace(QStringLiteral("a href=\"write"), QStringLiteral("a href=\"") + debate + QStringLiteral("write"));
+}
+
+void MarkDeniedLinks(QString &page, const QString &boardServerUrl, const IsDeniedFn &isDenied,
+                     bool wholeWhite)
+{
+    const QString articleLink = QStringLiteral("a href=\"") + boardServerUrl + QStringLiteral("gaia/do/debate/read");
+    const QString openTag = wholeWhite ? QStringLiteral("<font color=#FFFFFF>") : QStringLiteral("<font color=#DFDFDF>");
+    qsizetype pos = 0;
+    for (int n = 0; n < kRewriteLinkLimit; ++n) {
+        const qsizetype link = page.indexOf(articleLink, pos);
+        if (link < 0)
+            return;
+        const qsizetype linkEnd = page.indexOf(QStringLiteral("\">"), link + 11);
+        if (linkEnd < 0)
+            return;
+        const qsizetype titleStart = linkEnd + 2;
+        const qsizetype titleEnd = page.indexOf(QStringLiteral("</a>"), titleStart);
+        if (titleEnd < 0)
+            return;
+        // The author's profile link follows the title link in the row.
+        const qsizetype key = page.indexOf(QStringLiteral("key="), titleEnd + 3);
+        if (key < 0)
+            return;
+        const qsizetype codeStart = key + 4;
+        const qsizetype codeEnd = page.indexOf(QStringLiteral("&group_id"), codeStart);
+        if (codeEnd < 0)
+            return;
+        if (AskDenied(isDenied, page.mid(codeStart, codeEnd - codeStart))) {
+            // Closing tag first, so titleStart still points at the title.
+            page.insert(titleEnd, QStringLiteral("</font>"));
+            page.insert(titleStart, openTag);
+        }
+        pos = link + 10;
+    }
+}
+
+bool IsRequestLineSafe(char16_t c)
+{
+    return c > 0x20 && c < 0x7F;
+}
+
+} // namespace
+
+QString RewriteListPageText(const QString &page, const QString &boardServerUrl,
+                            const IsDeniedFn &isDenied, bool wholeWhite)
+{
+    QString result = page;
+    ReplaceRelativeLinks(result, boardServerUrl);
+    MarkDeniedLinks(result, boardServerUrl, isDenied, wholeWhite);
+    return result;
+}
+
+QString ListRequestPath(const QString &url)
+{
+    const qsizetype scheme = url.indexOf(QStringLiteral("://"));
+    const qsizetype hostStart = scheme < 0 ? 0 : scheme + 3;
+    const qsizetype slash = url.indexOf(QLatin1Char('/'), hostStart);
+    if (slash < 0)
+        return QStringLiteral("/");
+    QString raw = url.mid(slash);
+    // The fragment belongs to the browser, never to the request.
+    const qsizetype fragment = raw.indexOf(QLatin1Char('#'));
+    if (fragment >= 0)
+        raw.truncate(fragment);
+
+    QString path;
+    path.reserve(raw.size());
+    const QByteArray utf8 = raw.toUtf8();
+    for (const char byte : utf8) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (IsRequestLineSafe(c))
+            path += QLatin1Char(static_cast<char>(c));
+        else
+            path += QLatin1Char('%') + QString::number(c >> 4, 16).toUpper()
+                    + QString::number(c & 0xF, 16).toUpper();
+    }
+    return path;
+}
+
+bool WriteTempPage(const QString &path, const QString &page)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = page.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace kestrova::filter

@@ -1,0 +1,248 @@
+#include "filter/page_filters.h"
+
+#include "filter/deny_mark.h"
+
+namespace kestrova::filter {
+namespace {
+
+const QString &ListMarker()
+{
+    static const QString marker = QStringLiteral("게시판 리스트");
+    return marker;
+}
+
+// The text between `from` and the next `terminator`; false when there is none.
+bool TextUpTo(const QString &html, qsizetype from, const QString &terminator, QString &text,
+              qsizetype &end)
+{
+    end = html.indexOf(terminator, from);
+    if (end < 0)
+        return false;
+    text = html.mid(from, end - from);
+    return true;
+}
+
+// The search text given to the rendered document: at most 1023 UTF-16 units,
+// never ending inside a surrogate pair.
+QString CutSearchText(const QString &text)
+{
+    if (text.size() <= kSearchTextLimit)
+        return text;
+    qsizetype length = kSearchTextLimit;
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+} // namespace
+
+QString GetDocumentHtml(const web::HtmlDocument *document)
+{
+    if (!document || !document->HasBody())
+        return {};
+    return document->RootOuterHtml();
+}
+
+QString GetDocumentInnerHtml(const web::HtmlDocument *document)
+{
+    if (!document || !document->HasBody())
+        return {};
+    return document->RootInnerHtml();
+}
+
+QList<ListRow> FindDeniedListRows(const QString &html, const IsDeniedFn &isDenied)
+{
+    QList<ListRow> rows;
+    qsizetype cursor = html.indexOf(ListMarker());
+    if (cursor < 0)
+        return rows;
+    for (int n = 0; n < kListRowLimit; ++n) {
+        const qsizetype link = html.indexOf(QStringLiteral("read?bbsId"), cursor);
+        if (link < 0)
+            break;
+        const qsizetype articleId = html.indexOf(QStringLiteral("articleId"), link);
+        if (articleId < 0)
+            break;
+        ListRow row;
+        qsizetype idEnd = 0;
+        if (!TextUpTo(html, articleId + 10, QStringLiteral("&"), row.articleIdText, idEnd))
+            break;
+        const qsizetype linkClose = html.indexOf(QLatin1Char('>'), idEnd);
+        if (linkClose < 0)
+            break;
+        qsizetype titleEnd = 0;
+        if (!TextUpTo(html, linkClose + 1, QStringLiteral("</A>"), row.title, titleEnd))
+            break;
+        const qsizetype author = html.indexOf(QStringLiteral("list?key="), titleEnd);
+        if (author < 0)
+            break;
+        QString code;
+        qsizetype codeEnd = 0;
+        if (!TextUpTo(html, author + 9, QStringLiteral("&"), code, codeEnd))
+            break;
+        if (AskDenied(isDenied, code))
+            rows.append(row);
+        cursor = codeEnd;
+    }
+    return rows;
+}
+
+void MarkListRows(web::HtmlDocument *document, const QList<ListRow> &rows, bool wholeWhite)
+{
+    if (!document)
+        return;
+    const QString attributes = DenyMarkAttributes(wholeWhite);
+    MarkupWalk walk(*document);
+    for (const ListRow &row : rows) {
+        // The title stands behind its article number in the rendered page.
+        if (!walk.Find(row.articleIdText))
+            return;
+        walk.SkipFound();
+        if (!walk.Find(TurnBackAngleEntities(row.title)))
+            return;
+        walk.MarkFound(attributes);
+    }
+}
+
+void FilterListPage(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite)
+{
+    const QString html = GetDocumentInnerHtml(document);
+    if (html.isEmpty())
+        return;
+    const QList<ListRow> rows = FindDeniedListRows(html, isDenied);
+    if (!rows.isEmpty())
+        MarkListRows(document, rows, wholeWhite);
+}
+
+QStringList FindDeniedBestTitles(const QString &html, const IsDeniedFn &isDenied)
+{
+    QStringList titles;
+    qsizetype cursor = html.indexOf(ListMarker());
+    if (cursor < 0)
+        return titles;
+    for (int n = 0; n < kBestRowLimit; ++n) {
+        const qsizetype link = html.indexOf(QStringLiteral("read?bbsId"), cursor);
+        if (link < 0)
+            break;
+        const qsizetype linkClose = html.indexOf(QLatin1Char('>'), link);
+        if (linkClose < 0)
+            break;
+        QString title;
+        qsizetype titleEnd = 0;
+        if (!TextUpTo(html, linkClose + 1, QStringLiteral("</A>"), title, titleEnd))
+            break;
+        const qsizetype author = html.indexOf(QStringLiteral("list?key="), titleEnd);
+        if (author < 0)
+            break;
+        QString code;
+        qsizetype codeEnd = 0;
+        if (!TextUpTo(html, author + 9, QStringLiteral("&"), code, codeEnd))
+            break;
+        if (AskDenied(isDenied, code))
+            titles.append(title);
+        cursor = codeEnd;
+    }
+    return titles;
+}
+
+void FilterBestPage(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite)
+{
+    const QString html = GetDocumentHtml(document);
+    if (html.isEmpty())
+        return;
+    for (const QString &title : FindDeniedBestTitles(html, isDenied))
+        MarkAllOccurrences(document, title, wholeWhite);
+}
+
+QStringList FindDeniedComments(const QString &html, const QString &forumBaseUrl,
+                               const IsDeniedFn &isDenied)
+{
+    QStringList comments;
+    const QString profileLink = forumBaseUrl + QStringLiteral("/profile/list?key");
+    qsizetype cursor = 0;
+    for (int n = 0; n < kCommentLimit; ++n) {
+        const qsizetype link = html.indexOf(profileLink, cursor);
+        if (link < 0)
+            break;
+        const qsizetype equals = html.indexOf(QLatin1Char('='), link);
+        if (equals < 0)
+            break;
+        QString code;
+        qsizetype codeEnd = 0;
+        if (!TextUpTo(html, equals + 1, QStringLiteral("&"), code, codeEnd))
+            break;
+        const qsizetype body = html.indexOf(QStringLiteral("<DD class=Cmt_body"), codeEnd);
+        if (body < 0)
+            break;
+        const qsizetype bodyClose = html.indexOf(QLatin1Char('>'), body);
+        if (bodyClose < 0)
+            break;
+        QString comment;
+        qsizetype commentEnd = 0;
+        if (!TextUpTo(html, bodyClose + 1, QStringLiteral("<SPAN class"), comment, commentEnd))
+            break;
+        if (AskDenied(isDenied, code))
+            comments.append(comment);
+        cursor = commentEnd + 1;
+    }
+    return comments;
+}
+
+void FilterCommentFrame(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite,
+                        const QString &forumBaseUrl)
+{
+    // The comment list is the third embedded frame of an article page.
+    if (!document || document->EmbeddedObjectCount() < 3)
+        return;
+    web::HtmlDocument *frame = document->EmbeddedObject(2);
+    const QString html = GetDocumentHtml(frame);
+    if (html.isEmpty())
+        return;
+    for (const QString &comment : FindDeniedComments(html, forumBaseUrl, isDenied))
+        MarkAllOccurrences(frame, comment, wholeWhite);
+}
+
+void MarkAllOccurrences(web::HtmlDocument *document, const QString &text, bool wholeWhite)
+{
+    if (!document)
+        return;
+    const QString searchText = CutSearchText(TurnBackAngleEntities(text));
+    const QString attributes = DenyMarkAttributes(wholeWhite);
+    MarkupWalk walk(*document);
+    while (walk.Find(searchText))
+        walk.MarkFound(attributes);
+}
+
+QString ReadProfileNameFromHtml(const QString &html)
+{
+    const qsizetype heading = html.indexOf(QStringLiteral("프로필"));
+    if (heading < 0)
+        return {};
+    const qsizetype em = html.indexOf(QStringLiteral("<EM>"), heading);
+    if (em < 0)
+        return {};
+    QString name;
+    qsizetype nameEnd = 0;
+    if (!TextUpTo(html, em + 4, QStringLiteral("</EM>"), name, nameEnd))
+        return {};
+    return name;
+}
+
+QString ReadProfileName(const web::HtmlDocument *document)
+{
+    return ReadProfileNameFromHtml(GetDocumentHtml(document));
+}
+
+QString ReadProfileCode(const QString &url)
+{
+    const qsizetype key = url.indexOf(QStringLiteral("key"));
+    if (key < 0)
+        return {};
+    QString code;
+    qsizetype codeEnd = 0;
+    if (!TextUpTo(url, key + 4, QStringLiteral("&"), code, codeEnd))
+        return {};
+    return code;
+}
+
+} // namespace kestrova::filter

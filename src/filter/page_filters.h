@@ -1,0 +1,70 @@
+#pragma once
+// The document filters of forum pages. Each works in two steps:
+//   collect  walk the page HTML (as the rendering control serialises it, tag
+//            names in upper case) with forward, exact, case-sensitive searches
+//            and keep the items whose author is denied;
+//   mark     search the kept texts in the rendered document and wrap each
+//            found range in the deny mark.
+// Every search that finds nothing ends its scan silently; what was collected
+// so far is still marked. A null document, or one without a body or without
+// the needed embedded frame, is left unchanged.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "filter/deny_predicate.h"
+#include "platform/web/html_document.h"
+
+namespace kestrova::filter {
+
+inline constexpr int kListRowLimit = 100;
+inline constexpr int kBestRowLimit = 100;
+inline constexpr int kCommentLimit = 80;
+// The longest text the rendered-document search is given.
+inline constexpr int kSearchTextLimit = 1023;
+
+struct ListRow {
+    QString articleIdText; // digits as they stand in the link
+    QString title;         // raw markup text of the title link
+    bool operator==(const ListRow &) const = default;
+};
+
+// The root element's outer / inner HTML; empty for a null document or one without a body.
+QString GetDocumentHtml(const web::HtmlDocument *document);
+QString GetDocumentInnerHtml(const web::HtmlDocument *document);
+
+// List page: behind "게시판 리스트", at most 100 rows of "read?bbsId" ...
+// "articleId=" id "&" ... ">" title "</A>" ... "list?key=" code "&".
+QList<ListRow> FindDeniedListRows(const QString &html, const IsDeniedFn &isDenied);
+// For each row in order: find its article id, then its title behind it, and
+// mark the title. A row that is not found ends the walk.
+void MarkListRows(web::HtmlDocument *document, const QList<ListRow> &rows, bool wholeWhite);
+void FilterListPage(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite);
+
+// Best-article page: behind "게시판 리스트", at most 100 rows of "read?bbsId"
+// ... ">" title "</A>" ... "list?key=" code "&".
+QStringList FindDeniedBestTitles(const QString &html, const IsDeniedFn &isDenied);
+void FilterBestPage(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite);
+
+// Comment frame: at most 80 comments of forumBaseUrl + "/profile/list?key"
+// "=" code "&" ... "<DD class=Cmt_body" ... ">" text "<SPAN class".
+QStringList FindDeniedComments(const QString &html, const QString &forumBaseUrl,
+                               const IsDeniedFn &isDenied);
+// Filters the comment list, which is the third embedded frame of an article page.
+void FilterCommentFrame(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite,
+                        const QString &forumBaseUrl);
+
+// Marks every occurrence of the text in document order, also inside other
+// authors' texts. The text is searched with "&lt;"/"&gt;" turned back into
+// angle brackets and cut to its first 1023 characters.
+void MarkAllOccurrences(web::HtmlDocument *document, const QString &text, bool wholeWhite);
+
+// Profile page: the name between the "<EM>" and "</EM>" behind "프로필"; empty
+// when any of them is missing.
+QString ReadProfileNameFromHtml(const QString &html);
+QString ReadProfileName(const web::HtmlDocument *document);
+// The code between "key=" and the next "&" of a profile URL; empty when either
+// is missing (so a URL that ends with the code gives an empty code).
+QString ReadProfileCode(const QString &url);
+
+} // namespace kestrova::filter

@@ -1,0 +1,28 @@
+#include "filter/page_kind.h"
+
+#include <array>
+#include <utility>
+
+namespace kestrova::filter {
+
+PageKind ClassifyPage(const QString &url, const QString &forumHost)
+{
+    // Order matters: an article link must be tested before the comment list,
+    // and every forum path before the temporary page.
+    static const std::array<std::pair<QLatin1String, PageKind>, 5> forumPaths{{
+        {QLatin1String("/gaia/do/debate/read"), PageKind::Article},
+        {QLatin1String("/gaia/do/debate/commentList"), PageKind::CommentList},
+        {QLatin1String("/gaia/do/debate/list"), PageKind::List},
+        {QLatin1String("/gaia/do/debate/agreeBasedBestArticleContent"), PageKind::BestContent},
+        {QLatin1String("/profile/list"), PageKind::Profile},
+    }};
+    for (const auto &[path, kind] : forumPaths) {
+        if (url.contains(forumHost + path))
+            return kind;
+    }
+    if (url.contains(QLatin1String("Temp.html")))
+        return PageKind::TempPage;
+    return PageKind::None;
+}
+
+} // namespace kestrova::filter
