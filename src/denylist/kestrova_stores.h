@@ -51,10 +51,13 @@ public:
     void MergeDeniedProfile(const DenyListEntry &record);
 
     // Files, in DataDirectory() unless setDataDirectory() chose another.
+    // Loading appends (the deny list) or decorates (the profiles); a file that
+    // is missing or unreadable adds nothing. Saving replaces the file
+    // atomically and returns false, leaving the file as it was, when it fails.
     void LoadDenyList();
-    void SaveDenyList();
+    bool SaveDenyList();
     void LoadProfiles();
-    void SaveProfiles();
+    bool SaveProfiles();
     QString denyListPath() const;  // .../kestrova.ini
     QString profilesPath() const;  // .../KestrovaProfile.dat
     void setDataDirectory(const QString &dir);
@@ -81,6 +84,10 @@ protected:
     void denyListChanged();
 
 private:
+    // Copies a profile record into the first entry with its code; true when
+    // that changed the entry.
+    bool mergeProfile(const DenyListEntry &record);
+
     QString m_dataDirectory;
 };
 

@@ -10,7 +10,9 @@ QString ExecutableDirectory();
 // $KESTROVA_DATA_DIR when set; otherwise the executable's directory when it
 // can be written; otherwise the per-user data directory (created on demand).
 QString DataDirectory();
-// The program's private temporary directory (mode 0700, made once per run).
+// The program's private temporary directory (mode 0700, made once per run,
+// removed when the process exits), under $XDG_RUNTIME_DIR when usable, else
+// under the system's temporary directory. Empty when no directory could be made.
 QString PrivateTempDirectory();
 // The file that stands for the rewritten list page "C:\Temp.html".
 QString TempPagePath();

@@ -7,14 +7,51 @@
 // Writing goes through PrivateProfileWriter: it loads the file, changes one key
 // at a time in memory and replaces the file atomically on Commit, so a crash
 // never leaves a half-written file.
+//
+// File rules:
+// - Lines end in CR LF or LF; a written file keeps the ending it had (CR LF for
+//   a new file). Blanks around section names, key names and values are trimmed.
+//   Lines starting with ';', blank lines, lines before the first section and
+//   lines that are neither a section nor "key=value" are kept as they are.
+// - The first "[section]" of a name and the first key of a name in it count.
+// - Encoding: each line is read as UTF-8, or in the ANSI code page (code_page.h)
+//   when it is not valid UTF-8; lines the program writes are UTF-8, so Korean
+//   text round-trips whatever the locale. A file starting with the UTF-16LE
+//   byte-order mark is read and written back as UTF-16LE.
+// - A missing file reads as empty. A file that cannot be read (a directory in
+//   its place, no permission, larger than 64 MiB) reads as empty too, and a
+//   writer refuses to replace it, so nothing on disk is lost.
+// - A written value ends at its first line break: the file's structure never
+//   comes from a value. Writes with a section or key name that could not be
+//   read back (empty, line breaks, '=' in a key, a key starting with ';' or '[')
+//   are ignored.
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace kestrova {
 
+namespace detail {
+struct ProfileDocument;
+}
+
 QString GetPrivateProfileString(const QString &section, const QString &key,
                                 const QString &defaultValue, int bufferChars,
                                 const QString &path);
+
+// One read of a file for many lookups.
+class PrivateProfileReader {
+public:
+    explicit PrivateProfileReader(const QString &path);
+    ~PrivateProfileReader();
+    QString GetString(const QString &section, const QString &key,
+                      const QString &defaultValue, int bufferChars) const;
+    // The key names of the section's first occurrence, each name once, in file order.
+    QStringList Keys(const QString &section) const;
+
+private:
+    std::unique_ptr<detail::ProfileDocument> d;
+};
 
 class PrivateProfileWriter {
 public:

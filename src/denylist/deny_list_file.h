@@ -1,0 +1,25 @@
+#pragma once
+// "kestrova.ini": the deny list's codes, section "Main", key "Count" and one
+// key "DenyList<n>" per code (n from 0), in deny-list order.
+#include "denylist/kestrova_stores.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+namespace kestrova {
+
+// The codes DenyList0 .. DenyList<Count - 1> that are present and non-empty, in
+// order. Count is read like the C library's atoi (leading blanks, a sign,
+// digits, anything after ignored; not a number gives 0; clamped to 32 bits).
+// Only keys that exist are looked up, so an enormous Count costs nothing.
+QStringList ReadDenyListFile(const QString &path);
+
+// Writes Count and DenyList0.. over the file's old values; other keys and
+// sections stay. Atomic: false, and the file untouched, when it fails.
+bool WriteDenyListFile(const QString &path, const std::deque<DenyListEntry> &entries);
+
+// atoi-like reading of a decimal count, clamped to the 32-bit range.
+qint32 ParseCount(const QString &text);
+
+} // namespace kestrova

@@ -1,0 +1,216 @@
+#include "kestrova_stores.h"
+
+#include "deny_list_file.h"
+#include "platform/data_paths.h"
+#include "profile_file.h"
+
+#include <algorithm>
+
+namespace kestrova {
+namespace {
+
+template <typename Container, typename Predicate>
+auto FindFirst(Container &items, Predicate matches)
+{
+    return std::find_if(items.begin(), items.end(), matches);
+}
+
+} // namespace
+
+KestrovaStores::KestrovaStores() = default;
+KestrovaStores::~KestrovaStores() = default;
+
+void KestrovaStores::denyListChanged()
+{
+    if (onDenyListChanged)
+        onDenyListChanged();
+}
+
+// ---- deny list ----
+
+bool KestrovaStores::IsDenied(const QString &code) const
+{
+    // An empty code stands for "author unknown": it must never deny, even if
+    // an empty entry slipped into the list.
+    if (code.isEmpty())
+        return false;
+    for (const DenyListEntry &entry : m_denyList)
+        if (entry.code == code)
+            return true;
+    return false;
+}
+
+void KestrovaStores::AddDenied(const DenyListEntry &entry)
+{
+    m_denyList.push_back(entry);
+    denyListChanged();
+}
+
+void KestrovaStores::RemoveDenied(const QString &code)
+{
+    const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == code; });
+    if (it == m_denyList.end())
+        return;
+    m_denyList.erase(it);
+    denyListChanged();
+}
+
+void KestrovaStores::ClearDenyList()
+{
+    if (m_denyList.empty())
+        return;
+    m_denyList.clear();
+    denyListChanged();
+}
+
+void KestrovaStores::UpdateDeniedProfile(const QString &code, const QString &name, qint64 time)
+{
+    DenyListEntry record;
+    record.code = code;
+    record.profileName = name;
+    record.profileCheckedAt = time;
+    if (mergeProfile(record))
+        denyListChanged();
+}
+
+void KestrovaStores::MergeDeniedProfile(const DenyListEntry &record)
+{
+    if (mergeProfile(record))
+        denyListChanged();
+}
+
+bool KestrovaStores::mergeProfile(const DenyListEntry &record)
+{
+    const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == record.code; });
+    if (it == m_denyList.end())
+        return false;
+    if (it->profileName == record.profileName && it->profileCheckedAt == record.profileCheckedAt)
+        return false;
+    it->profileName = record.profileName;
+    it->profileCheckedAt = record.profileCheckedAt;
+    return true;
+}
+
+// ---- files ----
+
+void KestrovaStores::setDataDirectory(const QString &dir)
+{
+    m_dataDirectory = dir;
+}
+
+QString KestrovaStores::denyListPath() const
+{
+    return (m_dataDirectory.isEmpty() ? DataDirectory() : m_dataDirectory) + QStringLiteral("/kestrova.ini");
+}
+
+QString KestrovaStores::profilesPath() const
+{
+    return (m_dataDirectory.isEmpty() ? DataDirectory() : m_dataDirectory) + QStringLiteral("/KestrovaProfile.dat");
+}
+
+void KestrovaStores::LoadDenyList()
+{
+    const QStringList codes = ReadDenyListFile(denyListPath());
+    for (const QString &code : codes) {
+        DenyListEntry entry;
+        entry.code = code;
+        m_denyList.push_back(std::move(entry));
+    }
+    if (!codes.isEmpty())
+        denyListChanged(); // once for the whole file
+}
+
+bool KestrovaStores::SaveDenyList()
+{
+    return WriteDenyListFile(denyListPath(), m_denyList);
+}
+
+void KestrovaStores::LoadProfiles()
+{
+    bool changed = false;
+    for (const DenyListEntry &record : ReadProfileFile(profilesPath()))
+        changed = mergeProfile(record) || changed;
+    if (changed)
+        denyListChanged();
+}
+
+bool KestrovaStores::SaveProfiles()
+{
+    return WriteProfileFile(profilesPath(), m_denyList);
+}
+
+// ---- author cache and board article lists ----
+
+QString KestrovaStores::FindCachedAuthor(const QString &boardId, qint32 articleId) const
+{
+    for (const AuthorCacheRecord &record : m_authorCache)
+        if (record.boardId == boardId && record.articleId == articleId)
+            return record.authorCode;
+    return QString();
+}
+
+BoardArticleList *KestrovaStores::findBoard(const QString &boardId)
+{
+    const auto it = FindFirst(m_boardArticles, [&](const BoardArticleList &b) { return b.boardId == boardId; });
+    return it == m_boardArticles.end() ? nullptr : &*it;
+}
+
+const BoardArticleList *KestrovaStores::findBoard(const QString &boardId) const
+{
+    return const_cast<KestrovaStores *>(this)->findBoard(boardId);
+}
+
+void KestrovaStores::RememberBoardArticle(const QString &boardId, const BoardArticle &article)
+{
+    BoardArticleList *board = findBoard(boardId);
+    if (!board) {
+        m_boardArticles.push_back(BoardArticleList{boardId, {article}});
+        return;
+    }
+    BoardArticle incoming = article;
+    auto &articles = board->articles;
+    const auto old = FindFirst(articles, [&](const BoardArticle &a) { return a.articleId == article.articleId; });
+    if (old != articles.end()) {
+        // Seen again: it moves to the end with the new title and keeps a known author.
+        incoming.authorCode = old->authorCode;
+        articles.erase(old);
+        articles.push_back(std::move(incoming));
+        return;
+    }
+    articles.push_back(std::move(incoming));
+    if (articles.size() > size_t(kBoardArticleLimit))
+        articles.pop_front();
+}
+
+int KestrovaStores::CountUnknownAuthors(const QString &boardId) const
+{
+    const BoardArticleList *board = findBoard(boardId);
+    if (!board)
+        return 0;
+    return int(std::count_if(board->articles.begin(), board->articles.end(),
+                             [](const BoardArticle &a) { return a.authorCode.isEmpty(); }));
+}
+
+void KestrovaStores::FillAuthorsFromCache(const QString &boardId)
+{
+    BoardArticleList *board = findBoard(boardId);
+    if (!board)
+        return;
+    for (BoardArticle &article : board->articles) {
+        const QString code = FindCachedAuthor(boardId, article.articleId);
+        if (!code.isEmpty())
+            article.authorCode = code;
+    }
+}
+
+void KestrovaStores::SetArticleAuthor(const QString &boardId, qint32 articleId, const QString &code)
+{
+    BoardArticleList *board = findBoard(boardId);
+    if (!board)
+        return;
+    const auto it = FindFirst(board->articles, [&](const BoardArticle &a) { return a.articleId == articleId; });
+    if (it != board->articles.end())
+        it->authorCode = code;
+}
+
+} // namespace kestrova
