@@ -1,0 +1,63 @@
+#include "app/kestrova_app.h"
+
+#include <QApplication>
+
+#include "app/about_dialog.h"
+#include "frame/main_frame.h"
+#include "platform/ui/unix_signals.h"
+#include "res/strings.h"
+
+namespace kestrova {
+
+namespace {
+CKestrovaApp *g_app = nullptr;
+}
+
+CKestrovaApp *theApp()
+{
+    return g_app;
+}
+
+CKestrovaApp::CKestrovaApp()
+{
+    g_app = this;
+    QApplication::setApplicationName(res::LoadString(res::IDS_APP_TITLE));
+    QApplication::setApplicationDisplayName(res::LoadString(res::IDS_APP_TITLE));
+    QApplication::setQuitOnLastWindowClosed(true);
+}
+
+CKestrovaApp::~CKestrovaApp()
+{
+    delete m_pMainWnd;
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+bool CKestrovaApp::InitInstance()
+{
+    // The main frame reads the settings and the deny list in its constructor,
+    // then builds its window; a failure there ends the start-up.
+    auto *frame = new CMainFrame;
+    if (!frame->LoadFrame()) {
+        delete frame;
+        return false;
+    }
+    m_pMainWnd = frame;
+
+    // Logout and Ctrl+C close the window as a user would, so the deny list is saved.
+    HandleTerminationSignals([frame] { frame->close(); });
+
+    // The command line opens nothing of its own: a new document, that is the first tab.
+    if (!frame->OnFileNew())
+        return false;
+    frame->show();
+    return true;
+}
+
+void CKestrovaApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_pMainWnd);
+    dlg.exec();
+}
+
+} // namespace kestrova

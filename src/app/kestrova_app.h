@@ -1,0 +1,36 @@
+#pragma once
+// The application object: brings the program up and keeps the four user
+// settings for every window to read.
+#include <QObject>
+
+namespace kestrova {
+
+class CMainFrame;
+
+// Made once, after the QApplication; tests make their own.
+class CKestrovaApp : public QObject {
+    Q_OBJECT
+public:
+    CKestrovaApp();
+    ~CKestrovaApp() override;
+
+    // The start-up sequence. False ends the program.
+    bool InitInstance();
+    CMainFrame *mainFrame() const { return m_pMainWnd; }
+
+    // The user settings, read by the main frame's constructor and kept here.
+    int ApplicationLook = 215;
+    int UseNewTab = 1;
+    int UseWebFilter = 0;
+    int WholeWhite = 0;
+
+    void OnAppAbout();
+
+private:
+    CMainFrame *m_pMainWnd = nullptr;
+};
+
+// The one application object (null before it is made).
+CKestrovaApp *theApp();
+
+} // namespace kestrova

@@ -1,0 +1,337 @@
+#include "frame/main_frame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "app/kestrova_app.h"
+#include "frame/caption_bar.h"
+#include "frame/child_frame.h"
+#include "frame/document_tabs.h"
+#include "platform/settings_store.h"
+#include "platform/ui/visual_manager.h"
+#include "res/resource.h"
+#include "res/strings.h"
+#include "view/address_combo.h"
+#include "view/kestrova_view.h"
+
+namespace kestrova {
+
+namespace {
+// Edits reach the files this long after the last change, as well as at exit,
+// so a killed process loses nothing it had time to save.
+constexpr int kSaveDelayMs = 400;
+} // namespace
+
+CMainFrame::CMainFrame()
+    : FetchJobs(static_cast<KestrovaStores &>(*this))
+{
+    // The settings, in this order, then the deny list and its profiles: the
+    // list is complete before any window exists.
+    CKestrovaApp *app = theApp();
+    const int look = ReadWorkspaceInt(QStringLiteral("ApplicationLook"), res::ID_VIEW_APPLOOK_FIRST + 5);
+    const int newTab = ReadWorkspaceInt(QStringLiteral("UseNewTab"), 1);
+    const int webFilter = ReadWorkspaceInt(QStringLiteral("UseWebFilter"), 0);
+    const int wholeWhite = ReadWorkspaceInt(QStringLiteral("WholeWhite"), 0);
+    if (app) {
+        app->ApplicationLook = look;
+        app->UseNewTab = newTab;
+        app->UseWebFilter = webFilter;
+        app->WholeWhite = wholeWhite;
+    }
+    LoadDenyList();
+    LoadProfiles();
+
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(kSaveDelayMs);
+    connect(&m_saveTimer, &QTimer::timeout, this, &CMainFrame::SaveNow);
+    onDenyListChanged = [this] { ScheduleSave(); };
+}
+
+CMainFrame::~CMainFrame()
+{
+    onDenyListChanged = nullptr;
+}
+
+bool CMainFrame::LoadFrame()
+{
+    setWindowTitle(res::LoadString(res::IDS_APP_TITLE));
+    resize(1200, 850);
+
+    // Apply the stored look exactly as the command does (the value is written back).
+    OnApplicationLook(theApp() ? theApp()->ApplicationLook : res::ID_VIEW_APPLOOK_FIRST + 5);
+
+    m_tabs = new DocumentTabs(this);
+    setCentralWidget(m_tabs);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        if (CKestrovaView *view = activeView())
+            view->ShowAddress();
+        emit commandStatesChanged();
+    });
+
+    CreateRibbonBar();
+    if (!CreateStatusBar())
+        return false;
+    if (!CreateCaptionBar())
+        return false;
+    StartFetchThread();
+    return true;
+}
+
+bool CMainFrame::CreateStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    if (!bar)
+        return false;
+    m_statusPane1 = new QLabel(res::LoadString(res::IDS_STATUS_PANE1), bar);
+    // Fixed width: what a 186-character text needs.
+    m_statusPane1->setFixedWidth(QFontMetrics(m_statusPane1->font()).horizontalAdvance(QString(186, QLatin1Char('x'))) / 2);
+    m_statusPane1->setObjectName(QStringLiteral("pane120"));
+    m_statusPane2 = new QLabel(res::LoadString(res::IDS_STATUS_PANE2), bar);
+    m_statusPane2->setObjectName(QStringLiteral("pane121"));
+    bar->addWidget(m_statusPane1);
+    bar->addPermanentWidget(m_statusPane2);
+    return true;
+}
+
+bool CMainFrame::CreateCaptionBar()
+{
+    m_wndCaptionBar = new CaptionBar(this);
+    m_wndAddressCombo = m_wndCaptionBar->addressCombo();
+    m_wndAddressCombo->SetNotifyWindow(this);
+    connect(m_wndCaptionBar, &CaptionBar::goClicked, this, [this] { OnCommand(res::ID_ADDRESS_GO); });
+    addToolBarBreak();
+    addToolBar(Qt::TopToolBarArea, m_wndCaptionBar);
+    return true;
+}
+
+void CMainFrame::ToggleCaptionBar()
+{
+    if (m_wndCaptionBar)
+        m_wndCaptionBar->setVisible(!m_wndCaptionBar->isVisible());
+}
+
+QString CMainFrame::statusPaneText() const
+{
+    return m_statusPane1 ? m_statusPane1->text() : QString();
+}
+
+void CMainFrame::SetStatusText(const QString &text)
+{
+    if (text.isEmpty() || !m_statusPane1)
+        return;
+    m_statusPane1->setText(text);
+}
+
+void CMainFrame::SetAddressText(const QString &text)
+{
+    if (m_wndAddressCombo)
+        m_wndAddressCombo->setEditText(text);
+}
+
+bool CMainFrame::OnFileNew()
+{
+    auto *child = new CChildFrame(this);
+    const int index = m_tabs->addTab(child, QString());
+    m_tabs->setCurrentIndex(index);
+    child->GetActiveView()->OnInitialUpdate();
+    return true;
+}
+
+QList<CChildFrame *> CMainFrame::childFrames() const
+{
+    QList<CChildFrame *> frames;
+    for (int i = 0; m_tabs && i < m_tabs->count(); ++i)
+        if (auto *child = qobject_cast<CChildFrame *>(m_tabs->widget(i)))
+            frames << child;
+    return frames;
+}
+
+CChildFrame *CMainFrame::activeChildFrame() const
+{
+    return m_tabs ? qobject_cast<CChildFrame *>(m_tabs->currentWidget()) : nullptr;
+}
+
+CKestrovaView *CMainFrame::activeView() const
+{
+    CChildFrame *child = activeChildFrame();
+    return child ? child->GetActiveView() : nullptr;
+}
+
+void CMainFrame::NavigateActiveTab(const QString &url)
+{
+    if (CKestrovaView *view = activeView())
+        view->Navigate2(url);
+}
+
+void CMainFrame::NavigateToTypedAddress()
+{
+    if (!m_wndAddressCombo)
+        return;
+    const QString text = m_wndAddressCombo->currentText();
+    CKestrovaView *view = activeView();
+    // With no tab open there is nothing to navigate, and the text is not kept.
+    if (!view)
+        return;
+    view->Navigate2(text);
+    m_wndAddressCombo->addItem(text);
+}
+
+void CMainFrame::OnAddressGo()
+{
+    NavigateToTypedAddress();
+}
+
+void CMainFrame::OnCommand(int id)
+{
+    if (CChildFrame *child = activeChildFrame()) {
+        if (child->GetActiveView()->OnCommand(id) || child->OnCommand(id)) {
+            emit commandStatesChanged();
+            return;
+        }
+    }
+    switch (id) {
+    case res::ID_FILE_NEW:
+        OnFileNew();
+        break;
+    case res::ID_FILE_CLOSE:
+        if (CChildFrame *child = activeChildFrame())
+            child->close(), child->deleteLater(), m_tabs->removeTab(m_tabs->indexOf(child));
+        break;
+    case res::ID_APP_EXIT:
+        close();
+        break;
+    case res::ID_APP_ABOUT:
+        if (theApp())
+            theApp()->OnAppAbout();
+        break;
+    case res::ID_VIEW_CAPTION_BAR:
+        ToggleCaptionBar();
+        break;
+    case res::ID_VIEW_STATUS_BAR:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        break;
+    case res::ID_USE_NEW_TAB:
+        OnToggleUseNewTab();
+        break;
+    case res::ID_USE_WEB_FILTER:
+        OnToggleUseWebFilter();
+        break;
+    case res::ID_WHOLE_WHITE:
+        OnToggleWholeWhite();
+        break;
+    case res::ID_ADDRESS_GO:
+        NavigateToTypedAddress();
+        break;
+    default:
+        if (id >= res::ID_VIEW_APPLOOK_FIRST && id <= res::ID_VIEW_APPLOOK_LAST)
+            OnApplicationLook(id);
+        break;
+    }
+    emit commandStatesChanged();
+}
+
+bool CMainFrame::IsCommandChecked(int id) const
+{
+    const CKestrovaApp *app = theApp();
+    if (!app)
+        return false;
+    switch (id) {
+    case res::ID_USE_NEW_TAB:
+        return app->UseNewTab != 0;
+    case res::ID_USE_WEB_FILTER:
+        return app->UseWebFilter != 0;
+    case res::ID_WHOLE_WHITE:
+        return app->WholeWhite != 0;
+    case res::ID_VIEW_CAPTION_BAR:
+        return m_wndCaptionBar && m_wndCaptionBar->isVisible();
+    case res::ID_VIEW_STATUS_BAR:
+        return statusBar()->isVisible();
+    case res::ID_FILE_PRINT_PREVIEW:
+        return activeChildFrame() && activeChildFrame()->IsPrintPreviewShown();
+    default:
+        return id == app->ApplicationLook;
+    }
+}
+
+bool CMainFrame::IsCommandEnabled(int id) const
+{
+    // The context menu's sites 10 to 15 have no handler.
+    return !(id >= res::ID_SITE_10 && id <= res::ID_SITE_15);
+}
+
+namespace {
+// The toggle rule: 0 becomes 1, anything else becomes 0.
+int toggled(int value)
+{
+    return value == 0 ? 1 : 0;
+}
+} // namespace
+
+void CMainFrame::OnToggleUseNewTab()
+{
+    CKestrovaApp *app = theApp();
+    app->UseNewTab = toggled(app->UseNewTab);
+    WriteWorkspaceInt(QStringLiteral("UseNewTab"), app->UseNewTab);
+}
+
+void CMainFrame::OnToggleUseWebFilter()
+{
+    CKestrovaApp *app = theApp();
+    app->UseWebFilter = toggled(app->UseWebFilter);
+    WriteWorkspaceInt(QStringLiteral("UseWebFilter"), app->UseWebFilter);
+}
+
+void CMainFrame::OnToggleWholeWhite()
+{
+    CKestrovaApp *app = theApp();
+    app->WholeWhite = toggled(app->WholeWhite);
+    WriteWorkspaceInt(QStringLiteral("WholeWhite"), app->WholeWhite);
+}
+
+void CMainFrame::OnApplicationLook(int id)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (CKestrovaApp *app = theApp())
+        app->ApplicationLook = id;
+    ApplyVisualLook(id);
+    update();
+    WriteWorkspaceInt(QStringLiteral("ApplicationLook"), id);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::ScheduleSave()
+{
+    if (!m_destroyed)
+        m_saveTimer.start();
+}
+
+void CMainFrame::SaveNow()
+{
+    SaveDenyList();
+    SaveProfiles();
+}
+
+void CMainFrame::DestroyWindow()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    m_saveTimer.stop();
+    SaveDenyList();
+    SaveProfiles();
+    StopFetchThread();
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event)
+{
+    DestroyWindow();
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace kestrova

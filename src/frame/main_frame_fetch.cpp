@@ -1,0 +1,38 @@
+// The main frame's side of the background fetch thread: start, stop, and the
+// hooks through which jobs go out and results come back.
+#include "frame/main_frame.h"
+
+#include "net/http_thread.h"
+#include "view/kestrova_view.h"
+
+namespace kestrova {
+
+void CMainFrame::StartFetchThread()
+{
+    m_pFetchThread = new CHttpThread(this);
+    // Results are applied here, on the user-interface thread, while the
+    // thread waits.
+    m_pFetchThread->setResultReceiver(this, [this](int kind, const void *data) {
+        return OnFetchResult(kind, data);
+    });
+    postJob = [this](const FetchJob &job) {
+        if (m_pFetchThread)
+            m_pFetchThread->PostJob(job);
+    };
+    // The titles are marked in the tab that is active when the authors are known.
+    markDeniedTitles = [this](const QString &boardId) {
+        if (CKestrovaView *view = activeView())
+            view->MarkDeniedTitles(boardId);
+    };
+    m_pFetchThread->StartAndWaitReady();
+}
+
+void CMainFrame::StopFetchThread()
+{
+    postJob = nullptr;
+    markDeniedTitles = nullptr;
+    if (m_pFetchThread)
+        m_pFetchThread->stop();
+}
+
+} // namespace kestrova

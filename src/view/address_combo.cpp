@@ -1,0 +1,72 @@
+#include "view/address_combo.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "frame/main_frame.h"
+#include "platform/code_page.h"
+#include "platform/ui/clipboard.h"
+
+namespace kestrova {
+
+CAddressCombo::CAddressCombo(QWidget *parent)
+    : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert); // the frame adds what was typed
+    setMaxVisibleItems(20);
+    QFont f(QStringLiteral("굴림"));
+    f.setPixelSize(12);
+    setFont(f);
+    lineEdit()->installEventFilter(this);
+}
+
+bool CAddressCombo::PreTranslateKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Posted, as the frame's own message, so the key handling ends first.
+        if (m_notify)
+            QMetaObject::invokeMethod(m_notify, &CMainFrame::OnAddressGo, Qt::QueuedConnection);
+        return true;
+    }
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    if (key == Qt::Key_V && ctrl) {
+        Paste();
+        return true;
+    }
+    if (key == Qt::Key_C && ctrl) {
+        Copy();
+        return true;
+    }
+    return false;
+}
+
+void CAddressCombo::Copy()
+{
+    SetClipboardAnsiText(ToAnsi(currentText()));
+}
+
+void CAddressCombo::Paste()
+{
+    if (const auto text = GetClipboardAnsiText())
+        setEditText(FromAnsi(*text));
+}
+
+bool CAddressCombo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (PreTranslateKey(key->key(), key->modifiers()))
+            return true;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void CAddressCombo::keyPressEvent(QKeyEvent *event)
+{
+    if (PreTranslateKey(event->key(), event->modifiers()))
+        return;
+    QComboBox::keyPressEvent(event);
+}
+
+} // namespace kestrova

@@ -1,0 +1,30 @@
+#pragma once
+// The address box: Enter tells the main frame to go to the typed address;
+// Ctrl+C and Ctrl+V copy and replace the whole text through the clipboard.
+#include <QComboBox>
+#include <QPointer>
+
+namespace kestrova {
+
+class CMainFrame;
+
+class CAddressCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit CAddressCombo(QWidget *parent = nullptr);
+    void SetNotifyWindow(CMainFrame *frame) { m_notify = frame; }
+
+    // Key-down handling; true when the key was consumed.
+    bool PreTranslateKey(int key, Qt::KeyboardModifiers modifiers);
+    void Copy();
+    void Paste();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QPointer<CMainFrame> m_notify;
+};
+
+} // namespace kestrova

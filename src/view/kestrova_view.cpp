@@ -1,0 +1,154 @@
+#include "view/kestrova_view.h"
+
+#include <QFocusEvent>
+
+#include "app/hosts.h"
+#include "app/kestrova_app.h"
+#include "app/kestrova_doc.h"
+#include "frame/main_frame.h"
+#include "platform/data_paths.h"
+#include "platform/web/html_document.h"
+#include "res/resource.h"
+#include "view/site_addresses.h"
+
+namespace kestrova {
+
+CKestrovaView::CKestrovaView(CMainFrame *mainFrame, CKestrovaDoc *document, QWidget *parent)
+    : web::HtmlView(parent)
+    , m_pMainFrame(mainFrame)
+    , m_pDocument(document)
+{
+    CreateClient();
+}
+
+CKestrovaView::~CKestrovaView()
+{
+    m_pHtmlDoc = nullptr;
+    if (m_pAlertWnd)
+        m_pAlertWnd->deleteLater();
+}
+
+void CKestrovaView::OnInitialUpdate()
+{
+    SetSilent(true);
+    SetRegisterAsBrowser(true);
+    Navigate2(PortalHomeUrl());
+}
+
+void CKestrovaView::OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel)
+{
+    Q_UNUSED(isTopLevel);
+    const CKestrovaApp *app = theApp();
+    // Forum list pages are fetched and rewritten by the program itself.
+    if (url.contains(ForumHost() + QStringLiteral("/gaia/do/debate/list")) && app && !app->UseWebFilter) {
+        FetchListPage(url);
+        *cancel = true;
+        return;
+    }
+    // An alert belongs to the page that raised it.
+    if (m_pAlertWnd) {
+        m_pAlertWnd->close();
+        m_pAlertWnd->deleteLater();
+        m_pAlertWnd = nullptr;
+    }
+}
+
+void CKestrovaView::OnNavigateComplete2(const QString &)
+{
+}
+
+void CKestrovaView::OnNewWindow2(web::HtmlView **target, bool *cancel)
+{
+    const CKestrovaApp *app = theApp();
+    if (app && app->UseNewTab && m_pMainFrame) {
+        m_pMainFrame->OnCommand(res::ID_FILE_NEW);
+        *target = m_pMainFrame->activeView();
+    }
+    *cancel = false;
+}
+
+void CKestrovaView::OnStatusTextChange(const QString &text)
+{
+    if (m_pMainFrame)
+        m_pMainFrame->SetStatusText(text);
+    setStatusTip(text);
+}
+
+void CKestrovaView::OnDocumentComplete(const QString &url)
+{
+    // Frames that complete before the page are skipped; a frame completing
+    // after the page is handled like a page, with the frame's URL.
+    if (GetReadyState() != READYSTATE_COMPLETE)
+        return;
+    m_currentUrl = url;
+    m_pHtmlDoc = GetHtmlDocument();
+    DispatchPage(url);
+    if (m_pDocument && m_pHtmlDoc)
+        m_pDocument->SetTitle(m_pHtmlDoc->Title());
+    ShowAddress();
+}
+
+void CKestrovaView::focusInEvent(QFocusEvent *event)
+{
+    web::HtmlView::focusInEvent(event);
+    ShowAddress();
+}
+
+void CKestrovaView::ShowAddress()
+{
+    if (!m_pMainFrame)
+        return;
+    m_pMainFrame->SetAddressText(m_currentUrl.contains(QStringLiteral("C:\\Temp.html")) ? m_listUrl
+                                                                                         : m_currentUrl);
+}
+
+int CKestrovaView::OnBrowseHistory(int wParam)
+{
+    if (wParam == res::BROWSE_BACK)
+        GoBack();
+    else if (wParam == res::BROWSE_FORWARD)
+        GoForward();
+    return 1;
+}
+
+void CKestrovaView::OnReload()
+{
+    // A rewritten list page is fetched and rewritten again.
+    if (m_currentUrl.contains(QStringLiteral("C:\\Temp.html")))
+        Navigate2(m_listUrl);
+    else
+        Refresh();
+}
+
+bool CKestrovaView::OnSiteCommand(int id)
+{
+    const QString address = SiteAddress(id);
+    if (address.isEmpty())
+        return false;
+    Navigate2(address);
+    return true;
+}
+
+bool CKestrovaView::OnCommand(int id)
+{
+    switch (id) {
+    case res::ID_GO_BACK:
+        GoBack();
+        return true;
+    case res::ID_GO_FORWARD:
+        GoForward();
+        return true;
+    case res::ID_REFRESH:
+        OnReload();
+        return true;
+    case res::ID_NEW_TAB_ITEM:
+        return true; // nothing
+    default:
+        break;
+    }
+    if (OnSiteCommand(id))
+        return true;
+    return OnDenyListCommand(id);
+}
+
+} // namespace kestrova

@@ -1,0 +1,71 @@
+#pragma once
+// The browser view of one tab. It catches forum list pages before they load,
+// hands every completed document to the forum page handling, opens pop-ups as
+// tabs, and mirrors the status text and the address into the main frame.
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "filter/deny_predicate.h"
+#include "platform/web/html_view.h"
+
+namespace kestrova {
+
+class CMainFrame;
+class CKestrovaDoc;
+class W3Client;
+
+class CKestrovaView : public web::HtmlView {
+    Q_OBJECT
+public:
+    CKestrovaView(CMainFrame *mainFrame, CKestrovaDoc *document, QWidget *parent = nullptr);
+    ~CKestrovaView() override;
+
+    void OnInitialUpdate();
+    // Commands of the tab; true when the view handled the command.
+    bool OnCommand(int id);
+    // Private message 1124: 0x10000 back, 0x20000 forward. Returns 1.
+    int OnBrowseHistory(int wParam);
+
+    void ShowAddress();
+    CMainFrame *mainFrame() const { return m_pMainFrame; }
+    CKestrovaDoc *GetDocument() const { return m_pDocument; }
+
+    // Forum page handling.
+    void DispatchPage(const QString &url);
+    void HandleArticlePage(const QString &url);
+    void FetchListPage(const QString &url);
+    bool RewriteListPage(const QByteArray &body);
+    void ScanBoardList(const QString &pageHtml, const QString &boardUrl);
+    void MarkDeniedTitles(const QString &boardId);
+    bool MarkTitle(const QString &title);
+
+    web::HtmlDocument *m_pHtmlDoc = nullptr; // the current top-level document
+    std::unique_ptr<W3Client> m_pClient;     // list-page fetches of this tab
+    QString m_authorCode;
+    QString m_currentUrl;
+    QString m_listUrl;
+    QPointer<QWidget> m_pDenyListDlg;
+    QPointer<QWidget> m_pRecomTag;
+    QPointer<QWidget> m_pAlertWnd;
+
+protected:
+    void OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel) override;
+    void OnNavigateComplete2(const QString &url) override;
+    void OnDocumentComplete(const QString &url) override;
+    void OnNewWindow2(web::HtmlView **target, bool *cancel) override;
+    void OnStatusTextChange(const QString &text) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    void CreateClient();
+    filter::IsDeniedFn isDeniedFn() const;
+    bool OnDenyListCommand(int id);
+    void OnReload();
+    bool OnSiteCommand(int id);
+
+    CMainFrame *m_pMainFrame;
+    CKestrovaDoc *m_pDocument;
+};
+
+} // namespace kestrova

@@ -1,0 +1,170 @@
+// Forum page handling of the tab view: the list-page take-over, the page-kind
+// dispatch, the article-page work and the board list scan.
+#include "view/kestrova_view.h"
+
+#include <QDateTime>
+
+#include "app/hosts.h"
+#include "app/kestrova_app.h"
+#include "filter/article_page.h"
+#include "filter/board_scan.h"
+#include "filter/list_rewrite.h"
+#include "filter/page_filters.h"
+#include "filter/page_kind.h"
+#include "frame/main_frame.h"
+#include "net/fetch_page.h"
+#include "net/w3_client.h"
+#include "platform/code_page.h"
+#include "platform/data_paths.h"
+#include "view/forum_hooks.h"
+
+namespace kestrova {
+
+namespace {
+// The list page is read on the user-interface thread: a stalled server must
+// not hold the window for long.
+constexpr std::chrono::milliseconds kListConnectTimeout{5000};
+constexpr std::chrono::milliseconds kListStallTimeout{10000};
+
+bool wholeWhite()
+{
+    return theApp() && theApp()->WholeWhite != 0;
+}
+
+bool useWebFilter()
+{
+    return theApp() && theApp()->UseWebFilter != 0;
+}
+} // namespace
+
+void CKestrovaView::CreateClient()
+{
+    m_pClient = std::make_unique<W3Client>();
+    m_pClient->setConnectTimeout(kListConnectTimeout);
+    m_pClient->setStallTimeout(kListStallTimeout);
+}
+
+filter::IsDeniedFn CKestrovaView::isDeniedFn() const
+{
+    CMainFrame *frame = m_pMainFrame;
+    return [frame](const QString &code) { return frame && frame->IsDenied(code); };
+}
+
+void CKestrovaView::DispatchPage(const QString &url)
+{
+    using filter::PageKind;
+    switch (filter::ClassifyPage(url, ForumHost())) {
+    case PageKind::Article:
+        filter::FilterCommentFrame(m_pHtmlDoc, isDeniedFn(), wholeWhite(), ForumBaseUrl());
+        HandleArticlePage(url);
+        break;
+    case PageKind::CommentList:
+        filter::FilterCommentFrame(m_pHtmlDoc, isDeniedFn(), wholeWhite(), ForumBaseUrl());
+        break;
+    case PageKind::List:
+        if (useWebFilter())
+            filter::FilterListPage(m_pHtmlDoc, isDeniedFn(), wholeWhite());
+        ScanBoardList(filter::GetDocumentInnerHtml(m_pHtmlDoc), url);
+        break;
+    case PageKind::BestContent:
+        if (useWebFilter())
+            filter::FilterBestPage(m_pHtmlDoc, isDeniedFn(), wholeWhite());
+        break;
+    case PageKind::Profile: {
+        const QString name = filter::ReadProfileName(m_pHtmlDoc);
+        const QString code = filter::ReadProfileCode(url);
+        m_authorCode = code;
+        if (!code.isEmpty() && !name.isEmpty() && m_pMainFrame) {
+            const qint64 now = QDateTime::currentSecsSinceEpoch();
+            m_pMainFrame->UpdateDeniedProfile(code, name, now);
+            UpdateOpenDenyListDialog(code, name, now);
+        }
+        break;
+    }
+    case PageKind::TempPage:
+        // The rewrite of the list page at m_listUrl.
+        ScanBoardList(filter::GetDocumentInnerHtml(m_pHtmlDoc), m_listUrl);
+        break;
+    case PageKind::None:
+        break;
+    }
+}
+
+void CKestrovaView::HandleArticlePage(const QString &url)
+{
+    const QString html = filter::GetDocumentInnerHtml(m_pHtmlDoc);
+    const std::optional<QString> code = filter::FindArticleAuthorCode(html, ForumBaseUrl());
+    if (!code)
+        return;
+    m_authorCode = *code;
+    ScanBoardList(html, url);
+
+    if (filter::CarriesDenyListBlock(html)) {
+        if (!m_pAlertWnd)
+            m_pAlertWnd = ShowDenyListAlert(this);
+        else
+            ImportFromArticleWithAlertOpen(this);
+        return;
+    }
+    if (const std::optional<QString> player = filter::FindPlayerUrl(html, PlayerPopupPrefix()))
+        OfferBroadcast(this, *player);
+}
+
+void CKestrovaView::FetchListPage(const QString &url)
+{
+    m_listUrl = url;
+    if (!m_pClient->ConnectUrl(ToAnsi(BoardServerUrl())))
+        return; // the navigation was cancelled: the tab stays where it was
+    QByteArray body;
+    FetchPage(*m_pClient, ToAnsi(filter::ListRequestPath(url)), kNoByteLimit, body);
+    const bool written = RewriteListPage(body);
+    m_pClient->Close();
+    if (written)
+        Navigate2(TempPageUrl());
+}
+
+bool CKestrovaView::RewriteListPage(const QByteArray &body)
+{
+    const QString page = filter::RewriteListPageText(QString::fromUtf8(body), BoardServerUrl(),
+                                                     isDeniedFn(), wholeWhite());
+    return filter::WriteTempPage(TempPagePath(), page);
+}
+
+void CKestrovaView::ScanBoardList(const QString &pageHtml, const QString &boardUrl)
+{
+    const std::optional<QString> boardId = filter::BoardIdFromUrl(boardUrl);
+    if (!boardId || !m_pMainFrame)
+        return;
+    const filter::BoardScan scan = filter::ScanBoardRows(pageHtml, ForumHost());
+    for (const filter::ScannedArticle &row : scan.articles)
+        m_pMainFrame->RememberBoardArticle(*boardId, BoardArticle{row.articleId, QString(), row.title});
+    if (!scan.complete)
+        return;
+    switch (filter::DecideBoardFollowUp(m_pMainFrame->CountUnknownAuthors(*boardId))) {
+    case filter::BoardFollowUp::FetchBestList:
+        m_pMainFrame->PostBestListJob(*boardId);
+        break;
+    case filter::BoardFollowUp::FetchAuthorCodes:
+        m_pMainFrame->BuildAuthorJob(*boardId);
+        m_pMainFrame->PostAuthorJob();
+        break;
+    case filter::BoardFollowUp::MarkNow:
+        MarkDeniedTitles(*boardId);
+        break;
+    }
+}
+
+void CKestrovaView::MarkDeniedTitles(const QString &boardId)
+{
+    if (!m_pMainFrame)
+        return;
+    for (const QString &title : filter::CollectDeniedTitles(*m_pMainFrame, boardId))
+        MarkTitle(title);
+}
+
+bool CKestrovaView::MarkTitle(const QString &title)
+{
+    return filter::MarkTitle(m_pHtmlDoc, title, wholeWhite());
+}
+
+} // namespace kestrova
