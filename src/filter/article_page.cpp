@@ -1,5 +1,7 @@
 #include "filter/article_page.h"
 
+#include "denylist/deny_list_block.h"
+
 namespace kestrova::filter {
 
 std::optional<QString> FindArticleAuthorCode(const QString &html, const QString &forumBaseUrl)
@@ -20,9 +22,7 @@ std::optional<QString> FindArticleAuthorCode(const QString &html, const QString 
 
 bool CarriesDenyListBlock(const QString &html)
 {
-    const qsizetype start = html.indexOf(QStringLiteral("KestrovaDenyListStart"));
-    const qsizetype end = html.indexOf(QStringLiteral("KestrovaDenyListEnd"));
-    return start >= 0 && end >= 0 && start < end;
+    return HasDenyListBlock(html);
 }
 
 std::optional<QString> FindPlayerUrl(const QString &html, const QString &playerPopupPrefix)

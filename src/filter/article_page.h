@@ -13,8 +13,8 @@ namespace kestrova::filter {
 // the "&" behind it is missing; an empty text between them is still a code.
 std::optional<QString> FindArticleAuthorCode(const QString &html, const QString &forumBaseUrl);
 
-// True when the page holds "KestrovaDenyListStart" and, behind it,
-// "KestrovaDenyListEnd" (the first of each).
+// True when the page carries a deny-list exchange block: the test of
+// HasDenyListBlock (denylist/deny_list_block.h), which owns the block format.
 bool CarriesDenyListBlock(const QString &html);
 
 // The broadcast player address of an article: from the first occurrence of the

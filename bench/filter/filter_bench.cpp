@@ -1,0 +1,190 @@
+// The forum page scans and the list-page rewrite on 1 MB pages, asking a
+// 6000-code deny list held by the real stores. Most authors on the pages are
+// not denied, so nearly every question walks the whole list.
+#include <benchmark/benchmark.h>
+
+#include "app/hosts.h"
+#include "denylist/kestrova_stores.h"
+#include "filter/article_page.h"
+#include "filter/board_scan.h"
+#include "filter/list_rewrite.h"
+#include "filter/page_filters.h"
+
+namespace kestrova::filter {
+namespace {
+
+constexpr qsizetype kPageSize = 1 << 20;
+constexpr int kDenyListSize = 6000;
+
+QString Code(int i)
+{
+    return QStringLiteral("Au%1Xq7Lm").arg(i, 6, 10, QLatin1Char('0'));
+}
+
+// Every 7th author of the pages is denied.
+const KestrovaStores &Stores()
+{
+    static const KestrovaStores *stores = [] {
+        auto *s = new KestrovaStores;
+        for (int i = 0; i < kDenyListSize; ++i)
+            s->m_denyList.push_back({Code(i * 7 + 1000000), QString(), 0});
+        for (int i = 0; i < 1000; i += 7)
+            s->m_denyList.push_back({Code(i), QString(), 0});
+        return s;
+    }();
+    return *stores;
+}
+
+IsDeniedFn Denied()
+{
+    return [](const QString &code) { return Stores().IsDenied(code); };
+}
+
+// A board list as the rendering layer serialises it, rows until 1 MB.
+QString SerialisedListPage()
+{
+    QString page = QStringLiteral("<HEAD></HEAD><BODY><H3>자유토론 게시판 리스트</H3><UL>");
+    for (int i = 0; page.size() < kPageSize; ++i) {
+        page += QStringLiteral("<LI class=\"n1\"><SPAN class=num>%1</SPAN><SPAN class=title><A href=\"%2gaia/do/"
+                               "debate/read?bbsId=D003&amp;articleId=%1&amp;pageNo=1\">토론 제목 %1 &lt;의견&gt;</A>"
+                               "</SPAN><SPAN class=writer><A href=\"%3/profile/list?key=%4&amp;group_id=1\">작성자"
+                               "</A></SPAN></LI>\r\n")
+                    .arg(QString::number(100000 + i), BoardServerUrl(), ForumBaseUrl(), Code(i % 1000));
+    }
+    return page + QStringLiteral("</UL></BODY>");
+}
+
+// A list page as the forum serves it, rows until 1 MB.
+QString RawListPage()
+{
+    QString page = QStringLiteral("<html><body><form name=\"searchForm\" method=\"get\" action=\"list\" "
+                                  "onsubmit=\"return searchSubmitForm(this)\" ><ul>\n");
+    for (int i = 0; page.size() < kPageSize; ++i) {
+        page += QStringLiteral("<li class=\"n1\"><a href=\"read?bbsId=D003&articleId=%1&pageNo=1\">토론 제목 %1</a>"
+                               " <a href=\"%2/profile/list?key=%3&group_id=1\">작성자</a></li>\n")
+                    .arg(QString::number(100000 + i), ForumBaseUrl(), Code(i % 1000));
+    }
+    return page + QStringLiteral("</ul><a href=\"list?pageNo=2\">2</a><a href=\"write\">쓰기</a></body></html>");
+}
+
+// A comment list frame, comments until 1 MB.
+QString CommentFrame()
+{
+    QString page = QStringLiteral("<HTML><HEAD></HEAD><BODY><DL>");
+    for (int i = 0; page.size() < kPageSize; ++i) {
+        page += QStringLiteral("<DT><A href=\"%1/profile/list?key=%2&amp;group_id=1\">이름</A></DT>"
+                               "<DD class=Cmt_body>댓글 %3 입니다 &lt;반론&gt;<SPAN class=date>2024</SPAN></DD>\r\n")
+                    .arg(ForumBaseUrl(), Code(i % 1000), QString::number(i));
+    }
+    return page + QStringLiteral("</DL></BODY></HTML>");
+}
+
+void BM_RewriteListPage(benchmark::State &state)
+{
+    const QString page = RawListPage();
+    const IsDeniedFn denied = Denied();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RewriteListPageText(page, BoardServerUrl(), denied, false));
+    state.SetBytesProcessed(state.iterations() * page.size() * 2);
+}
+BENCHMARK(BM_RewriteListPage)->Unit(benchmark::kMillisecond);
+
+void BM_FindDeniedListRows(benchmark::State &state)
+{
+    const QString page = SerialisedListPage();
+    const IsDeniedFn denied = Denied();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindDeniedListRows(page, denied));
+}
+BENCHMARK(BM_FindDeniedListRows)->Unit(benchmark::kMicrosecond);
+
+void BM_FindDeniedBestTitles(benchmark::State &state)
+{
+    const QString page = SerialisedListPage();
+    const IsDeniedFn denied = Denied();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindDeniedBestTitles(page, denied));
+}
+BENCHMARK(BM_FindDeniedBestTitles)->Unit(benchmark::kMicrosecond);
+
+void BM_FindDeniedComments(benchmark::State &state)
+{
+    const QString page = CommentFrame();
+    const IsDeniedFn denied = Denied();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindDeniedComments(page, ForumBaseUrl(), denied));
+}
+BENCHMARK(BM_FindDeniedComments)->Unit(benchmark::kMicrosecond);
+
+void BM_ScanBoardRows(benchmark::State &state)
+{
+    const QString page = SerialisedListPage();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScanBoardRows(page, ForumHost()));
+}
+BENCHMARK(BM_ScanBoardRows)->Unit(benchmark::kMicrosecond);
+
+// The markers these look for stand at the end of the page, or nowhere.
+void BM_ArticlePageReaders(benchmark::State &state)
+{
+    const QString page = CommentFrame() + QStringLiteral("KestrovaDenyListStart<BR>KestrovaDenyListEnd");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FindArticleAuthorCode(page, ForumBaseUrl() + QStringLiteral("/nowhere")));
+        benchmark::DoNotOptimize(CarriesDenyListBlock(page));
+        benchmark::DoNotOptimize(FindPlayerUrl(page, PlayerPopupPrefix()));
+        benchmark::DoNotOptimize(ReadProfileNameFromHtml(page));
+    }
+}
+BENCHMARK(BM_ArticlePageReaders)->Unit(benchmark::kMicrosecond);
+
+// An article whose third frame holds 1 MB of comments: collect, then mark
+// every occurrence of each denied comment in the frame's rendered text.
+void BM_FilterCommentFrame(benchmark::State &state)
+{
+    web::DocumentSnapshot comments;
+    comments.hasBody = true;
+    QString html = QStringLiteral("<DL>");
+    for (int i = 0; html.size() < kPageSize; ++i) {
+        const QString text = QStringLiteral("댓글 %1 입니다 <반론>").arg(i);
+        html += QStringLiteral("<DT><A href=\"%1/profile/list?key=%2&amp;group_id=1\">이름</A></DT>"
+                               "<DD class=Cmt_body>%3<SPAN class=date>2024</SPAN></DD>\r\n")
+                    .arg(ForumBaseUrl(), Code(i % 1000),
+                         QString(text).replace(QLatin1Char('<'), QStringLiteral("&lt;"))
+                             .replace(QLatin1Char('>'), QStringLiteral("&gt;")));
+        comments.texts << QStringLiteral("이름") << text << QStringLiteral("2024");
+    }
+    comments.innerHtml = QStringLiteral("<HEAD></HEAD><BODY>") + html + QStringLiteral("</DL></BODY>");
+    comments.outerHtml = QStringLiteral("<HTML>") + comments.innerHtml + QStringLiteral("</HTML>");
+    web::DocumentSnapshot article;
+    article.hasBody = true;
+    article.outerHtml = QStringLiteral("<HTML><BODY>글</BODY></HTML>");
+    article.texts << QStringLiteral("글");
+    article.frames = {web::DocumentSnapshot(), web::DocumentSnapshot(), comments};
+    const IsDeniedFn denied = Denied();
+    for (auto _ : state) {
+        web::HtmlDocument document(article);
+        FilterCommentFrame(&document, denied, false, ForumBaseUrl());
+        benchmark::DoNotOptimize(document.Insertions().size());
+    }
+}
+BENCHMARK(BM_FilterCommentFrame)->Unit(benchmark::kMillisecond);
+
+void BM_CollectDeniedTitles(benchmark::State &state)
+{
+    KestrovaStores stores;
+    stores.m_denyList = Stores().m_denyList;
+    for (int b = 0; b < 50; ++b) {
+        BoardArticleList board{QStringLiteral("D%1").arg(b), {}};
+        for (int i = 0; i < kBoardArticleLimit; ++i)
+            board.articles.push_back({i, Code(i * 3), QStringLiteral("제목 %1").arg(i)});
+        stores.m_boardArticles.push_back(board);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CollectDeniedTitles(stores, QStringLiteral("D49")));
+}
+BENCHMARK(BM_CollectDeniedTitles)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace kestrova::filter
+
+BENCHMARK_MAIN();

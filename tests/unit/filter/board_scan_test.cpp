@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "app/hosts.h"
+#include "denylist/kestrova_stores.h"
+#include "filter/board_scan.h"
+#include "forum_pages.h"
+
+namespace kestrova::filter {
+namespace {
+
+using test::PageBuilder;
+using test::Row;
+using web::DocumentSnapshot;
+using web::HtmlDocument;
+
+TEST(FilterBoardScan, BoardIdFromTheUrl)
+{
+    const struct {
+        const char *url;
+        std::optional<QString> id;
+    } cases[] = {
+        {"http://tolva.localhost:18470/gaia/do/debate/list?bbsId=D003&pageNo=2", QString("D003")},
+        {"http://tolva.localhost:18470/gaia/do/debate/list?bbsId=D003", QString("D003")},
+        {"http://tolva.localhost:18470/gaia/do/debate/read?articleId=5&bbsId=D105&x=1", QString("D105")},
+        {"http://tolva.localhost:18470/gaia/do/debate/list?bbsId=&pageNo=2", QString("")},
+        {"http://tolva.localhost:18470/gaia/do/debate/list?bbsId", QString("")},
+        {"http://tolva.localhost:18470/gaia/do/debate/list?bbsid=D003", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(BoardIdFromUrl(QString::fromUtf8(c.url)), c.id);
+    }
+}
+
+TEST(FilterBoardScan, CLibraryDecimalConversion)
+{
+    const struct {
+        const char *text;
+        qint32 value;
+    } cases[] = {
+        {"100001", 100001},
+        {"100001&amp;pageNo=1", 100001},
+        {"  \t\n42x", 42},
+        {"-17", -17},
+        {"+8", 8},
+        {"- 8", 0},
+        {"abc", 0},
+        {"", 0},
+        {"2147483647", std::numeric_limits<qint32>::max()},
+        {"99999999999999999999", std::numeric_limits<qint32>::max()},
+        {"-2147483648", std::numeric_limits<qint32>::min()},
+        {"-99999999999999999999", std::numeric_limits<qint32>::min()},
+        {"١٢", 0}, // only ASCII digits count
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CAtoi(QString::fromUtf8(c.text)), c.value);
+    }
+}
+
+QString ListHtml(const std::vector<Row> &rows)
+{
+    return test::SerialisedListPage(rows).Snapshot().innerHtml;
+}
+
+TEST(FilterBoardScan, ReadsTheFirstTenRows)
+{
+    std::vector<Row> rows = test::NumberedRows(12);
+    rows[0].title = QStringLiteral("a <x> 😀");
+    const BoardScan scan = ScanBoardRows(ListHtml(rows), ForumHost());
+    EXPECT_TRUE(scan.complete);
+    ASSERT_EQ(scan.articles.size(), TITLE_SCAN_LIMIT);
+    EXPECT_EQ(scan.articles[0], (ScannedArticle{100001, "a &lt;x&gt; 😀"}));
+    EXPECT_EQ(scan.articles[9], (ScannedArticle{100010, "제목 10"}));
+}
+
+TEST(FilterBoardScan, ShortOrBrokenPagesKeepTheirRowsButAreNotComplete)
+{
+    const QString seven = ListHtml(test::NumberedRows(7));
+    const QString ten = ListHtml(test::NumberedRows(10));
+    const QString noClose = ten.left(ten.indexOf("제목 4</A>") + 4);
+    QString noQuote = ten;
+    noQuote.truncate(noQuote.indexOf("articleId=100003") + 12);
+    // Rows above the first `LI class="n1` are not the board's list.
+    QString above = PageBuilder().Markup("<A href=\"" + BoardServerUrl()
+                                         + "gaia/do/debate/read?bbsId=D003&amp;articleId=5\">")
+                        .Text("위쪽 글").Markup("</A>").Html() + ListHtml(test::NumberedRows(2));
+    const struct {
+        const char *name;
+        QString html;
+        int rows;
+        bool complete;
+    } cases[] = {
+        {"ten rows", ten, 10, true},
+        {"seven rows", seven, 7, false},
+        {"missing </A>", noClose, 3, false},
+        {"cut inside the link", noQuote, 2, false},
+        {"rows above the list", above, 2, false},
+        {"no list", QString(ten).replace("LI class=\"n1", "LI class=\"n2"), 0, false},
+        {"empty page", QString(), 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const BoardScan scan = ScanBoardRows(c.html, ForumHost());
+        EXPECT_EQ(scan.articles.size(), c.rows);
+        EXPECT_EQ(scan.complete, c.complete);
+        for (qsizetype i = 0; i < scan.articles.size(); ++i)
+            EXPECT_EQ(scan.articles[i].articleId, 100001 + i);
+    }
+}
+
+TEST(FilterBoardScan, HugeTitlesAndManyRows)
+{
+    std::vector<Row> rows = test::NumberedRows(10000);
+    rows[3].title = QString(100000, QChar(u'긴'));
+    const BoardScan scan = ScanBoardRows(ListHtml(rows), ForumHost());
+    ASSERT_TRUE(scan.complete);
+    EXPECT_EQ(scan.articles[3].title, rows[3].title);
+    EXPECT_EQ(scan.articles[9].articleId, 100010);
+}
+
+TEST(FilterBoardScan, FollowUpByUnknownAuthors)
+{
+    const struct {
+        int unknown;
+        BoardFollowUp followUp;
+    } cases[] = {
+        {0, BoardFollowUp::MarkNow},          {1, BoardFollowUp::FetchAuthorCodes},
+        {5, BoardFollowUp::FetchAuthorCodes}, {6, BoardFollowUp::FetchBestList},
+        {10, BoardFollowUp::FetchBestList},   {-1, BoardFollowUp::MarkNow},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unknown);
+        EXPECT_EQ(DecideBoardFollowUp(c.unknown), c.followUp);
+    }
+}
+
+TEST(FilterBoardScan, DeniedTitlesOfTheBoardInStoreOrder)
+{
+    KestrovaStores stores;
+    stores.m_denyList.push_back({"Bad1", "", 0});
+    stores.m_denyList.push_back({"Bad2", "", 0});
+    stores.m_boardArticles.push_back({"D003", {{3, "Bad2", "셋"}, {1, "Bad1", "하나"}, {2, "", "둘"}, {4, "Good", "넷"}}});
+    stores.m_boardArticles.push_back({"D003", {{9, "Bad1", "다른 목록"}}});
+    stores.m_boardArticles.push_back({"D0031", {{5, "Bad1", "긴 아이디"}}});
+    EXPECT_EQ(CollectDeniedTitles(stores, "D003"), QStringList({"셋", "하나"}));
+    EXPECT_EQ(CollectDeniedTitles(stores, "D0031"), QStringList({"긴 아이디"}));
+    EXPECT_TRUE(CollectDeniedTitles(stores, "d003").isEmpty());
+    EXPECT_TRUE(CollectDeniedTitles(stores, "").isEmpty());
+    // An empty author code is never denied, even when it stands in the list.
+    stores.m_denyList.push_back({"", "", 0});
+    EXPECT_EQ(CollectDeniedTitles(stores, "D003"), QStringList({"셋", "하나"}));
+}
+
+TEST(FilterTitleMarks, FirstOccurrenceFromTheTop)
+{
+    const DocumentSnapshot snapshot = PageBuilder()
+                                          .Markup("<P>").Text("앞 같은 제목").Markup("</P><UL><LI>")
+                                          .Text("a <x> b").Markup("</LI><LI>")
+                                          .Text("같은 ").Markup("<B>").Text("제목").Markup("</B></LI></UL>")
+                                          .Snapshot();
+    for (const bool wholeWhite : {false, true}) {
+        SCOPED_TRACE(wholeWhite);
+        HtmlDocument document(snapshot);
+        EXPECT_TRUE(MarkTitle(&document, "같은 제목", wholeWhite));
+        EXPECT_TRUE(MarkTitle(&document, "a &lt;x&gt; b", wholeWhite));
+        // Searched from the top again: the first occurrence once more.
+        EXPECT_TRUE(MarkTitle(&document, "같은 제목", wholeWhite));
+        EXPECT_FALSE(MarkTitle(&document, "없는 제목", wholeWhite));
+        EXPECT_FALSE(MarkTitle(&document, "a &amp;lt;x&gt; b", wholeWhite));
+        EXPECT_FALSE(MarkTitle(&document, "", wholeWhite));
+        const auto ranges = test::MarkedRanges(document, snapshot);
+        ASSERT_EQ(ranges.size(), 3u);
+        const qsizetype first = document.RenderedText().indexOf("같은 제목");
+        EXPECT_EQ(ranges[0].start, first);
+        EXPECT_EQ(ranges[2].start, first);
+        EXPECT_EQ(ranges[1].text, "a <x> b");
+        for (const auto &range : ranges)
+            EXPECT_EQ(range.attributes, wholeWhite ? "COLOR=#FFFFFF STYLE=\"background-color:white\""
+                                                   : "COLOR=#DFDFDF STYLE=\"background-color:white\"");
+    }
+    EXPECT_FALSE(MarkTitle(nullptr, "같은 제목", false));
+}
+
+TEST(FilterTitleMarks, HugeTitle)
+{
+    const QString title = QString(100000, QChar(u'긴')) + QStringLiteral("😀");
+    const DocumentSnapshot snapshot = PageBuilder().Text("앞").Text(title).Text("뒤").Snapshot();
+    HtmlDocument document(snapshot);
+    ASSERT_TRUE(MarkTitle(&document, title, false));
+    EXPECT_EQ(test::MarkedTexts(document, snapshot), QStringList({title}));
+}
+
+} // namespace
+} // namespace kestrova::filter

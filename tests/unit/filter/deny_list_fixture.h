@@ -1,0 +1,24 @@
+#pragma once
+// A deny list held by the real stores, asked through the scans' predicate.
+#include <QStringList>
+
+#include "denylist/kestrova_stores.h"
+#include "filter/deny_predicate.h"
+
+namespace kestrova::filter::test {
+
+struct DenyList {
+    KestrovaStores stores;
+    explicit DenyList(const QStringList &codes)
+    {
+        // Straight into the list, so a code can stand there twice.
+        for (const QString &code : codes)
+            stores.m_denyList.push_back({code, QString(), 0});
+    }
+    IsDeniedFn predicate() const
+    {
+        return [this](const QString &code) { return stores.IsDenied(code); };
+    }
+};
+
+} // namespace kestrova::filter::test
