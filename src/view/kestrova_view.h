@@ -26,6 +26,8 @@ public:
     bool OnCommand(int id);
     // Private message 1124: 0x10000 back, 0x20000 forward. Returns 1.
     int OnBrowseHistory(int wParam);
+    // Private message 1184, posted by the deny-list alert: import the block of this tab's page.
+    void OnImportDenyBlock();
 
     void ShowAddress();
     CMainFrame *mainFrame() const { return m_pMainFrame; }
