@@ -136,7 +136,8 @@ void ProfileDocument::load(const QString &path)
         return;
     }
     QFile file(path);
-    if (info.isDir() || info.size() > kMaxProfileFileBytes || !file.open(QIODevice::ReadOnly)) {
+    // Not a regular file (a directory, a pipe that would block...), too large, or unreadable.
+    if (!info.isFile() || info.size() > kMaxProfileFileBytes || !file.open(QIODevice::ReadOnly)) {
         state = State::Unreadable;
         return;
     }
