@@ -1,0 +1,30 @@
+#pragma once
+// All sites of the demo server behind one entry point: a request is answered
+// by the site its Host names (tolva.localhost and bbs.tolva.localhost: the
+// forum; portal.localhost, maker.localhost, live.localhost: the sites around
+// it). Any other host gets 404.
+#include <string_view>
+
+#include "page_request.h"
+#include "session_store.h"
+
+namespace tolva {
+
+class DemoSite {
+public:
+    PageResponse handle(const PageRequest &request);
+    static bool IsForumHost(std::string_view host);
+
+private:
+    SessionStore m_sessions;
+};
+
+// Splits a Host header into a lower-case name and a port ("[::1]:80" too).
+// The port is 0 when the header names none or an invalid one.
+struct HostAndPort {
+    std::string name;
+    int port = 0;
+};
+HostAndPort SplitHostHeader(std::string_view header);
+
+} // namespace tolva

@@ -1,0 +1,470 @@
+// The forum's pages and the markers the program finds in them.
+//
+// The program reads these pages in two forms. The list-page rewrite and the
+// background fetch thread read the raw markup written here (lower-case tags,
+// "</a>"). The other scans read the page as the browser serialises it: tag
+// names in upper case ("</A>", "<DD class=Cmt_body>"), simple attribute values
+// unquoted, links made absolute, and '&' inside attribute values written as
+// "&amp;". One raw row must satisfy both, so links are written like this:
+//
+//   <li class="n1 first"><span class="num">100300</span> <span class="subject"><a
+//   href="read?bbsId=D003&articleId=100300&pageNo=1">TITLE</a></span>... <a
+//   href="http://tolva.localhost:PORT/profile/list?key=CODE&group_id=1">NAME</a>
+//
+// - "read?bbsId" stands in the relative href, which the rewrite turns into
+//   "{BoardServerUrl}gaia/do/debate/read?bbsId" and the browser into an
+//   absolute URL on the page's host; either contains ForumHost +
+//   "/gaia/do/debate/read" (the board server's name ends with the forum's).
+// - href is the link's last attribute, so '">' ends the address and the title
+//   follows it directly (rewrite: '">' after the link; board scan: the id runs
+//   from "articleId=" to the closing '"', and atoi stops at the "&amp;" of the
+//   pageNo key behind it; list filter: the id runs to the next '&', which the
+//   serialised "&amp;" still provides).
+// - The author's profile link comes after the title in the same row, always
+//   absolute on the forum host with a raw "&group_id": the rewrite reads the
+//   code from "key=" to "&group_id"; the serialised "&amp;group_id" still ends
+//   the code at '&' for the filters ("list?key=" ... '&').
+// - The first row's class has two words, so the serialised tag keeps its quotes
+//   and starts 'LI class="n1' (the board scan's start); other rows are "nK".
+// - Each row shows its article number as text before its title; dates and
+//   counts never hold six digits in a row, so the number search finds its row.
+// - Titles and comments are written escaped; the program's search turns
+//   "&lt;"/"&gt;" back into characters, so those two are the only entities in
+//   such texts (the generated texts hold no '&' or '"').
+// Article pages: the author's link is the page's first profile link; three
+// iframes follow the body, the third being the comment list of the same
+// article on the same host; the board's list (the page holding the article)
+// comes last. Comment lists: per comment the author's absolute profile link,
+// then <dd class="Cmt_body">TEXT<span class="cmt_date">. Best-article pages: rows
+// <td class="gLno">ID</td> (the fetch thread steps six characters past "gLno"),
+// then the title link and the author's link and name, behind "게시판 리스트".
+// Exchange blocks are written on one line, "<br>" between codes, with no
+// blanks, because the import takes the text between two "<br>" unchanged.
+#include "forum_pages.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "forum_data.h"
+#include "html_text.h"
+#include "page_shell.h"
+#include "session_store.h"
+
+namespace tolva {
+namespace {
+
+constexpr std::string_view kDebatePath = "/gaia/do/debate/";
+
+struct Context {
+    const PageRequest &request;
+    SessionStore &sessions;
+    const ForumData &data = ForumData::instance();
+    std::string forumBase;  // "http://tolva.localhost:PORT"
+    std::string portalBase; // "http://portal.localhost:PORT"
+    std::string liveBase;   // "http://live.localhost:PORT"
+    std::optional<std::string> sessionId;
+    std::optional<std::string> user;
+
+    Context(const PageRequest &r, SessionStore &s)
+        : request(r)
+        , sessions(s)
+        , forumBase(hosts::Base(hosts::kForum, r.port))
+        , portalBase(hosts::Base(hosts::kPortal, r.port))
+        , liveBase(hosts::Base(hosts::kLive, r.port))
+        , sessionId(CookieValue(r.cookies, kSessionCookie))
+    {
+        if (sessionId)
+            user = sessions.user(*sessionId);
+    }
+};
+
+std::string ProfileUrl(const Context &ctx, const Author &author)
+{
+    return ctx.forumBase + "/profile/list?key=" + author.code + "&group_id=1";
+}
+
+std::string ReadHref(const Article &a, int pageNo)
+{
+    return "read?bbsId=" + a.boardId + "&articleId=" + std::to_string(a.id) + "&pageNo=" + std::to_string(pageNo);
+}
+
+std::string ListHref(const Board &board, int pageNo, std::string_view subject)
+{
+    std::string href = "list?bbsId=" + board.id + "&pageNo=" + std::to_string(pageNo);
+    if (!subject.empty())
+        href += "&sortKey=depth&searchKey=subject&searchValue=" + FormEncode(subject);
+    return href;
+}
+
+std::string TopBar(const Context &ctx)
+{
+    std::string html = "<div id=\"gnb\"><a href=\"" + ctx.portalBase + "/\">포털 홈</a> | <a href=\"/\">토론 홈</a> | ";
+    if (ctx.user)
+        html += "<span class=\"login_state\">" + Escape(*ctx.user) + "님 로그인 중</span> <a href=\"/logout\">로그아웃</a>";
+    else
+        html += "<a href=\"/login\">로그인</a>";
+    return html + "</div>\n";
+}
+
+std::string Page(const Context &ctx, std::string_view title, std::string_view body)
+{
+    return Shell(title, TopBar(ctx) + std::string(body));
+}
+
+std::optional<int> IntParam(const PageRequest &r, std::string_view key)
+{
+    const auto v = ParseInteger(r.param(key), 0, INT_MAX);
+    return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
+}
+
+// The search form, "게시판 리스트", one page of rows, the paging links and the
+// write link: the board list of list pages and article pages alike.
+std::string BoardListSection(const Context &ctx, const Board &board, int pageNo, std::string_view subject)
+{
+    const ForumData &data = ctx.data;
+    pageNo = data.clampPage(board, pageNo, subject);
+    std::string html;
+    html += "<form name=\"searchForm\" method=\"get\" action=\"list\" onsubmit=\"return searchSubmitForm(this)\" >\n"
+            "<input type=\"hidden\" name=\"bbsId\" value=\"" + Escape(board.id) + "\">\n"
+            "<input type=\"hidden\" name=\"sortKey\" value=\"depth\">\n"
+            "<select name=\"searchKey\"><option value=\"subject\" selected>제목</option></select>\n"
+            "<input type=\"text\" name=\"searchValue\" value=\"" + Escape(subject) + "\">\n"
+            "<input type=\"submit\" value=\"검색\">\n</form>\n";
+    html += "<h3 class=\"list_title\">게시판 리스트</h3>\n<ul class=\"article_list\">\n";
+    const std::vector<const Article *> rows = data.pageRows(board, pageNo, subject);
+    int n = 0;
+    for (const Article *a : rows) {
+        ++n;
+        const Author &author = data.authorOf(*a);
+        html += n == 1 ? "<li class=\"n1 first\">" : "<li class=\"n" + std::to_string(n) + "\">";
+        html += "<span class=\"num\">" + std::to_string(a->id) + "</span> <span class=\"subject\"><a href=\""
+            + ReadHref(*a, pageNo) + "\">" + Escape(a->title) + "</a></span>";
+        if (!a->comments.empty())
+            html += "<span class=\"cmt\">[" + std::to_string(a->comments.size()) + "]</span>";
+        html += " <span class=\"writer\"><a href=\"" + ProfileUrl(ctx, author) + "\">" + Escape(author.name)
+            + "</a></span> <span class=\"date\">" + a->time.substr(0, 10) + "</span> <span class=\"hit\">"
+            + std::to_string(a->views) + "</span></li>\n";
+    }
+    if (rows.empty())
+        html += "<li class=\"empty\">검색 결과가 없습니다.</li>\n";
+    html += "</ul>\n<div class=\"paging\">";
+    const int pages = data.pageCount(board, subject);
+    for (int p = 1; p <= pages; ++p) {
+        html += p == pageNo ? "<strong>" + std::to_string(p) + "</strong> "
+                            : "<a href=\"" + ListHref(board, p, subject) + "\">" + std::to_string(p) + "</a> ";
+    }
+    html += "</div>\n<div class=\"btns\"><a href=\"write?bbsId=" + board.id + "\">글쓰기</a></div>\n";
+    html += "<script>function searchSubmitForm(f) { return f.searchValue.value.length > 0; }</script>\n";
+    return html;
+}
+
+const Board *BoardParam(const Context &ctx)
+{
+    return ctx.data.board(ctx.request.param("bbsId"));
+}
+
+const Article *ArticleParam(const Context &ctx)
+{
+    const auto id = IntParam(ctx.request, "articleId");
+    return id ? ctx.data.article(ctx.request.param("bbsId"), *id) : nullptr;
+}
+
+// The subject filter of a list request ("searchKey=subject&searchValue=...").
+std::string SubjectFilter(const PageRequest &r)
+{
+    const std::string key = r.param("searchKey");
+    if (!key.empty() && key != "subject")
+        return {};
+    std::string value = r.param("searchValue");
+    if (value.size() > 200 || !Utf8Length(value))
+        return {};
+    while (!value.empty() && value.back() == ' ')
+        value.pop_back();
+    while (!value.empty() && value.front() == ' ')
+        value.erase(0, 1);
+    return value;
+}
+
+PageResponse ListPage(const Context &ctx)
+{
+    const Board *board = BoardParam(ctx);
+    if (!board)
+        return ErrorResponse(404, "없는 게시판입니다.");
+    const std::string subject = SubjectFilter(ctx.request);
+    const int pageNo = IntParam(ctx.request, "pageNo").value_or(1);
+    std::string body = "<h2 class=\"board_name\">" + Escape(board->name) + "</h2>\n<div class=\"board_info\">총 "
+        + std::to_string(ctx.data.matching(*board, subject).size()) + "개의 글</div>\n";
+    body += BoardListSection(ctx, *board, pageNo, subject);
+    return {200, Page(ctx, board->name + " - Tolva 토론", body), {}};
+}
+
+std::string ExchangeBlock(const std::vector<std::string> &lines, bool withEnd)
+{
+    std::string html = "<p class=\"exchange\">KestrovaDenyListStart<br>";
+    for (const std::string &line : lines)
+        html += Escape(line) + "<br>";
+    if (withEnd)
+        html += "KestrovaDenyListEnd";
+    return html + "</p>\n";
+}
+
+std::string BroadcastParagraph(const Context &ctx)
+{
+    return "<p class=\"broadcast\">Kestrova 사용자 공개 토론을 생중계합니다. <a href=\"" + ctx.liveBase
+        + "/opentv/opentv_pop.asp?szBjId=tolvalive&amp;nBroadNo=2405&amp;nWidth=" + std::to_string(ids::kPlayerWidth)
+        + "&amp;nHeight=" + std::to_string(ids::kPlayerHeight) + "&amp;isAutoPlay=1\" target=\"_blank\">방송보기</a></p>\n";
+}
+
+std::string FeatureBlock(const Context &ctx, const Article &a)
+{
+    switch (a.feature) {
+    case ArticleFeature::DenyList:
+        return "<p>제 차단 리스트입니다. 필요하신 분은 가져가세요.</p>\n" + ExchangeBlock(a.denyListLines, true);
+    case ArticleFeature::DenyListMessy:
+        return "<p>여러 사람 목록을 합치다 보니 중복과 빈 줄이 섞였습니다.</p>\n" + ExchangeBlock(a.denyListLines, true);
+    case ArticleFeature::DenyListReversed:
+        return "<p>목록은 KestrovaDenyListEnd 로 끝난다고 들었는데, 아래처럼 쓰면 되나요?</p>\n"
+            + ExchangeBlock(a.denyListLines, false) + BroadcastParagraph(ctx);
+    case ArticleFeature::Broadcast:
+        return BroadcastParagraph(ctx);
+    case ArticleFeature::None:
+    case ArticleFeature::LongPreamble:
+        break;
+    }
+    return {};
+}
+
+PageResponse ArticlePage(const Context &ctx)
+{
+    const Board *board = BoardParam(ctx);
+    const Article *a = ArticleParam(ctx);
+    if (!board || !a)
+        return ErrorResponse(404, "존재하지 않는 글입니다.");
+    const Author &author = ctx.data.authorOf(*a);
+    const std::string frameQuery = "?bbsId=" + board->id + "&articleId=" + std::to_string(a->id);
+    std::string body;
+    if (a->feature == ArticleFeature::LongPreamble)
+        body += LongNotice();
+    body += "<div class=\"article_view\">\n<h2 class=\"subject\">" + Escape(a->title) + "</h2>\n";
+    body += "<div class=\"writer_info\"><a href=\"" + ProfileUrl(ctx, author) + "\">" + Escape(author.name)
+        + "</a> <span class=\"date\">" + a->time + "</span> <span class=\"hit\">조회 " + std::to_string(a->views)
+        + "</span> <span class=\"agree\">추천 " + std::to_string(a->agrees) + "</span></div>\n";
+    body += "<div class=\"article_body\">\n";
+    for (const std::string &p : a->paragraphs)
+        body += "<p>" + Escape(p) + "</p>\n";
+    body += FeatureBlock(ctx, *a);
+    body += "</div>\n";
+    body += "<iframe class=\"agree_frame\" src=\"agreeInfo" + frameQuery
+        + "\" width=\"300\" height=\"40\" frameborder=\"0\"></iframe>\n";
+    body += "<iframe class=\"share_frame\" src=\"shareBox" + frameQuery
+        + "\" width=\"300\" height=\"40\" frameborder=\"0\"></iframe>\n";
+    body += "<iframe class=\"comment_frame\" name=\"commentFrame\" src=\"commentList" + frameQuery
+        + "\" width=\"100%\" height=\"600\" frameborder=\"0\"></iframe>\n</div>\n";
+    body += BoardListSection(ctx, *board, ctx.data.pageOf(*board, a->id), {});
+    return {200, Page(ctx, a->title + " : " + board->name, body), {}};
+}
+
+PageResponse CommentListPage(const Context &ctx)
+{
+    const Article *a = ArticleParam(ctx);
+    if (!a)
+        return ErrorResponse(404, "존재하지 않는 글입니다.");
+    std::string body = "<div class=\"cmt_head\">댓글 <strong>" + std::to_string(a->comments.size()) + "</strong>개</div>\n";
+    body += "<dl class=\"cmt_list\">\n";
+    for (const Comment &c : a->comments) {
+        const Author &author = ctx.data.authors().at(static_cast<size_t>(c.author));
+        body += "<dt class=\"cmt_writer\"><a href=\"" + ProfileUrl(ctx, author) + "\" target=\"_top\">"
+            + Escape(author.name) + "</a></dt>\n<dd class=\"Cmt_body\">" + Escape(c.text) + "<span class=\"cmt_date\">"
+            + c.time + "</span></dd>\n";
+    }
+    body += "</dl>\n";
+    if (a->comments.empty())
+        body += "<p class=\"cmt_none\">등록된 댓글이 없습니다.</p>\n";
+    return {200, Shell("댓글", body), {}};
+}
+
+PageResponse AgreeInfoPage(const Context &ctx)
+{
+    const Article *a = ArticleParam(ctx);
+    if (!a)
+        return ErrorResponse(404, "존재하지 않는 글입니다.");
+    return {200, Shell("추천", "<div class=\"agree\">추천 <strong>" + std::to_string(a->agrees) + "</strong></div>\n"), {}};
+}
+
+PageResponse ShareBoxPage(const Context &ctx)
+{
+    if (!ArticleParam(ctx))
+        return ErrorResponse(404, "존재하지 않는 글입니다.");
+    return {200, Shell("공유", "<div class=\"share\">이 글을 친구에게 알려 주세요.</div>\n"), {}};
+}
+
+PageResponse BestContentPage(const Context &ctx)
+{
+    const Board *board = BoardParam(ctx);
+    if (!board)
+        return ErrorResponse(404, "없는 게시판입니다.");
+    std::string body = "<h2 class=\"best_title\">" + Escape(board->name) + " 추천 베스트</h2>\n";
+    body += "<h3 class=\"list_title\">게시판 리스트</h3>\n<table class=\"best_list\">\n";
+    body += "<thead><tr><th class=\"hLno\">번호</th><th>제목</th><th>글쓴이</th><th>추천</th></tr></thead>\n<tbody>\n";
+    for (const Article *a : ctx.data.bestArticles(*board)) {
+        const Author &author = ctx.data.authorOf(*a);
+        body += "<tr><td class=\"gLno\">" + std::to_string(a->id) + "</td><td class=\"gLsubject\"><a href=\""
+            + ReadHref(*a, ctx.data.pageOf(*board, a->id)) + "\">" + Escape(a->title)
+            + "</a></td><td class=\"gLwriter\"><a href=\"" + ProfileUrl(ctx, author) + "\">" + Escape(author.name)
+            + "</a></td><td class=\"gLagree\">" + std::to_string(a->agrees) + "</td></tr>\n";
+    }
+    body += "</tbody>\n</table>\n";
+    return {200, Page(ctx, board->name + " 추천 베스트", body), {}};
+}
+
+PageResponse ProfilePage(const Context &ctx)
+{
+    const Author *author = ctx.data.authorByCode(ctx.request.param("key"));
+    if (!author)
+        return ErrorResponse(404, "없는 회원입니다.");
+    int written = 0;
+    for (const Board &b : ctx.data.boards()) {
+        for (const Article &a : b.articles)
+            written += &ctx.data.authorOf(a) == author ? 1 : 0;
+    }
+    std::string body = "<h2 class=\"profile_title\">프로필</h2>\n<div class=\"profile\"><em>" + Escape(author->name)
+        + "</em> <span class=\"code\">(" + author->code + ")</span>\n<p>가입일 " + author->joined + "</p>\n<p>쓴 글 "
+        + std::to_string(written) + "개</p></div>\n";
+    return {200, Page(ctx, author->name + "님의 프로필", body), {}};
+}
+
+PageResponse WritePage(const Context &ctx)
+{
+    const Board *board = BoardParam(ctx);
+    if (!board)
+        return ErrorResponse(404, "없는 게시판입니다.");
+    if (ctx.request.method == "POST") {
+        const std::string body = "<p class=\"notice\">데모 포럼에서는 글이 저장되지 않습니다.</p>\n<p><a href=\""
+            + ListHref(*board, 1, {}) + "\">목록으로</a></p>\n";
+        return {200, Page(ctx, "글쓰기", body), {}};
+    }
+    std::string body = "<h2>" + Escape(board->name) + " 글쓰기</h2>\n";
+    if (!ctx.user)
+        body += "<p class=\"notice\">글을 쓰려면 <a href=\"/login\">로그인</a>하세요.</p>\n";
+    body += "<form method=\"post\" action=\"write?bbsId=" + board->id + "\">\n"
+            "<p>제목 <input type=\"text\" name=\"subject\" maxlength=\"100\"></p>\n"
+            "<p><textarea name=\"content\" rows=\"10\" cols=\"60\"></textarea></p>\n"
+            "<p><input type=\"submit\" value=\"등록\"></p>\n</form>\n";
+    return {200, Page(ctx, "글쓰기", body), {}};
+}
+
+std::string CookieHeader(std::string_view value, bool expire)
+{
+    std::string h = std::string(kSessionCookie) + "=" + std::string(value) + "; Path=/; Domain="
+        + std::string(hosts::kForum) + "; HttpOnly";
+    if (expire)
+        h += "; Max-Age=0";
+    return h;
+}
+
+PageResponse LoginPage(const Context &ctx)
+{
+    static const std::string kForm = "<form method=\"post\" action=\"/login\">\n<p>아이디 <input type=\"text\" "
+                                     "name=\"user\" maxlength=\"20\"> <input type=\"submit\" value=\"로그인\"></p>\n</form>\n";
+    const std::string user = ctx.request.param("user");
+    if (!ctx.request.hasParam("user"))
+        return {200, Page(ctx, "로그인", "<h2>로그인</h2>\n" + kForm), {}};
+    const auto length = Utf8Length(user);
+    const bool printable = std::none_of(user.begin(), user.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (!length || *length == 0 || *length > 20 || !printable) {
+        PageResponse r = ErrorResponse(400, "아이디는 1자에서 20자까지 쓸 수 있습니다.");
+        return r;
+    }
+    const std::string id = ctx.sessions.open(user);
+    PageResponse r;
+    r.body = Shell("로그인", "<p class=\"welcome\">" + Escape(user) + "님 환영합니다.</p>\n<p><a href=\"/gaia/do/debate/list?bbsId="
+                                 + std::string(ids::kFreeBoard) + "\">자유토론으로</a></p>\n");
+    r.headers.emplace_back("Set-Cookie", CookieHeader(id, false));
+    return r;
+}
+
+PageResponse LogoutPage(const Context &ctx)
+{
+    if (ctx.sessionId)
+        ctx.sessions.close(*ctx.sessionId);
+    PageResponse r;
+    r.body = Shell("로그아웃", "<p>로그아웃 되었습니다.</p>\n<p><a href=\"/\">토론 홈</a></p>\n");
+    r.headers.emplace_back("Set-Cookie", CookieHeader("", true));
+    return r;
+}
+
+PageResponse FrontPage(const Context &ctx)
+{
+    std::string body = "<h1>Tolva 토론</h1>\n<ul class=\"boards\">\n";
+    for (const Board &b : ctx.data.boards()) {
+        body += "<li><a href=\"/gaia/do/debate/list?bbsId=" + b.id + "\">" + Escape(b.name)
+            + "</a> <a class=\"best\" href=\"/gaia/do/debate/agreeBasedBestArticleContent?bbsId=" + b.id
+            + "\">추천 베스트</a></li>\n";
+    }
+    body += "</ul>\n";
+    return {200, Page(ctx, "Tolva 토론", body), {}};
+}
+
+} // namespace
+
+const std::string &LongNotice()
+{
+    static const std::string notice = [] {
+        static constexpr std::string_view kRules[] = {
+            "토론 게시판은 서로 다른 생각을 나누는 곳입니다. 상대의 의견을 존중해 주세요.",
+            "욕설과 비방, 특정 집단에 대한 혐오 표현은 경고 없이 삭제됩니다.",
+            "같은 내용의 글을 여러 번 올리는 행위는 도배로 간주합니다.",
+            "기사를 옮길 때에는 출처를 밝히고 전문 대신 요약과 링크를 올려 주세요.",
+            "개인정보가 담긴 글은 작성자 본인이라도 게시할 수 없습니다.",
+            "광고와 홍보 목적의 글은 운영 원칙에 따라 처리됩니다.",
+            "신고가 누적된 글은 검토가 끝날 때까지 임시로 가려집니다.",
+            "운영 원칙은 토론 환경에 맞추어 바뀔 수 있으며 바뀐 내용은 이 공지로 알립니다.",
+        };
+        std::string html = "<div class=\"notice\">\n<h4>토론 게시판 이용 안내</h4>\n<ol>\n";
+        int n = 0;
+        while (html.size() < static_cast<size_t>(ids::kFetchByteLimit) + 2048) {
+            const std::string_view rule = kRules[n % std::size(kRules)];
+            html += "<li>제" + std::to_string(++n) + "조 " + std::string(rule) + "</li>\n";
+        }
+        return html + "</ol>\n</div>\n";
+    }();
+    return notice;
+}
+
+PageResponse ForumPage(const PageRequest &request, SessionStore &sessions)
+{
+    const Context ctx(request, sessions);
+    const std::string &path = request.path;
+    if (path == "/")
+        return FrontPage(ctx);
+    if (path == "/login")
+        return LoginPage(ctx);
+    if (path == "/logout")
+        return LogoutPage(ctx);
+    if (path == "/profile/list")
+        return ProfilePage(ctx);
+    if (path.compare(0, kDebatePath.size(), kDebatePath) == 0) {
+        const std::string_view page = std::string_view(path).substr(kDebatePath.size());
+        if (page == "write")
+            return WritePage(ctx);
+        if (request.method == "POST")
+            return ErrorResponse(405, "허용되지 않는 요청입니다.");
+        if (page == "list")
+            return ListPage(ctx);
+        if (page == "read")
+            return ArticlePage(ctx);
+        if (page == "commentList")
+            return CommentListPage(ctx);
+        if (page == "agreeBasedBestArticleContent")
+            return BestContentPage(ctx);
+        if (page == "agreeInfo")
+            return AgreeInfoPage(ctx);
+        if (page == "shareBox")
+            return ShareBoxPage(ctx);
+    }
+    return ErrorResponse(404, "페이지를 찾을 수 없습니다.");
+}
+
+} // namespace tolva

@@ -1,0 +1,262 @@
+#include "forum_server.h"
+
+#include <httplib.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "bounded_stream.h"
+#include "demo_site.h"
+#include "page_shell.h"
+
+namespace tolva {
+namespace {
+
+using namespace std::chrono;
+
+constexpr size_t kWorkerThreads = 48;      // each open connection holds one; stalls hold theirs
+constexpr size_t kMaxRequestsPerConnection = 100;
+constexpr milliseconds kKeepAliveIdle{5000};
+constexpr size_t kMaxBodyBytes = 64 * 1024;
+constexpr size_t kChunkBytes = 64 * 1024;
+
+// Lets stalled requests sleep and wakes them all when the server stops.
+class StopSignal {
+public:
+    // False when the server stopped before the time was over.
+    bool sleepFor(duration<double> time)
+    {
+        std::unique_lock lock(m_mutex);
+        return !m_cv.wait_for(lock, time, [&] { return m_stopped; });
+    }
+    void raise()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_cv.notify_all();
+    }
+    bool raised() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_stopped;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_stopped = false;
+};
+
+std::string RawErrorResponse(int status, std::string_view reason)
+{
+    const std::string body = ErrorPageBody(status, reason);
+    return "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\nContent-Type: "
+        + std::string(kHtmlContentType) + "\r\nContent-Length: " + std::to_string(body.size())
+        + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+} // namespace
+
+class ForumServer::Impl : public httplib::Server {
+public:
+    explicit Impl(ServerOptions options)
+        : m_options(std::move(options))
+    {
+        new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+        set_socket_options([](socket_t sock) {
+            int yes = 1; // no SO_REUSEPORT: a second server on the same port must fail
+            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
+        set_payload_max_length(kMaxBodyBytes);
+        // The values the library announces in its Keep-Alive header; the
+        // connection loop below keeps them.
+        set_keep_alive_timeout(duration_cast<seconds>(kKeepAliveIdle).count());
+        set_keep_alive_max_count(kMaxRequestsPerConnection);
+        // Everything but POST is answered before the library's routing; POST
+        // goes through it so that its form body is read and parsed first.
+        set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+            if (req.method == "POST")
+                return HandlerResponse::Unhandled;
+            serve(req, res);
+            return HandlerResponse::Handled;
+        });
+        const auto post = [this](const httplib::Request &req, httplib::Response &res) { serve(req, res); };
+        Post("/login", post);
+        Post("/gaia/do/debate/write", post);
+        set_error_handler([](const httplib::Request &, httplib::Response &res) {
+            if (res.body.empty() && !res.content_provider_)
+                res.set_content(ErrorPageBody(res.status, "요청을 처리할 수 없습니다."), std::string(kHtmlContentType));
+        });
+        set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
+            res.status = 500;
+            res.set_content(ErrorPageBody(500, "서버 오류입니다."), std::string(kHtmlContentType));
+        });
+        if (m_options.verbose) {
+            set_logger([](const httplib::Request &req, const httplib::Response &res) {
+                const size_t bytes = res.content_length_ ? res.content_length_ : res.body.size();
+                std::fprintf(stderr, "tolva-forum: %s %s %s -> %d (%zu bytes)\n", req.get_header_value("Host").c_str(),
+                             req.method.c_str(), req.target.c_str(), res.status, bytes);
+            });
+        }
+    }
+
+    void stopAll()
+    {
+        m_stop.raise();
+        stop();
+    }
+
+    const ServerOptions &options() const { return m_options; }
+
+private:
+    // One connection: requests one after another, each within the stream's bounds.
+    bool process_and_close_socket(socket_t sock) override
+    {
+        int yes = 1;
+        ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        BoundedStream stream(sock, BoundedStream::Limits{});
+        bool ok = true;
+        const auto stopping = [this] { return svr_sock_ == INVALID_SOCKET || m_stop.raised(); };
+        for (size_t n = 1; n <= kMaxRequestsPerConnection; ++n) {
+            if (!stream.waitForRequest(kKeepAliveIdle, stopping))
+                break;
+            stream.beginRequest();
+            bool closed = false;
+            ok = process_request(stream, n == kMaxRequestsPerConnection, closed, nullptr);
+            if (!ok && stream.writtenThisRequest() == 0 && stream.readThisRequest() > 0) {
+                // The request never got as far as an answer: say why before closing.
+                const std::string answer = stream.readEnd() == BoundedStream::ReadEnd::TimedOut
+                    ? RawErrorResponse(408, "Request Timeout")
+                    : RawErrorResponse(400, "Bad Request");
+                stream.write(answer.data(), answer.size());
+            }
+            // A request cut short by a bound leaves the stream somewhere inside
+            // it: nothing after it can be read as a request.
+            if (!ok || closed || stream.readEnd() != BoundedStream::ReadEnd::None)
+                break;
+        }
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        return ok;
+    }
+
+    void serve(const httplib::Request &req, httplib::Response &res)
+    {
+        const HostAndPort host = SplitHostHeader(req.get_header_value("Host"));
+        if (!req.has_header("Host") || host.name.empty()) {
+            Write(res, ErrorResponse(400, "Host 헤더가 필요합니다."));
+            return;
+        }
+        PageRequest page;
+        page.method = req.method;
+        page.host = host.name;
+        page.port = host.port ? host.port : req.local_port;
+        page.path = req.path;
+        page.params.insert(req.params.begin(), req.params.end());
+        page.cookies = req.get_header_value("Cookie");
+
+        std::optional<FaultSpec> fault;
+        const FaultPath faultPath = ParseFaultPath(page.path);
+        if (faultPath.kind == FaultPathKind::Invalid) {
+            Write(res, ErrorResponse(400, "알 수 없는 장애 요청입니다."));
+            return;
+        }
+        if (faultPath.kind == FaultPathKind::Fault) {
+            fault = faultPath.fault;
+            page.path = faultPath.rest;
+        } else if (m_options.listFault && DemoSite::IsForumHost(page.host) && page.path == "/gaia/do/debate/list") {
+            fault = m_options.listFault;
+        }
+
+        if (fault && fault->kind == FaultKind::Stall && !m_stop.sleepFor(duration<double>(fault->seconds))) {
+            Write(res, ErrorResponse(503, "서버가 멈추는 중입니다."));
+            return;
+        }
+        if (fault && fault->kind == FaultKind::ServerError) {
+            Write(res, ErrorResponse(500, "서버 오류입니다."));
+            return;
+        }
+        PageResponse answer = m_site.handle(page);
+        if (fault && fault->kind == FaultKind::Zero)
+            answer.body = WithZeroByte(std::move(answer.body));
+        if (fault && fault->kind == FaultKind::Cut) {
+            WriteHeaders(res, answer);
+            auto body = std::make_shared<std::string>(std::move(answer.body));
+            const size_t half = body->size() / 2;
+            res.set_content_provider(body->size(), std::string(kHtmlContentType),
+                                     [body, half](size_t offset, size_t, httplib::DataSink &sink) {
+                                         if (offset >= half)
+                                             return false; // the library drops the connection here
+                                         return sink.write(body->data() + offset, half - offset);
+                                     });
+            return;
+        }
+        if (fault && fault->kind == FaultKind::Big) {
+            WriteHeaders(res, answer);
+            auto padded = std::make_shared<PaddedPage>(std::move(answer.body),
+                                                       static_cast<size_t>(fault->megabytes) * 1024 * 1024);
+            res.set_content_provider(padded->size(), std::string(kHtmlContentType),
+                                     [padded](size_t offset, size_t length, httplib::DataSink &sink) {
+                                         std::string chunk;
+                                         padded->read(offset, std::min(length, kChunkBytes), chunk);
+                                         return sink.write(chunk.data(), chunk.size());
+                                     });
+            return;
+        }
+        Write(res, answer);
+    }
+
+    static void WriteHeaders(httplib::Response &res, const PageResponse &page)
+    {
+        res.status = page.status;
+        res.set_header("Cache-Control", "no-cache");
+        for (const auto &[name, value] : page.headers)
+            res.headers.emplace(name, value);
+    }
+
+    static void Write(httplib::Response &res, const PageResponse &page)
+    {
+        WriteHeaders(res, page);
+        res.set_content(page.body, std::string(kHtmlContentType));
+    }
+
+    ServerOptions m_options;
+    DemoSite m_site;
+    StopSignal m_stop;
+};
+
+ForumServer::ForumServer(ServerOptions options)
+    : m_impl(std::make_unique<Impl>(std::move(options)))
+{
+}
+
+ForumServer::~ForumServer() = default;
+
+int ForumServer::bind()
+{
+    const int port = m_impl->options().port;
+    if (port == 0)
+        return m_impl->bind_to_any_port("127.0.0.1");
+    return m_impl->bind_to_port("127.0.0.1", port) ? port : -1;
+}
+
+bool ForumServer::run()
+{
+    const bool ok = m_impl->listen_after_bind();
+    m_finished = true;
+    return ok;
+}
+
+void ForumServer::stop()
+{
+    m_impl->stopAll();
+}
+
+} // namespace tolva
