@@ -1,0 +1,187 @@
+#include "denylist/ui/dlg_deny_list_view.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "app/hosts.h"
+#include "denylist/ui/deny_list_ctrl.h"
+#include "denylist/ui/dialog_units.h"
+#include "denylist/ui/profile_time_text.h"
+#include "filter/query_encoding.h"
+#include "frame/main_frame.h"
+#include "platform/settings_store.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/window_registry.h"
+
+namespace kestrova {
+namespace {
+const QString kAutoProfileSetting = QStringLiteral("UseAutoProfile");
+}
+
+QString DenyListDialogCaption()
+{
+    return QStringLiteral("차단 리스트");
+}
+
+CDlgDenyListView::CDlgDenyListView(CMainFrame *frame, QWidget *owner)
+    : QDialog(owner)
+    , m_pFrame(frame)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(DenyListDialogCaption());
+    setFont(DialogFont());
+    const DialogBaseUnits units = BaseUnitsOf(font());
+    setFixedSize(MapDialogSize(units, 246, 228));
+
+    auto *closeButton = new QPushButton(QStringLiteral("닫기"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setDefault(true);
+    PlaceControl(closeButton, units, 191, 211, 50, 14);
+    auto *viewButton = new QPushButton(QStringLiteral("프로필 보기"), this);
+    viewButton->setObjectName(QStringLiteral("viewProfileButton"));
+    PlaceControl(viewButton, units, 4, 211, 53, 14);
+    auto *deleteButton = new QPushButton(QStringLiteral("해당 아이디 삭제"), this);
+    deleteButton->setObjectName(QStringLiteral("deleteButton"));
+    PlaceControl(deleteButton, units, 60, 211, 71, 14);
+    m_wndList = new CDenyListCtrl(this);
+    PlaceControl(m_wndList, units, 4, 4, 237, 191);
+    m_wndAutoProfile = new QCheckBox(QStringLiteral("선택시 자동으로 프로필 보기"), this);
+    m_wndAutoProfile->setObjectName(QStringLiteral("autoProfileCheck"));
+    PlaceControl(m_wndAutoProfile, units, 5, 199, 118, 10);
+    // Tab order of the template: list first, as the dialog opens with it.
+    setTabOrder(m_wndList, m_wndAutoProfile);
+    setTabOrder(m_wndAutoProfile, viewButton);
+    setTabOrder(viewButton, deleteButton);
+    setTabOrder(deleteButton, closeButton);
+
+    connect(closeButton, &QPushButton::clicked, this, &CDlgDenyListView::OnCloseButton);
+    connect(viewButton, &QPushButton::clicked, this, &CDlgDenyListView::OnViewProfile);
+    connect(deleteButton, &QPushButton::clicked, this, &CDlgDenyListView::OnDeleteEntry);
+    connect(m_wndAutoProfile, &QCheckBox::clicked, this, &CDlgDenyListView::OnAutoProfile);
+    connect(m_wndList, &CDenyListCtrl::cellClicked, this, &CDlgDenyListView::OnListClick);
+    // Escape and the window's close box end the dialog as the close button does.
+    connect(this, &QDialog::finished, this, &QObject::deleteLater);
+
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+
+    // Found by the profile page handling through the window registry.
+    WindowHandle(this, kDialogClass);
+    OnInitDialog();
+}
+
+CDlgDenyListView::~CDlgDenyListView()
+{
+    WriteWorkspaceInt(kAutoProfileSetting, m_bAutoProfile);
+}
+
+void CDlgDenyListView::OnInitDialog()
+{
+    m_wndList->InsertColumn(0, QStringLiteral("#"), 40);
+    m_wndList->InsertColumn(1, QStringLiteral("아이디 고유값"), 90);
+    m_wndList->InsertColumn(2, QStringLiteral("최근 프로필명"), 90);
+    m_wndList->InsertColumn(3, QStringLiteral("프로필확인 시각"), 115);
+
+    if (m_pFrame) {
+        m_wndList->setUpdatesEnabled(false);
+        int i = 0;
+        for (const DenyListEntry &entry : m_pFrame->m_denyList) {
+            const int row = m_wndList->InsertItem(i, QString::asprintf("%d", i + 1));
+            m_wndList->SetItemData(row, i);
+            m_wndList->SetItemText(row, 1, entry.code);
+            m_wndList->SetItemText(row, 2, entry.profileName);
+            m_wndList->SetItemText(row, 3, ProfileTimeText(entry.profileCheckedAt, true));
+            ++i;
+        }
+        m_wndList->setUpdatesEnabled(true);
+    }
+    m_wndList->SetFullRowSelect(true);
+    m_wndList->SetGridLines(true);
+    m_wndList->viewport()->update();
+
+    m_bAutoProfile = ReadWorkspaceInt(kAutoProfileSetting, 0) != 0 ? 1 : 0;
+    m_wndAutoProfile->setChecked(m_bAutoProfile != 0);
+    m_wndList->setFocus();
+}
+
+void CDlgDenyListView::OnViewProfile()
+{
+    const int row = m_wndList->GetFirstSelectedItem();
+    if (row < 0) {
+        MessageBox(this, QStringLiteral("프로필을 보고 싶은 아이디 고유값을 선택해주세요."));
+        return;
+    }
+    // The code is percent-encoded: a code from a forum page must not be able
+    // to end the key's value or add keys of its own.
+    const QString code = m_wndList->GetItemText(row, 1);
+    const QString url = ForumBaseUrl() + QStringLiteral("/profile/list?key=")
+        + filter::EncodeQueryValue(code) + QStringLiteral("&group_id=1");
+    if (m_pFrame)
+        m_pFrame->NavigateActiveTab(url);
+}
+
+void CDlgDenyListView::OnDeleteEntry()
+{
+    const int row = m_wndList->GetFirstSelectedItem();
+    if (row < 0) {
+        MessageBox(this, QStringLiteral("삭제할 아이디 고유값을 선택해주세요."));
+        return;
+    }
+    // The other rows keep their numbers: the list is not rebuilt.
+    const QString code = m_wndList->GetItemText(row, 1);
+    if (m_pFrame)
+        m_pFrame->RemoveDenied(code);
+    m_wndList->DeleteItem(row);
+}
+
+void CDlgDenyListView::OnAutoProfile()
+{
+    m_bAutoProfile = m_bAutoProfile ? 0 : 1;
+    m_wndAutoProfile->setChecked(m_bAutoProfile != 0);
+}
+
+void CDlgDenyListView::OnListClick()
+{
+    if (m_bAutoProfile)
+        OnViewProfile();
+}
+
+void CDlgDenyListView::OnCloseButton()
+{
+    close();
+}
+
+void CDlgDenyListView::UpdateProfileRow(const QString &code, const QString &name, qint64 time)
+{
+    for (int row = 0; row < m_wndList->GetItemCount(); ++row) {
+        if (m_wndList->GetItemText(row, 1) == code) {
+            m_wndList->SetItemText(row, 2, name);
+            m_wndList->SetItemText(row, 3, ProfileTimeText(time, false));
+            return;
+        }
+    }
+}
+
+bool CDlgDenyListView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OnViewProfile();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void UpdateOpenDenyListDialog(const QString &code, const QString &name, qint64 time)
+{
+    if (auto *dialog = qobject_cast<CDlgDenyListView *>(
+            FindTopLevelWindow(kDialogClass, DenyListDialogCaption())))
+        dialog->UpdateProfileRow(code, name, time);
+}
+
+} // namespace kestrova

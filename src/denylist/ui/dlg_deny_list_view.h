@@ -1,0 +1,57 @@
+#pragma once
+// The deny-list dialog "차단 리스트": a modeless window listing every deny-list
+// entry with its last seen profile name and time. It opens an entry's profile
+// page in the active tab and deletes single entries. It deletes itself when
+// closed and remembers its "UseAutoProfile" check box in the settings.
+#include <QDialog>
+#include <QPointer>
+
+class QCheckBox;
+class QPushButton;
+
+namespace kestrova {
+
+class CMainFrame;
+class CDenyListCtrl;
+
+class CDlgDenyListView : public QDialog {
+    Q_OBJECT
+public:
+    // Shows and edits the deny list of `frame`; `owner` (the opening view)
+    // keeps the dialog above it and takes it along when it goes.
+    explicit CDlgDenyListView(CMainFrame *frame, QWidget *owner = nullptr);
+    ~CDlgDenyListView() override;
+
+    // Refreshes the first row showing `code` with a profile just read.
+    void UpdateProfileRow(const QString &code, const QString &name, qint64 time);
+
+    void OnViewProfile();
+    void OnDeleteEntry();
+    void OnAutoProfile();
+    void OnCloseButton();
+
+    CDenyListCtrl *listCtrl() const { return m_wndList; }
+    bool autoProfile() const { return m_bAutoProfile != 0; }
+
+protected:
+    // Enter anywhere in the dialog views the selected profile.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void OnInitDialog();
+    void OnListClick();
+
+    QPointer<CMainFrame> m_pFrame;
+    CDenyListCtrl *m_wndList = nullptr;
+    QCheckBox *m_wndAutoProfile = nullptr;
+    int m_bAutoProfile = 0;
+};
+
+// The caption the dialog has and is found by.
+QString DenyListDialogCaption();
+
+// Refreshes the open deny-list dialog (the first top-level dialog window
+// titled "차단 리스트" the window registry finds), if there is one.
+void UpdateOpenDenyListDialog(const QString &code, const QString &name, qint64 time);
+
+} // namespace kestrova
