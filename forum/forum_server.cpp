@@ -7,6 +7,7 @@
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -142,9 +143,28 @@ private:
             if (!ok || closed || stream.readEnd() != BoundedStream::ReadEnd::None)
                 break;
         }
-        ::shutdown(sock, SHUT_RDWR);
-        ::close(sock);
+        LingeringClose(sock);
         return ok;
+    }
+
+    // Ends the sending side first and reads what the client still sends for
+    // a moment: closing with unread input would reset the connection and
+    // could destroy the answer before the client has read it.
+    static void LingeringClose(socket_t sock)
+    {
+        ::shutdown(sock, SHUT_WR);
+        char buffer[16384];
+        const auto until = steady_clock::now() + milliseconds(500);
+        for (size_t drained = 0; drained < 1024 * 1024 && steady_clock::now() < until;) {
+            pollfd p{sock, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                break;
+            const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            drained += static_cast<size_t>(n);
+        }
+        ::close(sock);
     }
 
     void serve(const httplib::Request &req, httplib::Response &res)

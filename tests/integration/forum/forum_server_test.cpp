@@ -1,0 +1,649 @@
+// The demo forum server over real HTTP on loopback: every page kind with the
+// markers the program's reads need, sessions, faults, malformed requests.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+
+#include <algorithm>
+#include <future>
+#include <thread>
+
+#include "demo_forum.h"
+#include "forum_data.h"
+#include "forum_http.h"
+#include "forum_scans.h"
+#include "html_text.h"
+
+namespace {
+
+using forumtest::HttpClient;
+using forumtest::HttpResult;
+using kestrova::test::DemoForum;
+using tolva::Article;
+using tolva::ForumData;
+using tolva::Escape;
+namespace ids = tolva::ids;
+
+constexpr const char *kHtml = "text/html; charset=utf-8";
+constexpr const char *kSearchForm =
+    "<form name=\"searchForm\" method=\"get\" action=\"list\" onsubmit=\"return searchSubmitForm(this)\" >";
+
+const ForumData &Data()
+{
+    return ForumData::instance();
+}
+
+std::string RemoveAll(std::string text, const std::string &part)
+{
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
+        text.erase(at, part.size());
+    return text;
+}
+
+// The value of a query key in a URL ("" when missing).
+std::string QueryValue(const std::string &url, const std::string &key)
+{
+    const size_t at = url.find(key + "=");
+    if (at == std::string::npos)
+        return {};
+    const size_t start = at + key.size() + 1;
+    return url.substr(start, url.find('&', start) - start);
+}
+
+class ForumServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        s_forum = new DemoForum;
+        s_started = s_forum->start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_forum;
+        s_forum = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_started) << "the demo forum did not start"; }
+
+    static int Port() { return s_forum->port(); }
+    static std::string Url(const char *host, const std::string &pathAndQuery)
+    {
+        return std::string("http://") + host + ":" + std::to_string(Port()) + pathAndQuery;
+    }
+    static std::string ForumBase() { return s_forum->forumBaseUrl().toStdString(); }
+    static std::string ForumHost() { return s_forum->forumHost().toStdString(); }
+    static std::string BoardServer() { return s_forum->boardServerUrl().toStdString(); }
+    static std::string ListUrl(std::string_view board, int page)
+    {
+        return Url("bbs.tolva.localhost", "/gaia/do/debate/list?bbsId=" + std::string(board) + "&pageNo=" + std::to_string(page));
+    }
+    static std::string ReadUrl(std::string_view board, int id)
+    {
+        return Url("bbs.tolva.localhost", "/gaia/do/debate/read?bbsId=" + std::string(board) + "&articleId=" + std::to_string(id));
+    }
+    static std::string ProfileUrl(const std::string &code)
+    {
+        return ForumBase() + "/profile/list?key=" + code + "&group_id=1";
+    }
+    static HttpResult Get(const std::string &url, long timeoutMs = 10000)
+    {
+        HttpClient client;
+        return client.get(url, timeoutMs);
+    }
+    // A page that must load: its body, checked for status and type.
+    static std::string Page(const std::string &url)
+    {
+        const HttpResult r = Get(url);
+        EXPECT_EQ(r.code, CURLE_OK) << url;
+        EXPECT_EQ(r.status, 200) << url;
+        EXPECT_EQ(r.contentType, kHtml) << url;
+        return r.body;
+    }
+
+    static DemoForum *s_forum;
+    static bool s_started;
+};
+
+DemoForum *ForumServerTest::s_forum = nullptr;
+bool ForumServerTest::s_started = false;
+
+TEST_F(ForumServerTest, EveryPageKindCarriesItsMarkers)
+{
+    const Article &first = *Data().article(ids::kFreeBoard, 100300);
+    const tolva::Author &firstAuthor = Data().authorOf(first);
+    const std::string live = "http://live.localhost:" + std::to_string(Port());
+    struct Case {
+        std::string name;
+        std::string url;
+        long status;
+        std::vector<std::string> markers;
+    };
+    const std::vector<Case> cases = {
+        {"list page", ListUrl(ids::kFreeBoard, 1), 200,
+         {kSearchForm, "게시판 리스트", "<li class=\"n1 first\">", "a href=\"list?bbsId=D003&pageNo=2\"",
+          "a href=\"write?bbsId=D003\"", "<a href=\"read?bbsId=D003&articleId=100300&pageNo=1\">" + Escape(first.title) + "</a>",
+          ProfileUrl(firstAuthor.code)}},
+        {"list page on the forum host", ForumBase() + "/gaia/do/debate/list?bbsId=D003", 200,
+         {kSearchForm, "게시판 리스트", "<li class=\"n1 first\">"}},
+        {"article page", ReadUrl(ids::kFreeBoard, 100300), 200,
+         {ProfileUrl(firstAuthor.code), "<iframe", "src=\"commentList?bbsId=D003&articleId=100300\"", "게시판 리스트",
+          "<li class=\"n1 first\">"}},
+        {"deny-list article", ReadUrl(ids::kFreeBoard, ids::kDenyListArticle), 200,
+         {"Kestrova 차단 리스트", "KestrovaDenyListStart<br>", "<br>KestrovaDenyListEnd"}},
+        {"broadcast article", ReadUrl(ids::kFreeBoard, ids::kBroadcastArticle), 200,
+         {"Kestrova", "방송보기", live + "/opentv/opentv_pop.asp?", "nWidth=400&amp;nHeight=300&amp;isAutoPlay=1"}},
+        {"comment list", Url("bbs.tolva.localhost", "/gaia/do/debate/commentList?bbsId=D003&articleId=100300"), 200,
+         {"<dd class=\"Cmt_body\">", "<span class=\"cmt_date\">", "&lt;b&gt;", "&gt;"}},
+        {"best-article content", Url("bbs.tolva.localhost", "/gaia/do/debate/agreeBasedBestArticleContent?bbsId=D003"), 200,
+         {"게시판 리스트", "<td class=\"gLno\">"}},
+        {"profile page", ProfileUrl(firstAuthor.code), 200, {"프로필", "<em>" + Escape(firstAuthor.name) + "</em>"}},
+        {"write page", Url("bbs.tolva.localhost", "/gaia/do/debate/write?bbsId=D003"), 200, {"<form", "method=\"post\""}},
+        {"login form", ForumBase() + "/login", 200, {"<form", "name=\"user\""}},
+        {"forum front page", ForumBase() + "/", 200, {"/gaia/do/debate/list?bbsId=D003", "agreeBasedBestArticleContent"}},
+        {"portal home", Url("portal.localhost", "/"), 200,
+         {"href=\"" + ForumBase() + "/\"", ForumBase() + "/gaia/do/debate/list?bbsId=D003", "/_blog/ArticleCateList.do?"}},
+        {"news page", Url("portal.localhost", "/_blog/ArticleCateList.do?blogid=0Kestrova&CATEGORYID=16&dispkind=B2201"), 200,
+         {"Kestrova", "<h2 class=\"category\">"}},
+        {"news page, other query", Url("portal.localhost", "/_blog/ArticleCateList.do?x=1"), 200, {"Kestrova"}},
+        {"recommended best", Url("maker.localhost", "/tolva/BestArticleSmall.php"), 200,
+         {BoardServer() + "gaia/do/debate/read?bbsId=D003&articleId=", "href=\"/tolva/BestArticleSmall.php?"}},
+        {"live home", Url("live.localhost", "/"), 200, {"/opentv/opentv_pop.asp?"}},
+        {"player page", Url("live.localhost", "/opentv/opentv_pop.asp?szBjId=a&nWidth=400&nHeight=300&isAutoPlay=1"), 200,
+         {"id=\"player\"", "400x300"}},
+        {"unknown host", Url("elsewhere.localhost", "/"), 404, {}},
+        {"unknown path", ForumBase() + "/nothing/here", 404, {}},
+        {"unknown board", ListUrl("NOPE", 1), 404, {}},
+        {"missing article", ReadUrl(ids::kFreeBoard, 99), 404, {}},
+        {"article id not a number", Url("bbs.tolva.localhost", "/gaia/do/debate/read?bbsId=D003&articleId=abc"), 404, {}},
+        {"article id too big", Url("bbs.tolva.localhost", "/gaia/do/debate/read?bbsId=D003&articleId=99999999999"), 404, {}},
+        {"unknown profile", ProfileUrl("nobody"), 404, {}},
+        {"player on the portal", Url("portal.localhost", "/opentv/opentv_pop.asp"), 404, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const HttpResult r = Get(c.url);
+        ASSERT_EQ(r.code, CURLE_OK);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.contentType, kHtml);
+        EXPECT_NE(r.body.find("<html"), std::string::npos);
+        for (const std::string &marker : c.markers)
+            EXPECT_NE(r.body.find(marker), std::string::npos) << marker;
+    }
+}
+
+// One list page feeds the rewrite (raw), the board scan, the list filter and
+// the title marking (serialised): each must find every row with its id,
+// title and author.
+TEST_F(ForumServerTest, ListRowsAreFoundByEveryReadOfTheList)
+{
+    const std::pair<std::string_view, int> pages[] = {
+        {ids::kFreeBoard, 1}, {ids::kFreeBoard, 2}, {ids::kFreeBoard, 15}, {ids::kNewsBoard, 3}, {ids::kLongIdBoard, 2}};
+    for (const auto &[boardId, pageNo] : pages) {
+        SCOPED_TRACE(std::string(boardId) + " page " + std::to_string(pageNo));
+        const std::vector<const Article *> expected = Data().pageRows(*Data().board(boardId), pageNo);
+        ASSERT_FALSE(expected.empty());
+        const std::string url = ListUrl(boardId, pageNo);
+        const std::string raw = Page(url);
+
+        const std::vector<forumtest::CodedTitle> rewritten = forumtest::RewriteRows(raw, BoardServer());
+        ASSERT_EQ(rewritten.size(), expected.size());
+        const std::string html = forumtest::SerialiseLikeBrowser(raw, url);
+        const std::vector<forumtest::ListRow> listed = forumtest::FindListRows(html);
+        ASSERT_EQ(listed.size(), expected.size());
+        const std::string text = forumtest::VisibleText(html);
+        size_t textPos = 0;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const Article &a = *expected[i];
+            const std::string code = Data().authorOf(a).code;
+            EXPECT_EQ(rewritten[i].title, Escape(a.title));
+            EXPECT_EQ(rewritten[i].code, code);
+            EXPECT_EQ(listed[i].idText, std::to_string(a.id));
+            EXPECT_EQ(listed[i].title, Escape(a.title));
+            EXPECT_EQ(listed[i].code, code);
+            // The rendered text shows the number, then the title behind it.
+            textPos = text.find(std::to_string(a.id), textPos);
+            ASSERT_NE(textPos, std::string::npos) << a.id;
+            textPos = text.find(a.title, textPos);
+            ASSERT_NE(textPos, std::string::npos) << a.title;
+        }
+        const forumtest::BoardRows scanned = forumtest::ScanBoardRows(html, ForumHost());
+        EXPECT_EQ(scanned.complete, expected.size() >= 10);
+        ASSERT_EQ(scanned.rows.size(), std::min<size_t>(10, expected.size()));
+        for (size_t i = 0; i < scanned.rows.size(); ++i) {
+            EXPECT_EQ(scanned.rows[i].id, expected[i]->id);
+            EXPECT_EQ(scanned.rows[i].title, Escape(expected[i]->title));
+        }
+    }
+}
+
+TEST_F(ForumServerTest, SubjectSearchFiltersRowsAndKeepsTheSearchInItsPaging)
+{
+    const std::string search = "&sortKey=depth&searchKey=subject&searchValue=";
+    const std::string denyLists = Page(ListUrl(ids::kFreeBoard, 1) + search + tolva::FormEncode("Kestrova 차단 리스트"));
+    std::vector<std::string> found;
+    for (const auto &row : forumtest::FindListRows(forumtest::SerialiseLikeBrowser(denyLists, ListUrl(ids::kFreeBoard, 1))))
+        found.push_back(row.idText);
+    EXPECT_EQ(found, (std::vector<std::string>{std::to_string(ids::kDenyListArticle), std::to_string(ids::kDenyListMessyArticle),
+                                                std::to_string(ids::kDenyListReversedArticle)}));
+
+    const std::string word = "의";
+    const size_t hits = Data().matching(*Data().board(ids::kFreeBoard), word).size();
+    ASSERT_GT(hits, 20u);
+    const std::string firstPage = Page(ListUrl(ids::kFreeBoard, 1) + search + tolva::FormEncode(word));
+    EXPECT_NE(firstPage.find("a href=\"list?bbsId=D003&pageNo=2" + search + tolva::FormEncode(word) + "\""), std::string::npos);
+    EXPECT_NE(firstPage.find("value=\"" + word + "\""), std::string::npos);
+    const std::string secondPage = Page(ListUrl(ids::kFreeBoard, 2) + search + tolva::FormEncode(word));
+    EXPECT_EQ(forumtest::RewriteRows(secondPage, BoardServer()).size(), std::min<size_t>(20, hits - 20));
+
+    const std::string none = Page(ListUrl(ids::kFreeBoard, 1) + search + tolva::FormEncode("없는 제목 문자열"));
+    EXPECT_NE(none.find("게시판 리스트"), std::string::npos);
+    EXPECT_NE(none.find("검색 결과가 없습니다."), std::string::npos);
+    EXPECT_EQ(none.find("class=\"n1"), std::string::npos);
+}
+
+TEST_F(ForumServerTest, ArticlePagesNameTheirAuthorFirstAndCarryCommentsAndList)
+{
+    const std::pair<std::string_view, int> articles[] = {
+        {ids::kFreeBoard, 100300}, {ids::kFreeBoard, ids::kDenyListArticle}, {ids::kFreeBoard, ids::kLongPreambleArticle},
+        {ids::kFreeBoard, ids::kManyCommentsArticle}, {ids::kFreeBoard, 100150}, {ids::kNewsBoard, 200030},
+        {ids::kLongIdBoard, 300001}};
+    for (const auto &[boardId, id] : articles) {
+        SCOPED_TRACE(std::string(boardId) + " " + std::to_string(id));
+        const Article &a = *Data().article(boardId, id);
+        const std::string code = Data().authorOf(a).code;
+        const std::string url = ReadUrl(boardId, id);
+        const std::string raw = Page(url);
+        const std::string html = forumtest::SerialiseLikeBrowser(raw, url);
+
+        EXPECT_EQ(forumtest::ArticleAuthorCode(html, ForumBase()), code);
+        // The background fetch reads only the head of the page.
+        const auto fetched = forumtest::FetchAuthorCode(raw.substr(0, ids::kFetchByteLimit));
+        if (a.feature == tolva::ArticleFeature::LongPreamble) {
+            EXPECT_GT(raw.find("profile/list"), static_cast<size_t>(ids::kFetchByteLimit));
+            EXPECT_FALSE(fetched);
+            EXPECT_EQ(forumtest::FetchAuthorCode(raw), code);
+        } else {
+            EXPECT_EQ(fetched, code);
+        }
+
+        const std::vector<std::string> frames = forumtest::AttributeValues(raw, "iframe", "src");
+        ASSERT_EQ(frames.size(), 3u);
+        const std::string commentFrame =
+            "commentList?bbsId=" + std::string(boardId) + "&articleId=" + std::to_string(id);
+        EXPECT_EQ(frames[2], commentFrame);
+        for (const std::string &frame : frames)
+            Page(url.substr(0, url.rfind('/') + 1) + frame);
+        const std::string commentsUrl = url.substr(0, url.rfind('/') + 1) + commentFrame;
+        const auto comments = forumtest::FindComments(forumtest::SerialiseLikeBrowser(Page(commentsUrl), commentsUrl), ForumBase());
+        EXPECT_EQ(comments.size(), a.comments.size());
+
+        const int pageNo = Data().pageOf(*Data().board(boardId), id);
+        const std::vector<const Article *> listed = Data().pageRows(*Data().board(boardId), pageNo);
+        const forumtest::BoardRows scanned = forumtest::ScanBoardRows(html, ForumHost());
+        ASSERT_EQ(scanned.rows.size(), std::min<size_t>(10, listed.size()));
+        for (size_t i = 0; i < scanned.rows.size(); ++i)
+            EXPECT_EQ(scanned.rows[i].id, listed[i]->id);
+        EXPECT_NE(html.find("read?bbsId=" + std::string(boardId) + "&amp;articleId=" + std::to_string(id)),
+                  std::string::npos);
+    }
+}
+
+TEST_F(ForumServerTest, ExchangeBlocksAndBroadcastLinksReadAsThePageIntends)
+{
+    const std::string prefix = s_forum->playerPopupPrefix().toStdString();
+    struct Case {
+        int id;
+        std::optional<std::vector<std::string>> codes;
+        bool broadcast;
+    };
+    const auto lines = [](int id) { return Data().article(ids::kFreeBoard, id)->denyListLines; };
+    const Case cases[] = {
+        {ids::kDenyListArticle, lines(ids::kDenyListArticle), false},
+        {ids::kDenyListMessyArticle, lines(ids::kDenyListMessyArticle), false},
+        {ids::kDenyListReversedArticle, std::nullopt, true}, // end marker first: no block, look for a broadcast
+        {ids::kBroadcastArticle, std::nullopt, true},
+        {100299, std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::string url = ReadUrl(ids::kFreeBoard, c.id);
+        const std::string html = forumtest::SerialiseLikeBrowser(Page(url), url);
+        EXPECT_EQ(forumtest::ExchangeBlockCodes(html), c.codes);
+        const auto player = forumtest::PlayerUrl(html, prefix);
+        ASSERT_EQ(player.has_value(), c.broadcast);
+        if (!player)
+            continue;
+        const std::string address = RemoveAll(*player, "amp;");
+        EXPECT_EQ(address.substr(address.size() - 12), "isAutoPlay=1");
+        EXPECT_EQ(QueryValue(address, "nWidth"), std::to_string(ids::kPlayerWidth));
+        EXPECT_EQ(QueryValue(address, "nHeight"), std::to_string(ids::kPlayerHeight));
+        EXPECT_NE(Page(address).find("400x300"), std::string::npos);
+    }
+    const std::vector<std::string> messy = lines(ids::kDenyListMessyArticle);
+    EXPECT_NE(std::find(messy.begin(), messy.end(), std::string()), messy.end());
+}
+
+TEST_F(ForumServerTest, CommentListsGiveEachCommentWithItsAuthor)
+{
+    for (int id : {ids::kQuoteReplyArticle, ids::kManyCommentsArticle}) {
+        SCOPED_TRACE(id);
+        const Article &a = *Data().article(ids::kFreeBoard, id);
+        const std::string url = Url("bbs.tolva.localhost", "/gaia/do/debate/commentList?bbsId=D003&articleId=" + std::to_string(id));
+        const auto comments = forumtest::FindComments(forumtest::SerialiseLikeBrowser(Page(url), url), ForumBase());
+        ASSERT_EQ(comments.size(), a.comments.size());
+        for (size_t i = 0; i < comments.size(); ++i) {
+            EXPECT_EQ(comments[i].title, Escape(a.comments[i].text));
+            EXPECT_EQ(comments[i].code, Data().authors()[static_cast<size_t>(a.comments[i].author)].code);
+        }
+    }
+    const Article &quoted = *Data().article(ids::kFreeBoard, ids::kQuoteReplyArticle);
+    const auto reply = std::find_if(quoted.comments.begin(), quoted.comments.end(), [](const auto &c) { return c.quotes >= 0; });
+    ASSERT_NE(reply, quoted.comments.end());
+    EXPECT_NE(Escape(reply->text).find(Escape(quoted.comments[static_cast<size_t>(reply->quotes)].text)), std::string::npos);
+
+    const auto silent = std::find_if(Data().board(ids::kFreeBoard)->articles.begin(), Data().board(ids::kFreeBoard)->articles.end(),
+                                     [](const Article &a) { return a.comments.empty(); });
+    ASSERT_NE(silent, Data().board(ids::kFreeBoard)->articles.end());
+    const std::string none = Page(Url("bbs.tolva.localhost", "/gaia/do/debate/commentList?bbsId=D003&articleId=" + std::to_string(silent->id)));
+    EXPECT_TRUE(forumtest::FindComments(forumtest::SerialiseLikeBrowser(none, ForumBase()), ForumBase()).empty());
+    EXPECT_NE(none.find("등록된 댓글이 없습니다."), std::string::npos);
+}
+
+TEST_F(ForumServerTest, BestPageFeedsTheFetchThreadAndTheBestFilter)
+{
+    for (std::string_view boardId : {ids::kFreeBoard, ids::kNewsBoard}) {
+        SCOPED_TRACE(std::string(boardId));
+        const tolva::Board &board = *Data().board(boardId);
+        const std::string url = Url("bbs.tolva.localhost", "/gaia/do/debate/agreeBasedBestArticleContent?bbsId=" + std::string(boardId));
+        const std::string raw = Page(url);
+        const std::vector<forumtest::IdCode> entries = forumtest::FetchBestEntries(raw);
+        ASSERT_EQ(entries.size(), std::min<size_t>(50, board.bestIds.size()));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].id, board.bestIds[i]);
+            EXPECT_EQ(entries[i].code, Data().authorCodeOf(boardId, board.bestIds[i]));
+        }
+        const std::vector<forumtest::CodedTitle> titles = forumtest::FindBestTitles(forumtest::SerialiseLikeBrowser(raw, url));
+        ASSERT_EQ(titles.size(), board.bestIds.size());
+        for (size_t i = 0; i < titles.size(); ++i) {
+            const Article &a = *Data().article(boardId, board.bestIds[i]);
+            EXPECT_EQ(titles[i].title, Escape(a.title));
+            EXPECT_EQ(titles[i].code, Data().authorOf(a).code);
+        }
+    }
+    EXPECT_GE(Data().board(ids::kFreeBoard)->bestIds.size(), 60u);
+}
+
+TEST_F(ForumServerTest, ProfilePagesShowTheProfileName)
+{
+    for (size_t i : {0u, 17u, 47u}) {
+        const tolva::Author &author = Data().authors().at(i);
+        const std::string url = ProfileUrl(author.code);
+        EXPECT_EQ(forumtest::ProfileName(forumtest::SerialiseLikeBrowser(Page(url), url)), Escape(author.name));
+    }
+}
+
+TEST_F(ForumServerTest, RecommendedListLinksToArticlesOnTheBoardServer)
+{
+    const tolva::Board &board = *Data().board(ids::kFreeBoard);
+    const std::string raw = Page(Url("maker.localhost", "/tolva/BestArticleSmall.php"));
+    const std::vector<std::string> links = forumtest::AttributeValues(raw, "a", "href");
+    std::vector<long> articleIds;
+    bool refresh = false;
+    for (const std::string &href : links) {
+        if (href.rfind(BoardServer() + "gaia/do/debate/read?", 0) == 0)
+            articleIds.push_back(std::stol(QueryValue(href, "articleId")));
+        else
+            EXPECT_EQ(href.rfind("/tolva/BestArticleSmall.php?", 0), 0u) << href; // stays in the window
+        refresh = refresh || href.find("refresh") != std::string::npos;
+    }
+    EXPECT_TRUE(refresh);
+    ASSERT_EQ(articleIds.size(), 15u);
+    EXPECT_TRUE(std::equal(articleIds.begin(), articleIds.end(), board.bestIds.begin()));
+    EXPECT_EQ(Page(Url("maker.localhost", "/tolva/BestArticleSmall.php?page=abc")), raw);
+    EXPECT_NE(Page(Url("maker.localhost", "/tolva/BestArticleSmall.php?page=2")).find("articleId=" + std::to_string(board.bestIds[15])),
+              std::string::npos);
+}
+
+TEST_F(ForumServerTest, LoginCookieReachesBothForumHosts)
+{
+    const std::string boardList = ListUrl(ids::kFreeBoard, 1);
+    const std::string forumList = ForumBase() + "/gaia/do/debate/list?bbsId=D003";
+    HttpClient browser;
+    EXPECT_EQ(browser.get(boardList).body.find("로그인 중"), std::string::npos);
+
+    const HttpResult login = browser.get(ForumBase() + "/login?user=" + tolva::FormEncode("홍길동"));
+    ASSERT_EQ(login.status, 200);
+    const std::string cookie = login.header("Set-Cookie");
+    EXPECT_NE(cookie.find("Path=/"), std::string::npos) << cookie;
+    EXPECT_NE(cookie.find("Domain=tolva.localhost"), std::string::npos) << cookie;
+    EXPECT_NE(browser.get(boardList).body.find("홍길동님 로그인 중"), std::string::npos);
+    EXPECT_NE(browser.get(forumList).body.find("홍길동님 로그인 중"), std::string::npos);
+
+    const HttpResult posted = browser.post(BoardServer() + "login", "user=" + tolva::FormEncode("토론 왕"));
+    ASSERT_EQ(posted.status, 200);
+    EXPECT_NE(browser.get(forumList).body.find("토론 왕님 로그인 중"), std::string::npos);
+
+    EXPECT_EQ(browser.get(ForumBase() + "/logout").status, 200);
+    EXPECT_EQ(browser.get(boardList).body.find("로그인 중"), std::string::npos);
+
+    HttpClient forger;
+    forger.addCookie("TOLVASESSION=" + std::string(32, 'a') + "; domain=tolva.localhost; path=/");
+    EXPECT_EQ(forger.get(boardList).body.find("로그인 중"), std::string::npos);
+    EXPECT_EQ(forger.get(ForumBase() + "/login?user=" + std::string(21, 'x')).status, 400);
+    EXPECT_EQ(forger.get(ForumBase() + "/login?user=").status, 400);
+    EXPECT_EQ(forger.get(ForumBase() + "/login?user=a%0Ab").status, 400);
+}
+
+TEST_F(ForumServerTest, FaultsHappenOnlyWhenAskedFor)
+{
+    const std::string listPath = "/gaia/do/debate/list?bbsId=D003";
+    const std::string normal = Page(Url("bbs.tolva.localhost", listPath));
+
+    // A stall longer than the client waits: it gives up; the server goes on.
+    const HttpResult stalled = Get(Url("bbs.tolva.localhost", "/__fault/stall/30" + listPath), 300);
+    EXPECT_EQ(stalled.code, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_TRUE(stalled.body.empty());
+    EXPECT_EQ(Page(Url("bbs.tolva.localhost", listPath)), normal);
+    // A short stall ends with the page.
+    EXPECT_EQ(Page(Url("bbs.tolva.localhost", "/__fault/stall/0.2" + listPath)), normal);
+
+    const HttpResult cut = Get(Url("bbs.tolva.localhost", "/__fault/cut" + listPath));
+    EXPECT_EQ(cut.code, CURLE_PARTIAL_FILE);
+    EXPECT_EQ(cut.contentLength, static_cast<long long>(normal.size()));
+    EXPECT_EQ(cut.body, normal.substr(0, normal.size() / 2));
+
+    const HttpResult failed = Get(Url("bbs.tolva.localhost", "/__fault/500" + listPath));
+    EXPECT_EQ(failed.code, CURLE_OK);
+    EXPECT_EQ(failed.status, 500);
+
+    const std::string big = Page(Url("bbs.tolva.localhost", "/__fault/big/3" + listPath));
+    EXPECT_EQ(big.size(), 3u * 1024 * 1024);
+    EXPECT_EQ(forumtest::RewriteRows(big, BoardServer()).size(), 20u);
+    EXPECT_EQ(big.substr(big.size() - 8), "</html>\n");
+
+    const std::string zero = Page(Url("bbs.tolva.localhost", "/__fault/zero" + listPath));
+    ASSERT_EQ(std::count(zero.begin(), zero.end(), '\0'), 1);
+    EXPECT_EQ(RemoveAll(zero, std::string(1, '\0')), normal);
+    EXPECT_GT(zero.find('\0'), normal.size() / 2 - 1);
+
+    EXPECT_EQ(Get(Url("bbs.tolva.localhost", "/__fault/melt" + listPath)).status, 400);
+    EXPECT_EQ(Get(Url("bbs.tolva.localhost", "/__fault/big/999" + listPath)).status, 400);
+    EXPECT_EQ(Get(Url("portal.localhost", "/__fault/500/")).status, 500);
+    EXPECT_EQ(Get(Url("maker.localhost", "/__fault/cut/tolva/BestArticleSmall.php")).code, CURLE_PARTIAL_FILE);
+    EXPECT_EQ(Get(Url("elsewhere.localhost", "/__fault/zero/")).status, 404);
+}
+
+TEST_F(ForumServerTest, FaultListFlagBreaksListPagesOnly)
+{
+    struct Case {
+        const char *mode;
+        CURLcode code;
+        long status;
+    };
+    const Case cases[] = {
+        {"500", CURLE_OK, 500},
+        {"cut", CURLE_PARTIAL_FILE, 200},
+        {"stall:30", CURLE_OPERATION_TIMEDOUT, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        DemoForum forum;
+        ASSERT_TRUE(forum.start({QStringLiteral("--fault-list"), QString::fromLatin1(c.mode)}));
+        const std::string base = forum.boardServerUrl().toStdString();
+        const HttpResult list = Get(base + "gaia/do/debate/list?bbsId=D003", 500);
+        EXPECT_EQ(list.code, c.code);
+        EXPECT_EQ(list.status, c.status);
+        const HttpResult article = Get(base + "gaia/do/debate/read?bbsId=D003&articleId=100300");
+        EXPECT_EQ(article.code, CURLE_OK);
+        EXPECT_EQ(article.status, 200);
+    }
+}
+
+TEST_F(ForumServerTest, MalformedRequestsGetAnErrorAndTheServerGoesOn)
+{
+    std::string headerFlood = "GET / HTTP/1.1\r\nHost: tolva.localhost\r\n";
+    for (int i = 0; i < 300; ++i)
+        headerFlood += "X-Filler-" + std::to_string(i) + ": " + std::string(1000, 'b') + "\r\n";
+    headerFlood += "\r\n";
+    struct Case {
+        const char *name;
+        std::string bytes;
+        const char *statusLine;
+    };
+    const Case cases[] = {
+        {"garbage line", "GARBAGE\r\n\r\n", "HTTP/1.1 400"},
+        {"binary bytes", std::string("\x00\x01\x02\xff\xfe\r\n\r\n", 9), "HTTP/1.1 400"},
+        {"no line end at all", std::string("\x16\x03\x01\x02\x00\x01\x00", 7), "HTTP/1.1 400"},
+        {"unknown method", "BREW / HTTP/1.1\r\nHost: tolva.localhost\r\n\r\n", "HTTP/1.1 400"},
+        {"no host header", "GET / HTTP/1.1\r\n\r\n", "HTTP/1.1 400"},
+        {"endless headers", headerFlood, "HTTP/1.1 400"},
+        {"long address", "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\nHost: tolva.localhost\r\n\r\n", "HTTP/1.1 414"},
+        {"huge body announced", "POST /login HTTP/1.1\r\nHost: tolva.localhost\r\nContent-Length: 99999999\r\n\r\nuser=x",
+         "HTTP/1.1 413"},
+        {"bad percent escapes", "GET /gaia/do/debate/read?bbsId=%zz&articleId=%% HTTP/1.1\r\nHost: tolva.localhost\r\n\r\n",
+         "HTTP/1.1 404"},
+        {"bad host port", "GET / HTTP/1.1\r\nHost: tolva.localhost:abc\r\n\r\n", "HTTP/1.1 200"},
+        {"HTTP/1.0 request", "GET /gaia/do/debate/list?bbsId=D003 HTTP/1.0\r\nHost: bbs.tolva.localhost\r\n\r\n",
+         "HTTP/1.1 200"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string answer = forumtest::RawExchange(Port(), c.bytes);
+        EXPECT_EQ(answer.substr(0, 12), c.statusLine) << answer.substr(0, 200);
+        EXPECT_EQ(Get(ListUrl(ids::kFreeBoard, 1)).status, 200);
+    }
+    // A request whose head never ends is answered once its time is up.
+    const std::string unfinished = forumtest::RawExchange(Port(), "GET / HTTP/1.1\r\nHost: tolva.localhost\r\n", 30000, true);
+    EXPECT_EQ(unfinished.substr(0, 12), "HTTP/1.1 400");
+}
+
+TEST_F(ForumServerTest, ManyClientsAtOnceGetTheSamePages)
+{
+    const std::vector<std::string> urls = {
+        ListUrl(ids::kFreeBoard, 1), ReadUrl(ids::kFreeBoard, 100300),
+        Url("bbs.tolva.localhost", "/gaia/do/debate/commentList?bbsId=D003&articleId=100281"),
+        Url("bbs.tolva.localhost", "/gaia/do/debate/agreeBasedBestArticleContent?bbsId=D003"),
+        Url("portal.localhost", "/")};
+    std::vector<std::string> expected;
+    for (const std::string &url : urls)
+        expected.push_back(Page(url));
+    std::vector<std::future<int>> clients;
+    for (int t = 0; t < 8; ++t) {
+        clients.push_back(std::async(std::launch::async, [&, t] {
+            HttpClient client; // one connection, kept alive across its requests
+            int same = 0;
+            for (int n = 0; n < 10; ++n) {
+                const size_t k = static_cast<size_t>(t + n) % urls.size();
+                const HttpResult r = client.get(urls[k]);
+                same += r.code == CURLE_OK && r.status == 200 && r.body == expected[k] ? 1 : 0;
+            }
+            return same;
+        }));
+    }
+    for (auto &c : clients)
+        EXPECT_EQ(c.get(), 10);
+}
+
+// The server binary itself: its port line, the request log, a taken port,
+// and a clean stop while a request is stalled.
+class ForumProcessTest : public ::testing::Test {
+protected:
+    static int StartServer(QProcess &process, const QStringList &args)
+    {
+        process.start(qEnvironmentVariable("KESTROVA_FORUM_BINARY"), args);
+        if (!process.waitForStarted(10000))
+            return -1;
+        while (!process.canReadLine()) {
+            if (!process.waitForReadyRead(10000))
+                return -1;
+        }
+        const QByteArray line = process.readLine();
+        return line.startsWith("listening on port ") ? line.mid(18).trimmed().toInt() : -1;
+    }
+    static void Stop(QProcess &process)
+    {
+        process.terminate();
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+    }
+};
+
+TEST_F(ForumProcessTest, LogsRequestsOnlyWhenVerbose)
+{
+    for (bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose);
+        QProcess server;
+        QStringList args{QStringLiteral("--port"), QStringLiteral("0")};
+        if (verbose)
+            args << QStringLiteral("--verbose");
+        const int port = StartServer(server, args);
+        ASSERT_GT(port, 0);
+        HttpClient client;
+        EXPECT_EQ(client.get("http://bbs.tolva.localhost:" + std::to_string(port) + "/gaia/do/debate/list?bbsId=D003").status, 200);
+        Stop(server);
+        const QByteArray log = server.readAllStandardError();
+        EXPECT_EQ(log.contains("/gaia/do/debate/list?bbsId=D003"), verbose) << log.toStdString();
+        EXPECT_EQ(log.count('\n'), verbose ? 1 : 0);
+        EXPECT_TRUE(server.readAllStandardOutput().isEmpty());
+    }
+}
+
+TEST_F(ForumProcessTest, RefusesAPortThatIsTaken)
+{
+    QProcess first;
+    const int port = StartServer(first, {QStringLiteral("--port"), QStringLiteral("0")});
+    ASSERT_GT(port, 0);
+    QProcess second;
+    second.start(qEnvironmentVariable("KESTROVA_FORUM_BINARY"), {QStringLiteral("--port"), QString::number(port)});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(second.readAllStandardError().contains("cannot listen"));
+    for (const char *bad : {"--port", "--fault-list", "--bogus"}) {
+        QProcess wrong;
+        wrong.start(qEnvironmentVariable("KESTROVA_FORUM_BINARY"), {QString::fromLatin1(bad), QStringLiteral("x")});
+        ASSERT_TRUE(wrong.waitForFinished(10000));
+        EXPECT_EQ(wrong.exitCode(), 2) << bad;
+    }
+    Stop(first);
+}
+
+TEST_F(ForumProcessTest, StopsCleanlyWhileARequestIsStalled)
+{
+    QProcess server;
+    const int port = StartServer(server, {QStringLiteral("--port"), QStringLiteral("0")});
+    ASSERT_GT(port, 0);
+    auto stalled = std::async(std::launch::async, [port] {
+        HttpClient client;
+        return client.get("http://tolva.localhost:" + std::to_string(port) + "/__fault/stall/120/", 60000);
+    });
+    // Other requests are answered while one is stalled.
+    HttpClient probe;
+    EXPECT_EQ(probe.get("http://tolva.localhost:" + std::to_string(port) + "/__fault/stall/0.3/").status, 200);
+    Stop(server);
+    const HttpResult r = stalled.get();
+    EXPECT_NE(r.status, 200);
+}
+
+} // namespace
