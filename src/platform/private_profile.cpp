@@ -14,11 +14,11 @@ namespace kestrova {
 namespace detail {
 
 // Settings files are small; anything larger is not one of ours and is left alone.
-constexpr qint64 kMaxProfileFileBytes = 64 * 1024 * 1024;
+constexpr qint64 kMaxProfileFileBytes = 16 * 1024 * 1024;
 
 struct ProfileLine {
     QString text;   // decoded, without its line ending
-    QByteArray raw; // the bytes as read from an 8-bit file
+    QByteArray raw; // the bytes of a line of an 8-bit file that is not UTF-8, written back as read
     bool changed = false; // true: written from text, not from raw
 };
 
@@ -99,11 +99,16 @@ ParsedLine Parse(const QString &text)
     return parsed;
 }
 
-QString DecodeEightBitLine(const QByteArray &raw)
+// A line of an 8-bit file. UTF-8 text round-trips through QString, so only
+// lines in another encoding keep their bytes.
+ProfileLine DecodeEightBitLine(QByteArrayView raw)
 {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(raw);
-    return utf8.hasError() ? FromAnsi(raw) : text;
+    // Invalid UTF-8 decodes to U+FFFD; a line with U+FFFD that does not spell
+    // it out in UTF-8 was not UTF-8.
+    QString text = QString::fromUtf8(raw);
+    if (text.contains(QChar::ReplacementCharacter) && !raw.contains(QByteArrayView("\xEF\xBF\xBD")))
+        return ProfileLine{FromAnsi(raw.toByteArray()), raw.toByteArray(), false};
+    return ProfileLine{std::move(text), QByteArray(), false};
 }
 
 } // namespace
@@ -181,11 +186,10 @@ void ProfileDocument::load(const QString &path)
         const qsizetype next = end < 0 ? data.size() : end + 1;
         if (end < 0)
             end = data.size();
-        QByteArray raw = data.mid(begin, end - begin);
+        QByteArrayView raw = QByteArrayView(data).sliced(begin, end - begin);
         if (raw.endsWith('\r'))
             raw.chop(1);
-        QString text = DecodeEightBitLine(raw);
-        appendLine(ProfileLine{std::move(text), std::move(raw), false});
+        appendLine(DecodeEightBitLine(raw));
         begin = next;
     }
 }
@@ -212,7 +216,7 @@ QByteArray ProfileDocument::serialise() const
         out += "\xEF\xBB\xBF";
     for (const ProfileSection &section : sections) {
         for (const ProfileLine &line : section.lines) {
-            out += line.changed ? line.text.toUtf8() : line.raw;
+            out += line.changed || line.raw.isNull() ? line.text.toUtf8() : line.raw;
             out += lineEnding;
         }
     }

@@ -19,7 +19,7 @@
 //   text round-trips whatever the locale. A file starting with the UTF-16LE
 //   byte-order mark is read and written back as UTF-16LE.
 // - A missing file reads as empty. A file that cannot be read (a directory in
-//   its place, no permission, larger than 64 MiB) reads as empty too, and a
+//   its place, no permission, larger than 16 MiB) reads as empty too, and a
 //   writer refuses to replace it, so nothing on disk is lost.
 // - A written value ends at its first line break: the file's structure never
 //   comes from a value. Writes with a section or key name that could not be

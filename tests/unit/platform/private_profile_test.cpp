@@ -1,6 +1,7 @@
 // Private-profile files: lookups with the Windows rules, writes one key at a
 // time, atomic replacement, and bad files.
 #include "platform/private_profile.h"
+#include "file_size_limit.h"
 #include "test_environment.h"
 
 #include <QDir>
@@ -8,8 +9,6 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -223,14 +222,14 @@ TEST(PrivateProfileWriter, RefusesToReplaceWhatItCouldNotRead)
         QFile file(huge);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.write("[Main]\nCount=1\n") > 0);
-        ASSERT_TRUE(file.resize(65LL * 1024 * 1024)); // sparse: cheap to make
+        ASSERT_TRUE(file.resize(17LL * 1024 * 1024)); // sparse: cheap to make
     }
     EXPECT_EQ(GetPrivateProfileString(QStringLiteral("Main"), QStringLiteral("Count"), QStringLiteral("d"), 1024, huge),
               QStringLiteral("d"));
     PrivateProfileWriter onHuge(huge);
     onHuge.WriteString(QStringLiteral("Main"), QStringLiteral("Count"), QStringLiteral("2"));
     EXPECT_FALSE(onHuge.Commit());
-    EXPECT_EQ(QFileInfo(huge).size(), 65LL * 1024 * 1024);
+    EXPECT_EQ(QFileInfo(huge).size(), 17LL * 1024 * 1024);
     EXPECT_TRUE(test::ReadFileBytes(huge).startsWith("[Main]\nCount=1\n"));
 
     // A directory that does not exist (its parent is a file).
@@ -244,10 +243,10 @@ TEST(PrivateProfileWriter, RefusesToReplaceWhatItCouldNotRead)
 
 TEST(PrivateProfileWriter, LargeFileBelowTheLimitIsReadAndUpdated)
 {
-    // 20 MB of junk lines before the section: found, and the junk survives a write.
+    // 3 MB of junk lines before the section: found, and the junk survives a write.
     QByteArray big;
     const QByteArray junk(99, 'j');
-    while (big.size() < 20 * 1024 * 1024)
+    while (big.size() < 3 * 1024 * 1024)
         big += junk + '\n';
     big += "[Main]\nCount=3\n";
     const QString path = WriteIni(big);
@@ -277,31 +276,6 @@ TEST(PrivateProfileWriter, ReadOnlyDirectoryFailsAndKeepsTheOldFile)
     EXPECT_EQ(EntriesOf(dir), QStringList{QStringLiteral("k.ini")});
 }
 
-// Makes every write of this process beyond `bytes` fail (as on a full disk),
-// for as long as it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_active = false;
-};
-
 TEST(PrivateProfileWriter, WriteFailingHalfWayLeavesTheOldFileWhole)
 {
     const QString dir = test::MakeTempDir(QStringLiteral("full"));
@@ -313,7 +287,7 @@ TEST(PrivateProfileWriter, WriteFailingHalfWayLeavesTheOldFileWhole)
         writer.WriteString(QStringLiteral("Main"), QStringLiteral("DenyList%1").arg(i), QStringLiteral("code-%1").arg(i));
     bool committed = true;
     {
-        FileSizeLimit limit(4096);
+        test::FileSizeLimit limit(4096);
         ASSERT_TRUE(limit.active());
         committed = writer.Commit();
     }

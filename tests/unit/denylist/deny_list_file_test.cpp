@@ -1,0 +1,183 @@
+// "kestrova.ini": what the loader makes of files good and bad, and what the
+// saver writes.
+#include "denylist/deny_list_file.h"
+#include "denylist/kestrova_stores.h"
+#include "deny_list_test_support.h"
+#include "test_environment.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+using namespace kestrova;
+
+namespace {
+
+struct IniCase {
+    const char *name;
+    QByteArray file; // empty: no file at all
+    QStringList expected;
+};
+
+void PrintTo(const IniCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DenyListFileLoad : public testing::TestWithParam<IniCase> {};
+
+TEST_P(DenyListFileLoad, LoadsTheCodesTheFileNames)
+{
+    const IniCase &c = GetParam();
+    const QString dir = test::MakeTempDir(QStringLiteral("ini"));
+    if (!c.file.isEmpty()) {
+        ASSERT_TRUE(test::WriteFileBytes(dir + QStringLiteral("/kestrova.ini"), c.file));
+    }
+    KestrovaStores stores;
+    stores.setDataDirectory(dir);
+    stores.LoadDenyList();
+    EXPECT_EQ(test::CodesOf(stores.m_denyList), c.expected);
+    for (const DenyListEntry &entry : stores.m_denyList) {
+        EXPECT_TRUE(entry.profileName.isEmpty());
+        EXPECT_EQ(entry.profileCheckedAt, 0);
+    }
+}
+
+QStringList L(std::initializer_list<const char *> codes)
+{
+    QStringList list;
+    for (const char *code : codes)
+        list << QString::fromUtf8(code);
+    return list;
+}
+
+QByteArray ManyKeys(const char *count, int keys)
+{
+    QByteArray file = QByteArray("[Main]\r\nCount=") + count + "\r\n";
+    for (int i = 0; i < keys; ++i)
+        file += "DenyList" + QByteArray::number(i) + "=c" + QByteArray::number(i) + "\r\n";
+    return file;
+}
+
+QStringList ManyCodes(int n)
+{
+    QStringList codes;
+    for (int i = 0; i < n; ++i)
+        codes << QStringLiteral("c%1").arg(i);
+    return codes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DenyListFileLoad, testing::Values(
+    IniCase{"NoFile", QByteArray(), {}},
+    IniCase{"EmptySlotSkipped", "[Main]\r\nCount=3\r\nDenyList0=a\r\nDenyList1=\r\nDenyList2=c\r\n", L({"a", "c"})},
+    IniCase{"MissingSlotSkipped", "[Main]\r\nCount=3\r\nDenyList0=a\r\nDenyList2=c\r\n", L({"a", "c"})},
+    IniCase{"CountNotANumber", "[Main]\r\nCount=abc\r\nDenyList0=a\r\n", {}},
+    IniCase{"NoCount", "[Main]\r\nDenyList0=a\r\n", {}},
+    IniCase{"EmptyCount", "[Main]\r\nCount=\r\nDenyList0=a\r\n", {}},
+    IniCase{"CountZero", "[Main]\r\nCount=0\r\nDenyList0=a\r\n", {}},
+    IniCase{"NegativeCount", "[Main]\r\nCount=-1\r\nDenyList0=a\r\n", {}},
+    IniCase{"MostNegativeCount", "[Main]\r\nCount=-99999999999999\r\nDenyList0=a\r\n", {}},
+    IniCase{"CountWithTrailingText", "[Main]\r\nCount=2xyz\r\nDenyList0=a\r\nDenyList1=b\r\nDenyList2=c\r\n", L({"a", "b"})},
+    IniCase{"CountWithPlusSign", "[Main]\r\nCount=+2\r\nDenyList0=a\r\nDenyList1=b\r\nDenyList2=c\r\n", L({"a", "b"})},
+    IniCase{"CountInExponentForm", "[Main]\r\nCount=1e3\r\nDenyList0=a\r\nDenyList1=b\r\n", L({"a"})},
+    IniCase{"CountOfTabAndBlanks", "[Main]\r\nCount=\t 2 \r\nDenyList0=a\r\nDenyList1=b\r\n", L({"a", "b"})},
+    IniCase{"LargestCount", ManyKeys("2147483647", 3), L({"c0", "c1", "c2"})},
+    IniCase{"OverflowingCount", ManyKeys("99999999999999999999", 3), L({"c0", "c1", "c2"})},
+    IniCase{"KeysBeyondCountIgnored", ManyKeys("2", 5), L({"c0", "c1"})},
+    IniCase{"KeysInAnyCase", "[MAIN]\r\ncount=2\r\ndenylist0=a\r\nDENYLIST1=b\r\n", L({"a", "b"})},
+    IniCase{"KeysInFileOrderDoNotMatter", "[Main]\r\nDenyList1=b\r\nCount=2\r\nDenyList0=a\r\n", L({"a", "b"})},
+    IniCase{"LeadingZeroIsAnotherKey", "[Main]\r\nCount=2\r\nDenyList01=x\r\nDenyList1=b\r\n", L({"b"})},
+    IniCase{"SignedKeyIgnored", "[Main]\r\nCount=2\r\nDenyList-1=x\r\nDenyList+1=y\r\nDenyList0=a\r\n", L({"a"})},
+    IniCase{"FirstOfDuplicateKeys", "[Main]\r\nCount=1\r\nDenyList0=first\r\ndenylist0=second\r\n", L({"first"})},
+    IniCase{"DuplicateCodesKept", "[Main]\r\nCount=3\r\nDenyList0=a\r\nDenyList1=a\r\nDenyList2=b\r\n", L({"a", "a", "b"})},
+    IniCase{"OtherSectionIgnored", "[Other]\r\nCount=1\r\nDenyList0=x\r\n[Main]\r\nDenyList0=a\r\n", {}},
+    IniCase{"BlanksTrimmedLikeWindows", "[Main]\r\nCount = 1\r\nDenyList0 =  a b  \r\n", L({"a b"})},
+    IniCase{"Korean", "[Main]\r\nCount=2\r\nDenyList0=\xEC\xB0\xA8\xEB\x8B\xA8\r\nDenyList1=Qw7RtPz3LmKa\r\n", L({"차단", "Qw7RtPz3LmKa"})},
+    IniCase{"LfAndGarbage", "junk\n\x01\x02\n[Main]\n;DenyList0=commented\nCount=2\nnonsense\nDenyList1=b\n", L({"b"})},
+    IniCase{"BinaryGarbage", QByteArray("\x00\xff\x13[Ma\x00in]\r\n\xfe\xfe=\x80\r\n", 18), {}}),
+    [](const testing::TestParamInfo<IniCase> &info) { return std::string(info.param.name); });
+
+TEST(DenyListFile, CountIsReadLikeAtoi)
+{
+    EXPECT_EQ(ParseCount(QString()), 0);
+    EXPECT_EQ(ParseCount(QStringLiteral("  -12abc")), -12);
+    EXPECT_EQ(ParseCount(QStringLiteral("- 1")), 0);
+    EXPECT_EQ(ParseCount(QStringLiteral("2147483647")), 2147483647);
+    EXPECT_EQ(ParseCount(QStringLiteral("2147483648")), 2147483647);
+    EXPECT_EQ(ParseCount(QStringLiteral("-2147483648")), -2147483647 - 1);
+    EXPECT_EQ(ParseCount(QStringLiteral("-2147483649")), -2147483647 - 1);
+    EXPECT_EQ(ParseCount(QString(5000, QLatin1Char('9'))), 2147483647);
+}
+
+TEST(DenyListFile, ValuesAreCutAt1023Characters)
+{
+    const QString dir = test::MakeTempDir(QStringLiteral("long"));
+    const QByteArray longCode(1500, 'x');
+    ASSERT_TRUE(test::WriteFileBytes(dir + QStringLiteral("/kestrova.ini"), "[Main]\r\nCount=1\r\nDenyList0=" + longCode + "\r\n"));
+    const QStringList codes = ReadDenyListFile(dir + QStringLiteral("/kestrova.ini"));
+    ASSERT_EQ(codes.size(), 1);
+    EXPECT_EQ(codes[0], QString(1023, QLatin1Char('x')));
+}
+
+TEST(DenyListFile, EnormousCountWithManyKeysLoadsAtOnce)
+{
+    // The loader looks up only keys that exist: 6000 codes under the largest
+    // count give the same 6000 codes, in order (a loop over every possible
+    // number would take minutes).
+    const QString dir = test::MakeTempDir(QStringLiteral("enormous"));
+    ASSERT_TRUE(test::WriteFileBytes(dir + QStringLiteral("/kestrova.ini"), ManyKeys("2147483647", 6000)));
+    KestrovaStores stores;
+    stores.setDataDirectory(dir);
+    stores.LoadDenyList();
+    EXPECT_EQ(test::CodesOf(stores.m_denyList), ManyCodes(6000));
+}
+
+TEST(DenyListFile, SavingWritesCountAndKeysAndLeavesOlderKeys)
+{
+    const QString dir = test::MakeTempDir(QStringLiteral("save"));
+    const QString path = dir + QStringLiteral("/kestrova.ini");
+    KestrovaStores stores;
+    stores.setDataDirectory(dir);
+    stores.m_denyList = test::Entries(L({"v", "w", "x", "y", "z"}));
+    ASSERT_TRUE(stores.SaveDenyList());
+    EXPECT_EQ(test::ReadFileBytes(path),
+              QByteArray("[Main]\r\nCount=5\r\nDenyList0=v\r\nDenyList1=w\r\nDenyList2=x\r\nDenyList3=y\r\nDenyList4=z\r\n"));
+
+    stores.m_denyList = test::Entries(L({"Qw7RtPz3LmKa", "abc"}));
+    ASSERT_TRUE(stores.SaveDenyList());
+    EXPECT_EQ(test::ReadFileBytes(path),
+              QByteArray("[Main]\r\nCount=2\r\nDenyList0=Qw7RtPz3LmKa\r\nDenyList1=abc\r\nDenyList2=x\r\nDenyList3=y\r\nDenyList4=z\r\n"));
+    EXPECT_EQ(test::CodesOf(test::LoadAsAtStart(dir)), L({"Qw7RtPz3LmKa", "abc"}));
+
+    stores.m_denyList.clear();
+    ASSERT_TRUE(stores.SaveDenyList());
+    EXPECT_TRUE(test::ReadFileBytes(path).startsWith("[Main]\r\nCount=0\r\nDenyList0=Qw7RtPz3LmKa\r\n"));
+    EXPECT_TRUE(test::LoadAsAtStart(dir).empty());
+}
+
+TEST(DenyListFile, SavingKeepsOtherSectionsAndUnknownLines)
+{
+    const QString dir = test::MakeTempDir(QStringLiteral("keep"));
+    const QString path = dir + QStringLiteral("/kestrova.ini");
+    ASSERT_TRUE(test::WriteFileBytes(path, "; notes\r\n[Main]\r\nCount=1\r\nDenyList0=old\r\nExtra=1\r\n[Other]\r\nKey=v\r\n"));
+    KestrovaStores stores;
+    stores.setDataDirectory(dir);
+    stores.m_denyList = test::Entries(L({"a", "b"}));
+    ASSERT_TRUE(stores.SaveDenyList());
+    EXPECT_EQ(test::ReadFileBytes(path),
+              QByteArray("; notes\r\n[Main]\r\nCount=2\r\nDenyList0=a\r\nExtra=1\r\nDenyList1=b\r\n[Other]\r\nKey=v\r\n"));
+}
+
+TEST(DenyListFile, CodesWithLineBreaksCannotAddKeys)
+{
+    // A code is outside input (it may come from a forum post): it must not be
+    // able to write keys of its own.
+    const QString dir = test::MakeTempDir(QStringLiteral("inject"));
+    KestrovaStores stores;
+    stores.setDataDirectory(dir);
+    stores.m_denyList = test::Entries({QStringLiteral("a\r\nCount=9999\r\nDenyList5=evil"), QStringLiteral("b")});
+    ASSERT_TRUE(stores.SaveDenyList());
+    EXPECT_EQ(test::ReadFileBytes(dir + QStringLiteral("/kestrova.ini")),
+              QByteArray("[Main]\r\nCount=2\r\nDenyList0=a\r\nDenyList1=b\r\n"));
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include "deny_list_test_support.h"
+
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace kestrova::test {
+namespace {
+
+template <typename T>
+void AppendLittleEndian(QByteArray &out, T value)
+{
+    const T le = qToLittleEndian(value);
+    out.append(reinterpret_cast<const char *>(&le), sizeof(T));
+}
+
+void AppendUtf16(QByteArray &out, const QString &text)
+{
+    for (QChar c : text)
+        AppendLittleEndian<quint16>(out, c.unicode());
+}
+
+} // namespace
+
+DenyListEntry Entry(const QString &code, const QString &profileName, qint64 time)
+{
+    DenyListEntry entry;
+    entry.code = code;
+    entry.profileName = profileName;
+    entry.profileCheckedAt = time;
+    return entry;
+}
+
+std::deque<DenyListEntry> Entries(const QStringList &codes)
+{
+    std::deque<DenyListEntry> entries;
+    for (const QString &code : codes)
+        entries.push_back(Entry(code));
+    return entries;
+}
+
+QStringList CodesOf(const std::deque<DenyListEntry> &entries)
+{
+    QStringList codes;
+    for (const DenyListEntry &entry : entries)
+        codes << entry.code;
+    return codes;
+}
+
+QByteArray RawProfileBytes(qint32 version, qint32 count, const std::vector<RawProfileRecord> &records,
+                           const QByteArray &tail)
+{
+    QByteArray out;
+    AppendLittleEndian<qint32>(out, version);
+    AppendLittleEndian<qint32>(out, count);
+    for (const RawProfileRecord &record : records) {
+        AppendUtf16(out, record.codeLine);
+        AppendUtf16(out, record.nameLine);
+        AppendLittleEndian<qint64>(out, record.time);
+    }
+    return out + tail;
+}
+
+RawProfileRecord RecordOf(const DenyListEntry &entry)
+{
+    return {entry.code + QLatin1Char('\n'), entry.profileName + QLatin1Char('\n'), entry.profileCheckedAt};
+}
+
+QString ForumBlockHtml(const QStringList &codes)
+{
+    QString html = QStringLiteral("<P>차단 리스트 공유합니다</P>\r\n<P>KestrovaDenyListStart<BR>");
+    for (const QString &code : codes)
+        html += code + QStringLiteral("<BR>");
+    html += QStringLiteral("KestrovaDenyListEnd</P>");
+    return html;
+}
+
+bool SeedDataFiles(const QString &dir, const std::deque<DenyListEntry> &entries)
+{
+    KestrovaStores stores;
+    stores.setDataDirectory(dir);
+    stores.m_denyList = entries;
+    const bool list = stores.SaveDenyList();
+    const bool profiles = stores.SaveProfiles();
+    return list && profiles;
+}
+
+std::deque<DenyListEntry> LoadAsAtStart(const QString &dir)
+{
+    KestrovaStores stores;
+    stores.setDataDirectory(dir);
+    stores.LoadDenyList();
+    stores.LoadProfiles();
+    return stores.m_denyList;
+}
+
+void ExpectProfilesRestored(const std::deque<DenyListEntry> &before, const std::deque<DenyListEntry> &after)
+{
+    for (const DenyListEntry &entry : after) {
+        const DenyListEntry *old = nullptr;
+        for (const DenyListEntry &candidate : before) {
+            if (candidate.code == entry.code) {
+                old = &candidate;
+                break;
+            }
+        }
+        const QString expectedName = old ? old->profileName : QString();
+        const qint64 expectedTime = old ? old->profileCheckedAt : 0;
+        EXPECT_EQ(entry.profileName, expectedName) << "code " << entry.code.toStdString();
+        EXPECT_EQ(entry.profileCheckedAt, expectedTime) << "code " << entry.code.toStdString();
+    }
+}
+
+ChangeCounter::ChangeCounter(KestrovaStores &stores)
+    : m_stores(stores), m_count(std::make_shared<int>(0))
+{
+    std::shared_ptr<int> count = m_count;
+    m_stores.onDenyListChanged = [count] { ++*count; };
+}
+
+ChangeCounter::~ChangeCounter()
+{
+    m_stores.onDenyListChanged = nullptr;
+}
+
+} // namespace kestrova::test

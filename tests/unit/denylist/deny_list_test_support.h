@@ -1,0 +1,61 @@
+#pragma once
+// Helpers for tests around the deny list, shared with the tests of the code
+// that drives the stores (main frame, import command): entries, raw profile
+// files, forum-style exchange blocks, seeded data directories and the check
+// that an import brought the old profiles back.
+#include "denylist/kestrova_stores.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace kestrova::test {
+
+DenyListEntry Entry(const QString &code, const QString &profileName = QString(), qint64 time = 0);
+std::deque<DenyListEntry> Entries(const QStringList &codes);
+QStringList CodesOf(const std::deque<DenyListEntry> &entries);
+
+// One record of a raw profile file; lines are written as given (add the line
+// feed yourself, or leave it out to make a broken file).
+struct RawProfileRecord {
+    QString codeLine;
+    QString nameLine;
+    qint64 time = 0;
+};
+// A profile file built byte by byte: version, count, the records, then `tail`.
+QByteArray RawProfileBytes(qint32 version, qint32 count, const std::vector<RawProfileRecord> &records,
+                           const QByteArray &tail = QByteArray());
+// The well-formed record of an entry (code and name each ended by U+000A).
+RawProfileRecord RecordOf(const DenyListEntry &entry);
+
+// The HTML a forum article shows for a posted block of these lines: each line
+// break is a "<BR>" tag.
+QString ForumBlockHtml(const QStringList &codes);
+
+// Writes "kestrova.ini" and "KestrovaProfile.dat" for these entries into dir
+// through a store of their own. False if either could not be written.
+bool SeedDataFiles(const QString &dir, const std::deque<DenyListEntry> &entries);
+// What a fresh start would see: LoadDenyList then LoadProfiles from dir.
+std::deque<DenyListEntry> LoadAsAtStart(const QString &dir);
+
+// Checks, with gtest expectations, that after an import every entry whose code
+// was in the list before carries the profile it had before, and every other
+// entry an empty profile.
+void ExpectProfilesRestored(const std::deque<DenyListEntry> &before, const std::deque<DenyListEntry> &after);
+
+// Counts the store's deny-list change notifications while it lives.
+class ChangeCounter {
+public:
+    explicit ChangeCounter(KestrovaStores &stores);
+    ~ChangeCounter();
+    int count() const { return *m_count; }
+
+private:
+    KestrovaStores &m_stores;
+    std::shared_ptr<int> m_count;
+};
+
+} // namespace kestrova::test

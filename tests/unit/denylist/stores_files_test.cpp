@@ -1,0 +1,223 @@
+// The stores with their two files: round trips, profiles decorating the list,
+// saves that fail without losing anything, and the import's save/change/load order.
+#include "denylist/deny_list_block.h"
+#include "denylist/kestrova_stores.h"
+#include "deny_list_test_support.h"
+#include "file_size_limit.h"
+#include "test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kestrova;
+using test::Entry;
+
+namespace {
+
+QStringList EntriesOf(const QString &dir)
+{
+    QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+void ExpectSameEntries(const std::deque<DenyListEntry> &actual, const std::deque<DenyListEntry> &expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].code, expected[i].code) << i;
+        EXPECT_EQ(actual[i].profileName, expected[i].profileName) << i;
+        EXPECT_EQ(actual[i].profileCheckedAt, expected[i].profileCheckedAt) << i;
+    }
+}
+
+std::deque<DenyListEntry> SampleEntries()
+{
+    return {Entry(QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("토론의 달인"), 1700000000),
+            Entry(QStringLiteral("차단코드"), QString(), 0),
+            Entry(QStringLiteral("abc"), QStringLiteral("name with spaces"), 1),
+            Entry(QString(120, QChar(0xAC00)), QString(200, QChar(0xD55C)), 42),
+            Entry(QStringLiteral("last"), QStringLiteral("끝"), -5)};
+}
+
+TEST(StoresFiles, BothFilesRoundTripWithKoreanAndLongNames)
+{
+    const QString dir = test::MakeTempDir(QStringLiteral("roundtrip"));
+    ASSERT_TRUE(test::SeedDataFiles(dir, SampleEntries()));
+    ExpectSameEntries(test::LoadAsAtStart(dir), SampleEntries());
+}
+
+TEST(StoresFiles, DataDirectoryDefaultsToTheEnvironments)
+{
+    KestrovaStores stores;
+    const QString dir = QDir::cleanPath(qEnvironmentVariable("KESTROVA_DATA_DIR"));
+    EXPECT_EQ(stores.denyListPath(), dir + QStringLiteral("/kestrova.ini"));
+    EXPECT_EQ(stores.profilesPath(), dir + QStringLiteral("/KestrovaProfile.dat"));
+    stores.setDataDirectory(QStringLiteral("/elsewhere"));
+    EXPECT_EQ(stores.denyListPath(), QStringLiteral("/elsewhere/kestrova.ini"));
+}
+
+TEST(StoresFiles, ProfilesOnlyDecorateEntriesTheListHolds)
+{
+    const QString dir = test::MakeTempDir(QStringLiteral("decorate"));
+    ASSERT_TRUE(test::SeedDataFiles(dir, {Entry(QStringLiteral("gone"), QStringLiteral("g"), 1),
+                                          Entry(QStringLiteral("b"), QStringLiteral("nb"), 2),
+                                          Entry(QStringLiteral("a"), QStringLiteral("na"), 3)}));
+    KestrovaStores stores;
+    stores.setDataDirectory(dir);
+    stores.m_denyList = test::Entries({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")});
+    test::ChangeCounter changes(stores);
+    stores.LoadProfiles();
+    ExpectSameEntries(stores.m_denyList, {Entry(QStringLiteral("a"), QStringLiteral("na"), 3),
+                                          Entry(QStringLiteral("b"), QStringLiteral("nb"), 2),
+                                          Entry(QStringLiteral("a")), Entry(QStringLiteral("c"))});
+    EXPECT_EQ(changes.count(), 1);
+    stores.LoadProfiles(); // nothing new
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST(StoresFiles, LoadingTheListAppendsAndAnnouncesOnce)
+{
+    const QString dir = test::MakeTempDir(QStringLiteral("append"));
+    ASSERT_TRUE(test::SeedDataFiles(dir, test::Entries({QStringLiteral("x"), QStringLiteral("y")})));
+    KestrovaStores stores;
+    stores.setDataDirectory(dir);
+    stores.m_denyList = test::Entries({QStringLiteral("already")});
+    test::ChangeCounter changes(stores);
+    stores.LoadDenyList();
+    EXPECT_EQ(test::CodesOf(stores.m_denyList), (QStringList{QStringLiteral("already"), QStringLiteral("x"), QStringLiteral("y")}));
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST(StoresFiles, MissingAndBrokenFilesAddNothing)
+{
+    const QString dir = test::MakeTempDir(QStringLiteral("broken"));
+    KestrovaStores stores;
+    stores.setDataDirectory(dir);
+    stores.LoadDenyList();
+    stores.LoadProfiles();
+    EXPECT_TRUE(stores.m_denyList.empty());
+
+    std::mt19937 random(7);
+    QByteArray garbage(100000, Qt::Uninitialized);
+    for (char &b : garbage)
+        b = char(random());
+    ASSERT_TRUE(test::WriteFileBytes(dir + QStringLiteral("/kestrova.ini"), garbage));
+    ASSERT_TRUE(test::WriteFileBytes(dir + QStringLiteral("/KestrovaProfile.dat"), garbage));
+    stores.m_denyList = test::Entries({QStringLiteral("keep"), QString()});
+    stores.LoadDenyList();
+    stores.LoadProfiles();
+    ASSERT_GE(stores.m_denyList.size(), 2u);
+    EXPECT_EQ(stores.m_denyList[0].code, QStringLiteral("keep"));
+}
+
+TEST(StoresFiles, FailedSavesKeepTheListAndTheFilesOnDisk)
+{
+    const QString dir = test::MakeTempDir(QStringLiteral("failing"));
+    ASSERT_TRUE(test::SeedDataFiles(dir, test::Entries({QStringLiteral("old")})));
+    const QByteArray oldIni = test::ReadFileBytes(dir + QStringLiteral("/kestrova.ini"));
+    const QByteArray oldProfiles = test::ReadFileBytes(dir + QStringLiteral("/KestrovaProfile.dat"));
+
+    // 1. The data directory is a plain file.
+    const QString notADirectory = dir + QStringLiteral("/kestrova.ini");
+    KestrovaStores stores;
+    stores.setDataDirectory(notADirectory);
+    stores.m_denyList = SampleEntries();
+    EXPECT_FALSE(stores.SaveDenyList());
+    EXPECT_FALSE(stores.SaveProfiles());
+    ExpectSameEntries(stores.m_denyList, SampleEntries());
+    EXPECT_EQ(test::ReadFileBytes(notADirectory), oldIni);
+
+    // 2. Directories stand where the files should be.
+    const QString blocked = test::MakeTempDir(QStringLiteral("blocked"));
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/kestrova.ini/inside")));
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/KestrovaProfile.dat/inside")));
+    stores.setDataDirectory(blocked);
+    EXPECT_FALSE(stores.SaveDenyList());
+    EXPECT_FALSE(stores.SaveProfiles());
+    EXPECT_TRUE(QFileInfo(blocked + QStringLiteral("/kestrova.ini/inside")).isDir());
+    EXPECT_TRUE(QFileInfo(blocked + QStringLiteral("/KestrovaProfile.dat/inside")).isDir());
+
+    // 3. The disk fills up half-way through both files.
+    stores.setDataDirectory(dir);
+    stores.m_denyList.clear();
+    for (int i = 0; i < 6000; ++i)
+        stores.m_denyList.push_back(Entry(QStringLiteral("code%1").arg(i), QStringLiteral("이름%1").arg(i), i));
+    bool savedList = true, savedProfiles = true;
+    {
+        test::FileSizeLimit limit(8192);
+        ASSERT_TRUE(limit.active());
+        savedList = stores.SaveDenyList();
+        savedProfiles = stores.SaveProfiles();
+    }
+    EXPECT_FALSE(savedList);
+    EXPECT_FALSE(savedProfiles);
+    EXPECT_EQ(test::ReadFileBytes(dir + QStringLiteral("/kestrova.ini")), oldIni);
+    EXPECT_EQ(test::ReadFileBytes(dir + QStringLiteral("/KestrovaProfile.dat")), oldProfiles);
+    EXPECT_EQ(EntriesOf(dir), (QStringList{QStringLiteral("KestrovaProfile.dat"), QStringLiteral("kestrova.ini")}));
+    EXPECT_EQ(stores.m_denyList.size(), 6000u);
+
+    // Once there is room again the same save goes through.
+    EXPECT_TRUE(stores.SaveDenyList());
+    EXPECT_TRUE(stores.SaveProfiles());
+    ExpectSameEntries(test::LoadAsAtStart(dir), stores.m_denyList);
+}
+
+TEST(StoresFiles, ReadOnlyDataDirectoryFailsWithoutLoss)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only directories";
+    const QString dir = test::MakeTempDir(QStringLiteral("readonly"));
+    ASSERT_TRUE(test::SeedDataFiles(dir, test::Entries({QStringLiteral("old")})));
+    const QByteArray oldIni = test::ReadFileBytes(dir + QStringLiteral("/kestrova.ini"));
+    ASSERT_EQ(chmod(QFile::encodeName(dir).constData(), 0500), 0);
+    KestrovaStores stores;
+    stores.setDataDirectory(dir);
+    stores.m_denyList = SampleEntries();
+    EXPECT_FALSE(stores.SaveDenyList());
+    EXPECT_FALSE(stores.SaveProfiles());
+    chmod(QFile::encodeName(dir).constData(), 0700);
+    EXPECT_EQ(test::ReadFileBytes(dir + QStringLiteral("/kestrova.ini")), oldIni);
+    ExpectSameEntries(stores.m_denyList, SampleEntries());
+}
+
+// The import saves the profiles, changes the list, then loads the profiles:
+// codes that were in the old list get their names back.
+TEST(StoresFiles, ImportOrderBringsBackTheOldProfiles)
+{
+    for (bool clearFirst : {true, false}) {
+        SCOPED_TRACE(clearFirst ? "clear first" : "keep the old list");
+        const QString dir = test::MakeTempDir(QStringLiteral("import"));
+        KestrovaStores stores;
+        stores.setDataDirectory(dir);
+        stores.m_denyList = {Entry(QStringLiteral("A"), QStringLiteral("에이"), 11),
+                             Entry(QStringLiteral("B"), QStringLiteral("비"), 22),
+                             Entry(QStringLiteral("D"), QStringLiteral("디"), 44)};
+        const std::deque<DenyListEntry> before = stores.m_denyList;
+
+        ASSERT_TRUE(stores.SaveProfiles());
+        if (clearFirst)
+            stores.ClearDenyList();
+        const int added = ImportDenyListBlock(
+            stores, test::ForumBlockHtml({QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("C")}), 6000, 14);
+        stores.LoadProfiles();
+
+        if (clearFirst) {
+            EXPECT_EQ(added, 3);
+            EXPECT_EQ(test::CodesOf(stores.m_denyList), (QStringList{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A")}));
+        } else {
+            EXPECT_EQ(added, 1);
+            EXPECT_EQ(test::CodesOf(stores.m_denyList),
+                      (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("D"), QStringLiteral("C")}));
+        }
+        test::ExpectProfilesRestored(before, stores.m_denyList);
+        EXPECT_EQ(stores.m_denyList[clearFirst ? 0 : 1].profileName, QStringLiteral("비"));
+    }
+}
+
+} // namespace
