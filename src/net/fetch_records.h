@@ -1,0 +1,76 @@
+#pragma once
+// The jobs the main frame gives the fetch thread and the results the thread
+// hands back. Records that cross the threads carry fixed-size, zero-terminated
+// UTF-16 fields: longer texts are cut to the field's length.
+#include <QString>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstring>
+
+namespace kestrova {
+
+// Job kinds.
+inline constexpr int JOB_BEST_LIST = 0;    // a board's recommended-best list
+inline constexpr int JOB_AUTHOR_CODES = 1; // single article pages
+
+// Result kinds, in the order a job sends them.
+inline constexpr int RESULT_BEST_ENTRY = 0;   // BestEntryRecord
+inline constexpr int RESULT_BEST_BEGIN = 1;   // board id text
+inline constexpr int RESULT_BEST_END = 2;     // board id text
+inline constexpr int RESULT_AUTHOR_CODE = 3;  // AuthorCodeRecord
+inline constexpr int RESULT_AUTHORS_DONE = 4; // board id text
+
+inline constexpr int kAuthorJobCapacity = 20;
+// A recommended-best page gives at most this many entries per job.
+inline constexpr int kBestEntryLimit = 50;
+
+// Writes `text` into a zero-filled field, cut to N - 1 code units.
+template <std::size_t N>
+void SetField(char16_t (&field)[N], const QString &text)
+{
+    std::fill(std::begin(field), std::end(field), u'\0');
+    const std::size_t n = std::min<std::size_t>(N - 1, std::size_t(text.size()));
+    std::memcpy(field, text.utf16(), n * sizeof(char16_t));
+}
+
+// The text of a field, up to its first zero.
+template <std::size_t N>
+QString FieldText(const char16_t (&field)[N])
+{
+    std::size_t n = 0;
+    while (n < N && field[n] != u'\0')
+        ++n;
+    return QString::fromUtf16(field, qsizetype(n));
+}
+
+// Which articles of a board need their author read from the article page.
+struct AuthorJob {
+    qint32 count = 0;                      // article ids in use, 0..20
+    char16_t boardId[20] = {};             // at most 19 characters
+    qint32 articleIds[kAuthorJobCapacity] = {};
+};
+
+// One entry of a recommended-best page.
+struct BestEntryRecord {
+    qint32 articleId = 0;
+    char16_t authorCode[32] = {}; // at most 31 characters
+    char16_t boardId[8] = {};     // at most 7: the job's board id
+};
+
+// The author named by one article page.
+struct AuthorCodeRecord {
+    qint32 articleId = 0;
+    char16_t boardId[20] = {};    // at most 19, from the AuthorJob
+    char16_t authorCode[20] = {}; // at most 19
+};
+
+// A job as posted to the fetch thread: the job carries its own copy of its
+// data, so the frame may rewrite its records while the job waits or runs.
+struct FetchJob {
+    int kind = -1;
+    QString boardId;     // JOB_BEST_LIST
+    AuthorJob authorJob; // JOB_AUTHOR_CODES
+};
+
+} // namespace kestrova

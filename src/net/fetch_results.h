@@ -1,0 +1,42 @@
+#pragma once
+// The main frame's side of the background fetching, kept free of widgets:
+// posts the two job kinds, builds the author job from a board's article list,
+// and applies every result to the stores. CMainFrame owns one (or derives
+// from it) and wires the two hooks.
+#include <QString>
+
+#include <functional>
+
+#include "fetch_records.h"
+
+namespace kestrova {
+
+class KestrovaStores;
+
+class FetchJobs {
+public:
+    explicit FetchJobs(KestrovaStores &stores);
+    virtual ~FetchJobs() = default;
+
+    // Hands a job to the fetch thread (CHttpThread::PostJob). Unset: jobs go nowhere.
+    std::function<void(const FetchJob &job)> postJob;
+    // MarkDeniedTitles(boardId) on the active tab's view; does nothing when no
+    // tab is active. Unset: nothing is marked.
+    std::function<void(const QString &boardId)> markDeniedTitles;
+
+    void PostBestListJob(const QString &boardId);
+    void BuildAuthorJob(const QString &boardId);
+    void PostAuthorJob();
+    void RemoveCachedAuthors(const QString &boardId);
+    // Applies one result (see CHttpThread::ResultHandler); always 1.
+    int OnFetchResult(int kind, const void *data);
+
+    // The data of the last job of each kind posted; each job carries its own copy.
+    QString m_bestJobBoardId;
+    AuthorJob m_authorJob;
+
+private:
+    KestrovaStores &m_stores;
+};
+
+} // namespace kestrova

@@ -1,0 +1,267 @@
+#include "http_thread.h"
+
+#include <QMetaObject>
+#include <QUrl>
+
+#include <condition_variable>
+
+#include "app/hosts.h"
+#include "fetch_page.h"
+#include "fetch_scans.h"
+#include "platform/code_page.h"
+
+namespace kestrova {
+
+namespace {
+
+// Request paths are built as text and sent in the locale's encoding, at most
+// this many bytes.
+constexpr qsizetype kMaxPathBytes = 255;
+
+} // namespace
+
+// The hand-over of one result to the receiver's thread. Shared with the
+// queued call, which may outlive the thread object when stop() released it.
+struct CHttpThread::Delivery {
+    enum Phase { Idle, Queued, Running, Done };
+    std::mutex mutex;
+    std::condition_variable changed;
+    Phase phase = Idle;
+    quint64 serial = 0;
+    bool stopping = false;
+
+    // Belongs to one queued call: when Qt drops the call without running it
+    // (the receiver went away), the waiting thread is released all the same.
+    struct Ticket {
+        Ticket(std::shared_ptr<Delivery> d, quint64 s) : delivery(std::move(d)), serial(s) {}
+        Ticket(const Ticket &) = delete;
+        Ticket &operator=(const Ticket &) = delete;
+        const std::shared_ptr<Delivery> delivery;
+        const quint64 serial;
+        ~Ticket()
+        {
+            {
+                std::lock_guard lock(delivery->mutex);
+                if (delivery->serial != serial || delivery->phase != Queued)
+                    return;
+                delivery->phase = Done;
+            }
+            delivery->changed.notify_all();
+        }
+    };
+};
+
+QString EncodeQueryValue(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString BestListPath(const QString &boardId)
+{
+    return QStringLiteral("/gaia/do/debate/agreeBasedBestArticleContent?bbsId=%1")
+        .arg(EncodeQueryValue(boardId));
+}
+
+QString ArticlePath(const QString &boardId, qint32 articleId)
+{
+    // One arg() call: the encoded id holds "%" signs that a second call would fill.
+    return QStringLiteral("/gaia/do/debate/read?bbsId=%1&articleId=%2")
+        .arg(EncodeQueryValue(boardId), QString::number(articleId));
+}
+
+CHttpThread::CHttpThread(QObject *parent)
+    : QThread(parent), m_delivery(std::make_shared<Delivery>())
+{
+    m_jobTarget = new QObject;
+    m_jobTarget->moveToThread(this);
+}
+
+CHttpThread::~CHttpThread()
+{
+    stop();
+    delete m_jobTarget;
+}
+
+void CHttpThread::setResultReceiver(QObject *receiver, ResultHandler handler)
+{
+    m_receiver = receiver;
+    m_handler = std::move(handler);
+}
+
+void CHttpThread::setBoardServerUrl(const QString &url)
+{
+    std::lock_guard lock(m_urlMutex);
+    m_boardServerUrl = url;
+}
+
+QString CHttpThread::boardServerUrl() const
+{
+    std::lock_guard lock(m_urlMutex);
+    return m_boardServerUrl.isEmpty() ? BoardServerUrl() : m_boardServerUrl;
+}
+
+void CHttpThread::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds stall)
+{
+    m_client.setConnectTimeout(connect);
+    m_client.setStallTimeout(stall);
+}
+
+void CHttpThread::StartAndWaitReady()
+{
+    start();
+    while (m_ready.load() != 1 && isRunning())
+        QThread::msleep(100);
+}
+
+void CHttpThread::run()
+{
+    m_ready.store(1);
+    exec();
+}
+
+void CHttpThread::PostJob(const FetchJob &job)
+{
+    if (m_stopping)
+        return;
+    QMetaObject::invokeMethod(m_jobTarget, [this, job] { OnFetchJob(job); }, Qt::QueuedConnection);
+}
+
+void CHttpThread::stop()
+{
+    if (m_stopping.exchange(true))
+        return;
+    m_client.abort();
+    {
+        std::lock_guard lock(m_delivery->mutex);
+        m_delivery->stopping = true;
+    }
+    m_delivery->changed.notify_all();
+    quit();
+    wait();
+}
+
+bool CHttpThread::isWaitingForReceiver() const
+{
+    std::lock_guard lock(m_delivery->mutex);
+    return m_delivery->phase == Delivery::Queued;
+}
+
+void CHttpThread::OnFetchJob(const FetchJob &job)
+{
+    if (m_stopping)
+        return;
+    switch (job.kind) {
+    case JOB_BEST_LIST:
+        RunBestListJob(job.boardId);
+        break;
+    case JOB_AUTHOR_CODES:
+        RunAuthorJob(job.authorJob);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CHttpThread::Fetch(const QString &path, qint64 limit, QByteArray &body)
+{
+    if (!m_client.ConnectUrl(ToAnsi(boardServerUrl())))
+        return false;
+    FetchPage(m_client, ToAnsi(path).left(kMaxPathBytes), limit, body);
+    m_client.Close();
+    return true;
+}
+
+void CHttpThread::RunBestListJob(const QString &boardId)
+{
+    QByteArray body;
+    if (!Fetch(BestListPath(boardId), kNoByteLimit, body))
+        return;
+    const QString page = DecodePage(body);
+
+    SendResult(RESULT_BEST_BEGIN, &boardId);
+    ScanBestList(
+        page,
+        [&](const BestEntry &entry) {
+            BestEntryRecord record;
+            record.articleId = entry.articleId;
+            SetField(record.authorCode, entry.authorCode);
+            SetField(record.boardId, boardId);
+            SendResult(RESULT_BEST_ENTRY, &record);
+        },
+        kBestEntryLimit);
+    SendResult(RESULT_BEST_END, &boardId);
+}
+
+void CHttpThread::RunAuthorJob(const AuthorJob &job)
+{
+    const QString boardId = FieldText(job.boardId);
+    const int count = qBound(0, job.count, kAuthorJobCapacity);
+    for (int i = 0; i < count && !m_stopping; ++i) {
+        const qint32 articleId = job.articleIds[i];
+        QByteArray body;
+        if (!Fetch(ArticlePath(boardId, articleId), kArticleByteLimit, body))
+            continue;
+        const std::optional<QString> code = FindArticleAuthor(DecodePage(body));
+        if (!code)
+            continue;
+        AuthorCodeRecord record;
+        record.articleId = articleId;
+        SetField(record.boardId, boardId);
+        SetField(record.authorCode, *code);
+        SendResult(RESULT_AUTHOR_CODE, &record);
+    }
+    SendResult(RESULT_AUTHORS_DONE, &boardId);
+}
+
+void CHttpThread::SendResult(int kind, const void *data)
+{
+    QObject *receiver = m_receiver.data();
+    if (m_stopping || !receiver || !m_handler)
+        return;
+    if (receiver->thread() == QThread::currentThread()) {
+        m_handler(kind, data);
+        return;
+    }
+
+    const std::shared_ptr<Delivery> delivery = m_delivery;
+    quint64 serial;
+    {
+        std::lock_guard lock(delivery->mutex);
+        if (delivery->stopping)
+            return;
+        serial = ++delivery->serial;
+        delivery->phase = Delivery::Queued;
+    }
+    auto ticket = std::make_shared<Delivery::Ticket>(delivery, serial);
+    const bool queued = QMetaObject::invokeMethod(
+        receiver,
+        [ticket, handler = m_handler, kind, data] {
+            Delivery &d = *ticket->delivery;
+            {
+                std::lock_guard lock(d.mutex);
+                if (d.serial != ticket->serial || d.phase != Delivery::Queued)
+                    return; // released by stop(): the record is gone
+                d.phase = Delivery::Running;
+            }
+            handler(kind, data);
+            {
+                std::lock_guard lock(d.mutex);
+                d.phase = Delivery::Done;
+            }
+            d.changed.notify_all();
+        },
+        Qt::QueuedConnection);
+    ticket.reset();
+    if (!queued)
+        return;
+
+    std::unique_lock lock(delivery->mutex);
+    delivery->changed.wait(lock, [&] {
+        return delivery->phase == Delivery::Done
+            || (delivery->stopping && delivery->phase == Delivery::Queued);
+    });
+    // Released before the receiver took it: the call must not run later.
+    delivery->phase = Delivery::Idle;
+}
+
+} // namespace kestrova

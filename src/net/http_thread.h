@@ -1,0 +1,96 @@
+#pragma once
+// CHttpThread: the one background thread. It reads the pages the user never
+// opens (a board's recommended-best list, single article pages) with its own
+// W3Client and hands every finding back to the main frame.
+//
+// Jobs are queued to the thread's event loop and run one at a time, in the
+// order posted. Each result is applied on the receiver's thread while this
+// thread waits, so a result's record stays valid for the whole handling and
+// every store change happens on the user-interface thread. stop() (also run by
+// the destructor) aborts the fetch in progress, releases a pending delivery,
+// quits the loop and joins the thread.
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "fetch_records.h"
+#include "w3_client.h"
+
+namespace kestrova {
+
+class CHttpThread : public QThread {
+    Q_OBJECT
+public:
+    // Applies one result on the receiver's thread: kind is a RESULT_* value,
+    // data a `const BestEntryRecord *`, `const AuthorCodeRecord *` or, for the
+    // board id results, a `const QString *`; valid only during the call.
+    using ResultHandler = std::function<int(int kind, const void *data)>;
+
+    explicit CHttpThread(QObject *parent = nullptr);
+    ~CHttpThread() override;
+
+    // Where results go: `handler` runs on `receiver`'s thread. Set before
+    // jobs are posted.
+    void setResultReceiver(QObject *receiver, ResultHandler handler);
+    // The board server to read from; empty means BoardServerUrl().
+    void setBoardServerUrl(const QString &url);
+    QString boardServerUrl() const;
+    // Time-outs of the thread's client. Set before start.
+    void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds stall);
+
+    // Starts the thread and waits, checking every 100 ms, until its loop runs.
+    void StartAndWaitReady();
+    bool isReady() const { return m_ready.load() == 1; }
+
+    // Queues a job; it runs after those posted before it. Kinds other than
+    // JOB_BEST_LIST and JOB_AUTHOR_CODES are ignored.
+    void PostJob(const FetchJob &job);
+
+    // Aborts the current fetch, releases a waiting delivery, quits the loop
+    // and joins the thread. Call from the receiver's thread. Idempotent.
+    void stop();
+
+    // True while a result waits for the receiver to take it.
+    bool isWaitingForReceiver() const;
+
+protected:
+    void run() override;
+
+private:
+    struct Delivery;
+    void OnFetchJob(const FetchJob &job);
+    void RunBestListJob(const QString &boardId);
+    void RunAuthorJob(const AuthorJob &job);
+    // ConnectUrl, FetchPage, Close. False when the connection failed.
+    bool Fetch(const QString &path, qint64 limit, QByteArray &body);
+    // Hands one result to the receiver and waits until it was applied (or
+    // until stop()).
+    void SendResult(int kind, const void *data);
+
+    W3Client m_client;              // used only on this thread
+    QObject *m_jobTarget = nullptr; // lives on this thread; jobs are queued to it
+    QPointer<QObject> m_receiver;
+    ResultHandler m_handler;
+    std::shared_ptr<Delivery> m_delivery;
+
+    mutable std::mutex m_urlMutex;
+    QString m_boardServerUrl;
+
+    std::atomic<int> m_ready{0};
+    std::atomic<bool> m_stopping{false};
+};
+
+// The request path of a fetch with the board id percent-encoded (everything
+// outside the unreserved characters, as UTF-8), so a board id taken from a
+// page cannot change the request.
+QString EncodeQueryValue(const QString &value);
+QString BestListPath(const QString &boardId);
+QString ArticlePath(const QString &boardId, qint32 articleId);
+
+} // namespace kestrova

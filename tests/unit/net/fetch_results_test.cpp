@@ -1,0 +1,220 @@
+// The main frame's handling of fetch results, against the real stores.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "denylist/kestrova_stores.h"
+#include "net/fetch_results.h"
+
+namespace kestrova {
+namespace {
+
+class FetchJobsTest : public testing::Test {
+protected:
+    FetchJobsTest()
+    {
+        jobs.postJob = [this](const FetchJob &job) { posted.push_back(job); };
+        jobs.markDeniedTitles = [this](const QString &boardId) { marked.push_back(boardId); };
+    }
+
+    // Remembers articles first, first + 1, ... of `boardId` with unknown authors.
+    void RememberArticles(const QString &boardId, int count, int first = 100)
+    {
+        for (int i = 0; i < count; ++i)
+            stores.RememberBoardArticle(boardId, BoardArticle{first + i, {}, QStringLiteral("title")});
+    }
+
+    void SendBestEntry(const QString &boardId, qint32 articleId, const QString &code)
+    {
+        BestEntryRecord record;
+        record.articleId = articleId;
+        SetField(record.boardId, boardId);
+        SetField(record.authorCode, code);
+        EXPECT_EQ(jobs.OnFetchResult(RESULT_BEST_ENTRY, &record), 1);
+    }
+
+    int SendText(int kind, const QString &boardId) { return jobs.OnFetchResult(kind, &boardId); }
+
+    KestrovaStores stores;
+    FetchJobs jobs{stores};
+    std::vector<FetchJob> posted;
+    std::vector<QString> marked;
+};
+
+TEST_F(FetchJobsTest, BestBeginRemovesOnlyThatBoardsRecords)
+{
+    SendBestEntry("A", 1, "a1");
+    SendBestEntry("B", 2, "b2");
+    SendBestEntry("A", 3, "a3");
+    SendBestEntry("C", 4, "c4");
+    SendBestEntry("B", 5, "b5");
+    SendText(RESULT_BEST_BEGIN, "B");
+
+    ASSERT_EQ(stores.m_authorCache.size(), 3u);
+    EXPECT_EQ(stores.m_authorCache[0].articleId, 1);
+    EXPECT_EQ(stores.m_authorCache[1].articleId, 3);
+    EXPECT_EQ(stores.m_authorCache[2].articleId, 4);
+    EXPECT_EQ(stores.m_authorCache[2].boardId, "C");
+    EXPECT_TRUE(posted.empty());
+    EXPECT_TRUE(marked.empty());
+}
+
+TEST_F(FetchJobsTest, BestEntriesAppendWithoutDuplicateTest)
+{
+    SendBestEntry("D1", 7, "x");
+    SendBestEntry("D1", 7, "x");
+    ASSERT_EQ(stores.m_authorCache.size(), 2u);
+    EXPECT_EQ(stores.m_authorCache[1].boardId, "D1");
+    EXPECT_EQ(stores.m_authorCache[1].articleId, 7);
+    EXPECT_EQ(stores.m_authorCache[1].authorCode, "x");
+}
+
+TEST_F(FetchJobsTest, BestEndWithEveryAuthorKnownMarksAtOnce)
+{
+    RememberArticles("D1", 6);
+    SendText(RESULT_BEST_BEGIN, "D1");
+    for (int i = 0; i < 6; ++i)
+        SendBestEntry("D1", 100 + i, QStringLiteral("code%1").arg(i));
+    SendText(RESULT_BEST_END, "D1");
+
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(marked, std::vector<QString>({"D1"}));
+    EXPECT_EQ(stores.CountUnknownAuthors("D1"), 0);
+    EXPECT_EQ(stores.findBoard("D1")->articles[5].authorCode, "code5");
+}
+
+TEST_F(FetchJobsTest, BestEndWithSevenUnknownPostsOneAuthorJobInListOrder)
+{
+    RememberArticles("D1", 10);
+    // The cache knows articles 101, 104 and 108.
+    for (int id : {101, 104, 108})
+        SendBestEntry("D1", id, QStringLiteral("known%1").arg(id));
+    SendText(RESULT_BEST_END, "D1");
+
+    ASSERT_EQ(posted.size(), 1u);
+    const FetchJob &job = posted[0];
+    EXPECT_EQ(job.kind, JOB_AUTHOR_CODES);
+    EXPECT_EQ(job.authorJob.count, 7);
+    EXPECT_EQ(FieldText(job.authorJob.boardId), "D1");
+    const std::vector<qint32> ids(job.authorJob.articleIds, job.authorJob.articleIds + job.authorJob.count);
+    EXPECT_EQ(ids, std::vector<qint32>({100, 102, 103, 105, 106, 107, 109}));
+    for (int i = 7; i < kAuthorJobCapacity; ++i)
+        EXPECT_EQ(job.authorJob.articleIds[i], 0);
+    EXPECT_TRUE(marked.empty());
+}
+
+TEST_F(FetchJobsTest, LongBoardIdsNeverMatchTheirCutCacheRecords)
+{
+    const QString board = QStringLiteral("debate_long");
+    RememberArticles(board, 3);
+    SendBestEntry(board, 100, "a"); // arrives as "debate_"
+    SendText(RESULT_BEST_BEGIN, board);
+    EXPECT_EQ(stores.m_authorCache.size(), 1u); // not removed: it names "debate_"
+    SendText(RESULT_BEST_END, board);
+
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].authorJob.count, 3);
+}
+
+TEST_F(FetchJobsTest, AuthorCodesThenDoneMarkTheBoard)
+{
+    RememberArticles("D1", 2);
+    AuthorCodeRecord record;
+    record.articleId = 101;
+    SetField(record.boardId, "D1");
+    SetField(record.authorCode, "Qw7RtPz3LmKa");
+    EXPECT_EQ(jobs.OnFetchResult(RESULT_AUTHOR_CODE, &record), 1);
+    EXPECT_EQ(stores.findBoard("D1")->articles[1].authorCode, "Qw7RtPz3LmKa");
+
+    // An article or board the lists do not hold changes nothing.
+    record.articleId = 999;
+    jobs.OnFetchResult(RESULT_AUTHOR_CODE, &record);
+    SetField(record.boardId, "Nope");
+    record.articleId = 100;
+    jobs.OnFetchResult(RESULT_AUTHOR_CODE, &record);
+    EXPECT_EQ(stores.CountUnknownAuthors("D1"), 1);
+    EXPECT_EQ(stores.findBoard("Nope"), nullptr);
+
+    EXPECT_EQ(SendText(RESULT_AUTHORS_DONE, "D1"), 1);
+    EXPECT_EQ(marked, std::vector<QString>({"D1"}));
+}
+
+TEST_F(FetchJobsTest, BuildAuthorJobCutsTheBoardIdTo19)
+{
+    const QString board(25, u'b');
+    RememberArticles(board, 3);
+    jobs.BuildAuthorJob(board);
+    EXPECT_EQ(FieldText(jobs.m_authorJob.boardId), QString(19, u'b'));
+    EXPECT_EQ(jobs.m_authorJob.count, 3);
+}
+
+TEST_F(FetchJobsTest, BuildAuthorJobWithNothingUnknownOrNoBoard)
+{
+    RememberArticles("D1", 2);
+    jobs.BuildAuthorJob("D1");
+    EXPECT_EQ(jobs.m_authorJob.count, 2);
+    stores.SetArticleAuthor("D1", 100, "a");
+    stores.SetArticleAuthor("D1", 101, "b");
+    jobs.BuildAuthorJob("D1");
+    EXPECT_EQ(jobs.m_authorJob.count, 0);
+    EXPECT_EQ(jobs.m_authorJob.articleIds[0], 0);
+
+    // A board without a list: count 0, the board id stays as it was.
+    jobs.BuildAuthorJob("Unknown");
+    EXPECT_EQ(jobs.m_authorJob.count, 0);
+    EXPECT_EQ(FieldText(jobs.m_authorJob.boardId), "D1");
+}
+
+TEST_F(FetchJobsTest, PostedJobsAreCopies)
+{
+    jobs.PostBestListJob("D1");
+    EXPECT_EQ(jobs.m_bestJobBoardId, "D1");
+    RememberArticles("A", 2);
+    RememberArticles("B", 1, 500);
+    jobs.BuildAuthorJob("A");
+    jobs.PostAuthorJob();
+    jobs.BuildAuthorJob("B");
+    jobs.PostAuthorJob();
+    jobs.PostBestListJob("D2");
+
+    ASSERT_EQ(posted.size(), 4u);
+    EXPECT_EQ(posted[0].kind, JOB_BEST_LIST);
+    EXPECT_EQ(posted[0].boardId, "D1");
+    EXPECT_EQ(FieldText(posted[1].authorJob.boardId), "A");
+    EXPECT_EQ(posted[1].authorJob.count, 2);
+    EXPECT_EQ(posted[1].authorJob.articleIds[0], 100);
+    EXPECT_EQ(FieldText(posted[2].authorJob.boardId), "B");
+    EXPECT_EQ(posted[2].authorJob.articleIds[0], 500);
+    EXPECT_EQ(posted[3].boardId, "D2");
+    EXPECT_EQ(jobs.m_bestJobBoardId, "D2");
+}
+
+TEST_F(FetchJobsTest, OtherKindsDoNothing)
+{
+    RememberArticles("D1", 2);
+    SendBestEntry("D1", 100, "a");
+    const QString board = "D1";
+    for (int kind : {5, 7, -1, 1174}) {
+        EXPECT_EQ(jobs.OnFetchResult(kind, &board), 1);
+        EXPECT_EQ(jobs.OnFetchResult(kind, nullptr), 1);
+    }
+    EXPECT_EQ(jobs.OnFetchResult(RESULT_BEST_END, nullptr), 1);
+    EXPECT_EQ(stores.m_authorCache.size(), 1u);
+    EXPECT_EQ(stores.CountUnknownAuthors("D1"), 2);
+    EXPECT_TRUE(posted.empty());
+    EXPECT_TRUE(marked.empty());
+}
+
+TEST_F(FetchJobsTest, WithoutAnActiveViewNothingIsMarked)
+{
+    jobs.markDeniedTitles = nullptr;
+    jobs.postJob = nullptr;
+    RememberArticles("D1", 1);
+    SendText(RESULT_AUTHORS_DONE, "D1");
+    SendText(RESULT_BEST_END, "D1"); // would post an author job: goes nowhere
+    EXPECT_EQ(jobs.m_authorJob.count, 1);
+    EXPECT_TRUE(marked.empty());
+}
+
+} // namespace
+} // namespace kestrova
