@@ -21,12 +21,17 @@ CAddressCombo::CAddressCombo(QWidget *parent)
     lineEdit()->installEventFilter(this);
 }
 
+void CAddressCombo::SetNotifyWindow(CMainFrame *frame)
+{
+    m_notify = frame;
+}
+
 bool CAddressCombo::PreTranslateKey(int key, Qt::KeyboardModifiers modifiers)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         // Posted, as the frame's own message, so the key handling ends first.
-        if (m_notify)
-            QMetaObject::invokeMethod(m_notify, &CMainFrame::OnAddressGo, Qt::QueuedConnection);
+        if (auto *frame = qobject_cast<CMainFrame *>(m_notify.data()))
+            QMetaObject::invokeMethod(frame, &CMainFrame::OnAddressGo, Qt::QueuedConnection);
         return true;
     }
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);

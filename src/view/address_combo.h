@@ -12,7 +12,7 @@ class CAddressCombo : public QComboBox {
     Q_OBJECT
 public:
     explicit CAddressCombo(QWidget *parent = nullptr);
-    void SetNotifyWindow(CMainFrame *frame) { m_notify = frame; }
+    void SetNotifyWindow(CMainFrame *frame);
 
     // Key-down handling; true when the key was consumed.
     bool PreTranslateKey(int key, Qt::KeyboardModifiers modifiers);
@@ -24,7 +24,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QPointer<CMainFrame> m_notify;
+    QPointer<QObject> m_notify; // the main frame
 };
 
 } // namespace kestrova

@@ -6,6 +6,7 @@
 #include "app/kestrova_app.h"
 #include "app/kestrova_doc.h"
 #include "frame/main_frame.h"
+#include "net/w3_client.h"
 #include "platform/data_paths.h"
 #include "platform/web/html_document.h"
 #include "res/resource.h"

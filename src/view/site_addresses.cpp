@@ -17,7 +17,11 @@ QString FormUrlEncode(const QString &text)
         else if (u == ' ')
             out += QLatin1Char('+');
         else
-            out += QLatin1Char('%') + QLatin1Char(hex[u >> 4]) + QLatin1Char(hex[u & 15]);
+        {
+            out += QLatin1Char('%');
+            out += QLatin1Char(hex[u >> 4]);
+            out += QLatin1Char(hex[u & 15]);
+        }
     }
     return out;
 }
