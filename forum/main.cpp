@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "forum_data.h"
 #include "forum_server.h"
 #include "html_text.h"
 
@@ -63,6 +64,7 @@ int main(int argc, char **argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    tolva::ForumData::instance(); // build the content before the first request waits for it
     tolva::ForumServer server(options);
     const int port = server.bind();
     if (port < 0) {

@@ -186,11 +186,11 @@ std::string SerialiseLikeBrowser(const std::string &raw, const std::string &page
         i = close + 1;
         if (tag.empty() || tag[0] == '!') {
             if (tag.rfind("!DOCTYPE", 0) != 0)
-                out += "<" + tag + ">";
+                out.append(1, '<').append(tag).append(1, '>');
             continue;
         }
         if (tag[0] == '/') {
-            out += "</" + Upper(tag.substr(1)) + ">";
+            out.append("</").append(Upper(tag.substr(1))).append(1, '>');
             inScript = false;
             continue;
         }
@@ -198,7 +198,7 @@ std::string SerialiseLikeBrowser(const std::string &raw, const std::string &page
         while (p < tag.size() && !std::isspace(static_cast<unsigned char>(tag[p])))
             ++p;
         const std::string name = tag.substr(0, p);
-        out += "<" + Upper(name);
+        out.append(1, '<').append(Upper(name));
         inScript = name == "script";
         while (p < tag.size()) {
             while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p])))
@@ -210,7 +210,7 @@ std::string SerialiseLikeBrowser(const std::string &raw, const std::string &page
             if (attr.empty())
                 break;
             if (p >= tag.size() || tag[p] != '=') {
-                out += " " + attr;
+                out.append(1, ' ').append(attr);
                 continue;
             }
             ++p;
@@ -229,7 +229,11 @@ std::string SerialiseLikeBrowser(const std::string &raw, const std::string &page
             if (attr == "href" || attr == "src" || attr == "action")
                 value = Resolve(value, pageUrl);
             const std::string written = ReplaceAll(ReplaceAll(value, "&", "&amp;"), "\"", "&quot;");
-            out += " " + attr + "=" + (IsSimpleValue(value) ? written : "\"" + written + "\"");
+            out.append(1, ' ').append(attr).append(1, '=');
+            if (IsSimpleValue(value))
+                out.append(written);
+            else
+                out.append(1, '"').append(written).append(1, '"');
         }
         out += ">";
     }
