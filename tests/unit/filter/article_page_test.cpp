@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "qstring_printer.h"
+
 #include "filter/article_page.h"
 #include "filter/query_encoding.h"
 
@@ -26,7 +28,7 @@ TEST(FilterArticlePage, AuthorCode)
         {"missing &", "<A href=\"http://tolva.localhost:18470/profile/list?key=Qw7RtPz3LmKa\">", std::nullopt},
         {"missing key=", "<A href=\"http://tolva.localhost:18470/profile/list?id=1&amp;x\">", std::nullopt},
         {"link of another host", "<A href=\"http://other.localhost/profile/list?key=Other&amp;x\">", QString("Other")},
-        {"forty characters", "?key=Ab3dEf6hIj9kLm2oPq5sTu8wXy1zAb4dEf7hIj0k&amp;",
+        {"forty characters", "<A href=\"?key=Ab3dEf6hIj9kLm2oPq5sTu8wXy1zAb4dEf7hIj0k&amp;",
          QString("Ab3dEf6hIj9kLm2oPq5sTu8wXy1zAb4dEf7hIj0k")},
         {"empty page", "", std::nullopt},
         {"short page", "k&", std::nullopt},

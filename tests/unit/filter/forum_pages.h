@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/web/html_document.h"
+#include "qstring_printer.h"
 
 namespace kestrova::filter::test {
 
