@@ -98,11 +98,14 @@ std::string ListHref(const Board &board, int pageNo, std::string_view subject)
 
 std::string TopBar(const Context &ctx)
 {
-    std::string html = "<div id=\"gnb\"><a href=\"" + ctx.portalBase + "/\">포털 홈</a> | <a href=\"/\">토론 홈</a> | ";
+    // Absolute links: a rewritten list page is shown from a local file.
+    std::string html = "<div id=\"gnb\"><a href=\"" + ctx.portalBase + "/\">포털 홈</a> | <a href=\"" + ctx.forumBase
+        + "/\">토론 홈</a> | ";
     if (ctx.user)
-        html += "<span class=\"login_state\">" + Escape(*ctx.user) + "님 로그인 중</span> <a href=\"/logout\">로그아웃</a>";
+        html += "<span class=\"login_state\">" + Escape(*ctx.user) + "님 로그인 중</span> <a href=\"" + ctx.forumBase
+            + "/logout\">로그아웃</a>";
     else
-        html += "<a href=\"/login\">로그인</a>";
+        html += "<a href=\"" + ctx.forumBase + "/login\">로그인</a>";
     return html + "</div>\n";
 }
 
@@ -373,10 +376,8 @@ PageResponse LoginPage(const Context &ctx)
     const bool printable = std::none_of(user.begin(), user.end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
     });
-    if (!length || *length == 0 || *length > 20 || !printable) {
-        PageResponse r = ErrorResponse(400, "아이디는 1자에서 20자까지 쓸 수 있습니다.");
-        return r;
-    }
+    if (!length || *length == 0 || *length > 20 || !printable)
+        return ErrorResponse(400, "아이디는 1자에서 20자까지 쓸 수 있습니다.");
     const std::string id = ctx.sessions.open(user);
     PageResponse r;
     r.body = Shell("로그인", "<p class=\"welcome\">" + Escape(user) + "님 환영합니다.</p>\n<p><a href=\"/gaia/do/debate/list?bbsId="

@@ -80,10 +80,11 @@ public:
         // connection loop below keeps them.
         set_keep_alive_timeout(duration_cast<seconds>(kKeepAliveIdle).count());
         set_keep_alive_max_count(kMaxRequestsPerConnection);
-        // Everything but POST is answered before the library's routing; POST
-        // goes through it so that its form body is read and parsed first.
+        // GET and HEAD are answered before the library's routing; other
+        // methods go through it, so that a body is read (and a POST form
+        // parsed) before the answer, and the connection stays in step.
         set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
-            if (req.method == "POST")
+            if (req.method != "GET" && req.method != "HEAD")
                 return HandlerResponse::Unhandled;
             serve(req, res);
             return HandlerResponse::Handled;
@@ -91,7 +92,11 @@ public:
         const auto post = [this](const httplib::Request &req, httplib::Response &res) { serve(req, res); };
         Post("/login", post);
         Post("/gaia/do/debate/write", post);
-        set_error_handler([](const httplib::Request &, httplib::Response &res) {
+        set_error_handler([](const httplib::Request &req, httplib::Response &res) {
+            if (res.status == 404 && req.method != "GET" && req.method != "HEAD" && req.method != "POST") {
+                res.status = 405;
+                res.set_header("Allow", "GET, HEAD, POST");
+            }
             if (res.body.empty() && !res.content_provider_)
                 res.set_content(ErrorPageBody(res.status, "요청을 처리할 수 없습니다."), std::string(kHtmlContentType));
         });

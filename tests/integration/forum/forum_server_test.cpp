@@ -524,6 +524,9 @@ TEST_F(ForumServerTest, MalformedRequestsGetAnErrorAndTheServerGoesOn)
         {"bad percent escapes", "GET /gaia/do/debate/read?bbsId=%zz&articleId=%% HTTP/1.1\r\nHost: tolva.localhost\r\n\r\n",
          "HTTP/1.1 404"},
         {"bad host port", "GET / HTTP/1.1\r\nHost: tolva.localhost:abc\r\n\r\n", "HTTP/1.1 200"},
+        {"PUT with a body", "PUT /login HTTP/1.1\r\nHost: tolva.localhost\r\nContent-Length: 5\r\n\r\nhello", "HTTP/1.1 405"},
+        {"HEAD request", "HEAD /gaia/do/debate/list?bbsId=D003 HTTP/1.1\r\nHost: bbs.tolva.localhost\r\nConnection: close\r\n\r\n",
+         "HTTP/1.1 200"},
         {"HTTP/1.0 request", "GET /gaia/do/debate/list?bbsId=D003 HTTP/1.0\r\nHost: bbs.tolva.localhost\r\n\r\n",
          "HTTP/1.1 200"},
     };
