@@ -4,6 +4,7 @@
 
 #include "app/about_dialog.h"
 #include "frame/main_frame.h"
+#include "platform/ui/font_substitutes.h"
 #include "platform/ui/unix_signals.h"
 #include "res/strings.h"
 
@@ -24,6 +25,8 @@ CKestrovaApp::CKestrovaApp()
     QApplication::setApplicationName(res::LoadString(res::IDS_APP_TITLE));
     QApplication::setApplicationDisplayName(res::LoadString(res::IDS_APP_TITLE));
     QApplication::setQuitOnLastWindowClosed(true);
+    // The program's texts name Windows' Korean faces ("굴림"); draw them with an installed Korean font.
+    InstallKoreanFontSubstitutes();
 }
 
 CKestrovaApp::~CKestrovaApp()
@@ -35,8 +38,20 @@ CKestrovaApp::~CKestrovaApp()
 
 bool CKestrovaApp::InitInstance()
 {
+    // The favorites tree is read before the main frame builds its menu from it.
+    m_favorites.LoadFavorites();
+
     // The main frame reads the settings and the deny list in its constructor,
     // then builds its window; a failure there ends the start-up.
+    // Logout and Ctrl+C close the window as a user would, so the deny list is
+    // saved; before the window exists they just end the program.
+    HandleTerminationSignals([this] {
+        if (m_pMainWnd)
+            m_pMainWnd->close();
+        else
+            QCoreApplication::quit();
+    });
+
     auto *frame = new CMainFrame;
     if (!frame->LoadFrame()) {
         delete frame;
@@ -44,8 +59,6 @@ bool CKestrovaApp::InitInstance()
     }
     m_pMainWnd = frame;
 
-    // Logout and Ctrl+C close the window as a user would, so the deny list is saved.
-    HandleTerminationSignals([frame] { frame->close(); });
 
     // The command line opens nothing of its own: a new document, that is the first tab.
     if (!frame->OnFileNew())

@@ -1,14 +1,19 @@
 #pragma once
 // The one main window: owner of the settings' commands, the three stores, the
 // tabs, the bars and the fetch thread.
+#include <QIcon>
 #include <QMainWindow>
 #include <QPoint>
 #include <QPointer>
 #include <QTimer>
 
 #include "denylist/kestrova_stores.h"
+#include "frame/mouse_gesture.h"
 #include "net/fetch_results.h"
+#include "platform/ui/image_strip.h"
 
+class QAction;
+class QMenu;
 class QTabWidget;
 class QLabel;
 
@@ -18,6 +23,8 @@ class CChildFrame;
 class CKestrovaView;
 class CAddressCombo;
 class CaptionBar;
+class RibbonApplicationButton;
+class RibbonBar;
 class CHttpThread;
 
 class CMainFrame : public QMainWindow, public KestrovaStores, public FetchJobs {
@@ -57,16 +64,41 @@ public:
 
     CAddressCombo *addressCombo() const { return m_wndAddressCombo; }
     QString statusPaneText() const;
+    RibbonBar *ribbonBar() const { return m_wndRibbonBar; }
+    CaptionBar *captionBar() const { return m_wndCaptionBar; }
+    QMenu *favoritesMenu() const { return m_favoritesMenu; }
+
+    // The frame's look at every mouse event of its window and children before
+    // they get it (gestures, extra buttons, the recommended-best list); true
+    // when the event is consumed.
+    bool PreTranslateMessage(QObject *watched, QEvent *event);
+    // Hides the recommended-best list window (m_pRecomWnd) when it exists.
+    void HideRecomWnd();
+    // Makes the hidden recommended-best list window once; later calls do nothing.
+    void EnsureRecomWnd();
+    // Favorites command (3584..4095): the favorite opens in the current tab.
+    void OnFavorite(int id);
+    // The picture of a favorites menu item; a null icon draws none.
+    QIcon OnDrawMenuImage(const QAction *action) const;
+    // Menu 119 at the position, for the tab's view; the menu deletes itself.
+    QMenu *ShowTabContextMenu(CKestrovaView *view, const QPoint &globalPos);
 
 signals:
     void commandStatesChanged();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Window creation steps.
     void CreateRibbonBar();
+    QMenu *CreateThemeMenu();
+    void BuildFavoritesMenu();
+    void InstallPreTranslate();
+    void StepHistory(HistoryStep step);
+    void AttachTabContextMenu(CChildFrame *child);
+    void ShowWindowsManager();
     bool CreateStatusBar();
     bool CreateCaptionBar();
     void ToggleCaptionBar();
@@ -77,6 +109,12 @@ private:
     void DestroyWindow();
 
     QTabWidget *m_tabs = nullptr;
+    RibbonBar *m_wndRibbonBar = nullptr;
+    RibbonApplicationButton *m_MainButton = nullptr;
+    ImageStrip m_PanelImages;
+    QMenu *m_favoritesMenu = nullptr;
+    QObject *m_preTranslate = nullptr;
+    ContextMenuGate m_menuGate;
     QLabel *m_statusPane1 = nullptr;
     QLabel *m_statusPane2 = nullptr;
     CaptionBar *m_wndCaptionBar = nullptr;
@@ -88,6 +126,7 @@ public:
     CHttpThread *m_pFetchThread = nullptr;
     QPoint m_ptGestureStart;
     int m_bRecomShown = 0;
+    QPointer<QWidget> m_pRecomWnd; // the recommended-best list window; null until first use
 };
 
 } // namespace kestrova

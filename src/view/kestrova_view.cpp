@@ -144,6 +144,9 @@ bool CKestrovaView::OnCommand(int id)
         return true;
     case res::ID_NEW_TAB_ITEM:
         return true; // nothing
+    case res::ID_RECOM_BEST:
+        OnRecomBest();
+        return true;
     default:
         break;
     }

@@ -64,6 +64,8 @@ private:
     filter::IsDeniedFn isDeniedFn() const;
     bool OnDenyListCommand(int id);
     void OnReload();
+    // Command 32826: opens or closes this tab's recommended-best tag.
+    void OnRecomBest();
     bool OnSiteCommand(int id);
 
     CMainFrame *m_pMainFrame;
