@@ -42,19 +42,26 @@ TEST(DataPaths, DataDirectoryComesFromTheEnvironmentFirst)
     qputenv("KESTROVA_DATA_DIR", QFile::encodeName(fromEnvironment));
 }
 
-TEST(DataPaths, WithoutTheEnvironmentAWritableExecutableDirectoryIsUsed)
+TEST(DataPaths, WithoutTheEnvironmentTheExecutableDirectoryOrThePerUserOneIsUsed)
 {
-    ASSERT_TRUE(QFileInfo(ExecutableDirectory()).isWritable()); // the build directory
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("KESTROVA_DATA_DIR"));
     const test::ProbeResult probe = test::RunPlatformProbe({QStringLiteral("paths")}, env);
     ASSERT_TRUE(probe.finished);
     ASSERT_EQ(probe.exitCode, 0);
     const QString probeDirectory = QFileInfo(QStringLiteral(KESTROVA_PLATFORM_PROBE)).canonicalPath();
-    EXPECT_EQ(probe.values.value(QStringLiteral("data_dir")), probe.values.value(QStringLiteral("executable_dir")));
     EXPECT_EQ(QFileInfo(probe.values.value(QStringLiteral("executable_dir"))).canonicalFilePath(), probeDirectory);
     // Before the application object exists the answer is the same.
     EXPECT_EQ(QFileInfo(probe.values.value(QStringLiteral("early_executable_dir"))).canonicalFilePath(), probeDirectory);
+
+    const QString dataDirectory = probe.values.value(QStringLiteral("data_dir"));
+    if (QFileInfo(probeDirectory).isWritable()) {
+        EXPECT_EQ(QFileInfo(dataDirectory).canonicalFilePath(), probeDirectory);
+    } else {
+        // A build directory this user cannot write: the per-user data directory, made on demand.
+        EXPECT_TRUE(dataDirectory.startsWith(qEnvironmentVariable("XDG_DATA_HOME") + QLatin1Char('/'))) << dataDirectory.toStdString();
+        EXPECT_TRUE(QFileInfo(dataDirectory).isDir());
+    }
 }
 
 TEST(DataPaths, PrivateTempDirectoryBelongsToThisUserAndThisRun)
