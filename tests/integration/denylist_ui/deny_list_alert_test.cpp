@@ -1,0 +1,194 @@
+// The deny-list alert: the desktop alert window, its link, and the import it
+// posts to the tab that raised the newest alert.
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "denylist/ui/deny_list_alert_wnd.h"
+#include "denylist/ui/link_button.h"
+#include "deny_list_ui_fixture.h"
+#include "frame/child_frame.h"
+#include "loopback_site.h"
+#include "platform/settings_store.h"
+#include "platform/ui/desktop_alert.h"
+#include "platform/ui/window_registry.h"
+#include "platform/web/html_view.h"
+#include "res/resource.h"
+
+namespace kestrova::test {
+namespace {
+
+const QString kLinkText = QStringLiteral(
+    " 이 페이지에는 차단 리스트가 포함되어있습니다.\r\n\r\n 이 페이지에 포함된 차단리스트를 추가하시려면 여기를 눌러주세요\r\n\r\n"
+    " 차단리스트를 추가시키기전, 반드시 댓글이나 추천수등을 확인하신 다음에 차단리스트 추가를 해주시기 바랍니다.\r\n\r\n"
+    " 일부 악의적인 사용자가 정상적인 아이디도 차단리스트에 포함시켜 배포시키는 경우가 있으므로, 반드시 차단리스트를 올리는 "
+    "사용자의 신용을 확인한 다음 차단리스트를 추가해주시기 바랍니다.\r\n\r\n");
+
+LinkButton *AlertLink(QWidget *alert)
+{
+    return alert ? alert->findChild<LinkButton *>(QStringLiteral("alertLink")) : nullptr;
+}
+
+using DenyListAlertTest = DenyListUiTest;
+
+TEST_F(DenyListAlertTest, AlertWindowShowsTheNoticeInTheCorner)
+{
+    QWidget *alert = ShowDenyListAlert(view);
+    ASSERT_NE(alert, nullptr);
+    view->m_pAlertWnd = alert;
+    auto *desktop = qobject_cast<DesktopAlertWnd *>(alert);
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_TRUE(alert->isWindow());
+    EXPECT_TRUE(alert->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(alert->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_NEAR(alert->windowOpacity(), 250.0 / 255.0, 0.01);
+    EXPECT_EQ(alert->parentWidget(), view) << "the view owns its alert";
+    EXPECT_EQ(ReadWorkspaceInt(QStringLiteral("KestrovaView"), 0), WindowHandle(view));
+
+    LinkButton *link = AlertLink(alert);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), kLinkText);
+    QStringList labels;
+    for (const QLabel *label : alert->findChildren<QLabel *>())
+        labels << label->text();
+    EXPECT_EQ(labels, QStringList{QStringLiteral("차단리스트 포함 페이지")});
+
+    // It unfolds into the bottom-right corner of the screen and stays there.
+    EXPECT_TRUE(WaitFor([&] { return !desktop->isAnimating(); }));
+    EXPECT_EQ(alert->size(), desktop->fullSize());
+    const QRect area = alert->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(alert->frameGeometry())) << "alert inside the screen";
+    EXPECT_EQ(alert->geometry().bottomRight(), area.bottomRight());
+    EXPECT_TRUE(alert->isVisible());
+
+    // Its own close button closes it, and the view's pointer clears by itself.
+    QPointer<QWidget> guard(alert);
+    desktop->closeButton()->click();
+    EXPECT_FALSE(view->m_pAlertWnd);
+    EXPECT_TRUE(WaitFor([&] { return guard.isNull(); }));
+}
+
+TEST_F(DenyListAlertTest, LinkUnderlinesOnlyUnderTheMouse)
+{
+    view->m_pAlertWnd = ShowDenyListAlert(view);
+    LinkButton *link = AlertLink(view->m_pAlertWnd);
+    ASSERT_NE(link, nullptr);
+    EXPECT_FALSE(link->isHovered());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), link->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(link, &enter);
+    EXPECT_TRUE(link->isHovered());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(link, &leave);
+    EXPECT_FALSE(link->isHovered());
+    EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(DenyListAlertTest, ClickPostsTheImportToTheTab)
+{
+    SetDenyList({{QStringLiteral("old"), {}, 0}});
+    ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("code1"), QStringLiteral("code2")})));
+    view->m_pAlertWnd = ShowDenyListAlert(view);
+    QPointer<QWidget> alert = view->m_pAlertWnd;
+    answers = {PromptResult::Yes, PromptResult::No};
+
+    AlertLink(alert)->click();
+    EXPECT_TRUE(prompts.empty()) << "the import runs after the click";
+    EXPECT_TRUE(WaitFor([&] { return prompts.size() == 3; }));
+    EXPECT_EQ(prompts.front().text, QStringLiteral("리스트를 올린 사람에 대한 평가나 신용, 댓글, 추천등을 확인하셨습니까?"));
+    EXPECT_EQ(CodesOf(frame->m_denyList), (QStringList{QStringLiteral("old"), QStringLiteral("code1"), QStringLiteral("code2")}));
+    EXPECT_FALSE(view->m_pAlertWnd);
+    EXPECT_TRUE(WaitFor([&] { return alert.isNull(); }));
+}
+
+TEST_F(DenyListAlertTest, ClickGoesToTheNewestAlertsTabAndNowhereOnceItIsClosed)
+{
+    SetDenyList({});
+    CKestrovaView *first = view;
+    ShowDocument(first, ArticleHtml(PostedBlock({QStringLiteral("first1")})));
+    first->m_pAlertWnd = ShowDenyListAlert(first);
+
+    ASSERT_TRUE(frame->OnFileNew());
+    CKestrovaView *second = frame->activeView();
+    ASSERT_NE(second, first);
+    QSignalSpy completed(second, &web::HtmlView::documentCompleted);
+    ASSERT_TRUE(completed.wait(30000));
+    ShowDocument(second, ArticleHtml(PostedBlock({QStringLiteral("second1")})));
+    second->m_pAlertWnd = ShowDenyListAlert(second);
+    EXPECT_EQ(ReadWorkspaceInt(QStringLiteral("KestrovaView"), 0), WindowHandle(second));
+
+    // The older alert imports into the tab of the newer one.
+    answers = {PromptResult::Yes, PromptResult::No};
+    AlertLink(first->m_pAlertWnd)->click();
+    EXPECT_TRUE(WaitFor([&] { return prompts.size() == 3; }));
+    EXPECT_EQ(CodesOf(frame->m_denyList), QStringList{QStringLiteral("second1")});
+    EXPECT_TRUE(first->m_pAlertWnd) << "only the importing tab's alert closes";
+
+    // Once that tab is closed, a click does nothing at all.
+    QPointer<CKestrovaView> closed(second);
+    frame->OnCommand(res::ID_FILE_CLOSE);
+    EXPECT_TRUE(WaitFor([&] { return closed.isNull(); }));
+    prompts.clear();
+    answers = {PromptResult::Yes, PromptResult::No};
+    AlertLink(first->m_pAlertWnd)->click();
+    QTest::qWait(100);
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(CodesOf(frame->m_denyList), QStringList{QStringLiteral("second1")});
+    EXPECT_TRUE(first->m_pAlertWnd);
+}
+
+TEST_F(DenyListAlertTest, ImportPostedToATabThatGoesBeforeItRunsIsDropped)
+{
+    ASSERT_TRUE(frame->OnFileNew());
+    CKestrovaView *second = frame->activeView();
+    ShowDocument(second, ArticleHtml(PostedBlock({QStringLiteral("second1")})));
+    second->m_pAlertWnd = ShowDenyListAlert(second);
+    // A click, then the tab goes before the posted import is delivered.
+    QWidget *firstAlert = ShowDenyListAlert(view);
+    view->m_pAlertWnd = firstAlert;
+    WriteWorkspaceInt(QStringLiteral("KestrovaView"), WindowHandle(second));
+    answers = {PromptResult::Yes, PromptResult::Yes};
+    AlertLink(firstAlert)->click();
+    QPointer<CKestrovaView> guard(second);
+    delete frame->activeChildFrame();
+    EXPECT_TRUE(guard.isNull());
+    QTest::qWait(100);
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_TRUE(frame->m_denyList.empty());
+
+    // A handle that was never a window, or none, does nothing either.
+    for (int handle : {0, 1, -5}) {
+        WriteWorkspaceInt(QStringLiteral("KestrovaView"), handle);
+        AlertLink(firstAlert)->click();
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(prompts.empty());
+}
+
+TEST_F(DenyListAlertTest, ImportsTheBlockOfAPageTheEngineLoaded)
+{
+    // The forum writes its line breaks in lower case; the page HTML has them as "<BR>".
+    Site().setPage(QStringLiteral("/posted-list.html"),
+                   "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Kestrova 차단 리스트</title></head>"
+                   "<body><div class=\"article\"><p>제 목록입니다</p><p>KestrovaDenyListStart<br>Qw7RtPz3LmKa<br>"
+                   "Ab3Cd4Ef5Gh6<br>&lt;b&gt;x<br>n0123456789abcd<br>KestrovaDenyListEnd</p></div></body></html>");
+    QSignalSpy completed(view, &web::HtmlView::documentCompleted);
+    view->Navigate2(Site().plainUrl(QStringLiteral("/posted-list.html")));
+    ASSERT_TRUE(WaitFor([&] {
+        return !completed.isEmpty() && completed.last().value(0).toString().contains(QStringLiteral("posted-list"));
+    }));
+    SetDenyList({{QStringLiteral("Ab3Cd4Ef5Gh6"), {}, 0}});
+    view->m_pAlertWnd = ShowDenyListAlert(view);
+    answers = {PromptResult::Yes, PromptResult::No};
+    AlertLink(view->m_pAlertWnd)->click();
+    ASSERT_TRUE(WaitFor([&] { return prompts.size() == 3; }));
+    EXPECT_EQ(CodesOf(frame->m_denyList),
+              (QStringList{QStringLiteral("Ab3Cd4Ef5Gh6"), QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("&lt;b&gt;x")}));
+    EXPECT_EQ(prompts.back().text, QStringLiteral("중복을 제외한 총 2개의 차단리스트가 추가되었습니다."));
+}
+
+} // namespace
+} // namespace kestrova::test

@@ -1,0 +1,255 @@
+// The deny-list dialog and the helpers behind its layout and its time column.
+#include <QCheckBox>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTest>
+
+#include "denylist/ui/deny_list_ctrl.h"
+#include "denylist/ui/dialog_units.h"
+#include "denylist/ui/dlg_deny_list_view.h"
+#include "denylist/ui/profile_time_text.h"
+#include "deny_list_ui_fixture.h"
+#include "loopback_site.h"
+#include "platform/settings_store.h"
+#include "platform/ui/window_registry.h"
+#include "res/resource.h"
+
+namespace kestrova::test {
+namespace {
+
+qint64 LocalSeconds(int y, int mo, int d, int h, int mi, int s)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime).toSecsSinceEpoch();
+}
+
+QStringList Column(const CDenyListCtrl *list, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        texts << list->GetItemText(row, column);
+    return texts;
+}
+
+QList<int> ItemData(const CDenyListCtrl *list)
+{
+    QList<int> data;
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        data << list->GetItemData(row);
+    return data;
+}
+
+class DenyListDialogTest : public DenyListUiTest {
+protected:
+    CDlgDenyListView *OpenDialog()
+    {
+        EXPECT_TRUE(view->OnCommand(res::ID_DENY_VIEW_LIST));
+        auto *dialog = qobject_cast<CDlgDenyListView *>(view->m_pDenyListDlg.data());
+        if (dialog)
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        return dialog;
+    }
+    void ThreeEntries()
+    {
+        SetDenyList({{QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("첫째"), 0},
+                     {QStringLiteral("Bx9"), QStringLiteral("둘째"), LocalSeconds(2008, 7, 9, 14, 5, 9)},
+                     {QStringLiteral("Cz1"), QString(), LocalSeconds(1999, 12, 31, 23, 59, 59)}});
+    }
+    bool ProfileRequested(const QString &target)
+    {
+        return WaitFor([&] { return Site().requests().contains(target); });
+    }
+};
+
+TEST(ProfileTimeText, FormatsLocalTimeAndHidesOldTimesInTheList)
+{
+    qputenv("TZ", "KST-9");
+    tzset();
+    struct Case {
+        qint64 seconds;
+        bool hide;
+        QString expected;
+    };
+    const Case cases[] = {
+        {LocalSeconds(2008, 7, 9, 14, 5, 9), true, QStringLiteral("2008/07/09 14:05:09")},
+        {LocalSeconds(2000, 1, 1, 0, 0, 0), true, QStringLiteral("2000/01/01 00:00:00")},
+        {LocalSeconds(1999, 12, 31, 23, 59, 59), true, QString()},
+        {LocalSeconds(1999, 12, 31, 23, 59, 59), false, QStringLiteral("1999/12/31 23:59:59")},
+        {0, true, QString()},
+        {0, false, QStringLiteral("1970/01/01 09:00:00")},
+        {Q_INT64_C(1000000000000000000), false, QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ProfileTimeText(c.seconds, c.hide), c.expected) << c.seconds << " " << c.hide;
+}
+
+TEST(DialogUnits, ConvertLikeTheDialogManager)
+{
+    const DialogBaseUnits units{7, 15};
+    struct Case {
+        int x, y, w, h;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {0, 0, 246, 228, QRect(0, 0, 431, 428)},   // 246*7/4 = 430.5, 228*15/8 = 427.5
+        {4, 211, 53, 14, QRect(7, 396, 93, 26)},   // 7, 395.6, 92.75, 26.25
+        {191, 211, 50, 14, QRect(334, 396, 88, 26)}, // 334.25, ..., 87.5
+        {1, 1, 1, 1, QRect(2, 2, 2, 2)},           // 1.75, 1.875
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MapDialogRect(units, c.x, c.y, c.w, c.h), c.expected) << c.x << "," << c.y;
+    const DialogBaseUnits font = BaseUnitsOf(DialogFont());
+    EXPECT_GT(font.cx, 0);
+    EXPECT_GT(font.cy, font.cx);
+}
+
+TEST_F(DenyListDialogTest, ShowsTheListWithNumbersAndProfileTimes)
+{
+    ThreeEntries();
+    CDlgDenyListView *dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("차단 리스트"));
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(FindTopLevelWindow(kDialogClass, QStringLiteral("차단 리스트")), dialog);
+    EXPECT_EQ(dialog->size(), MapDialogSize(BaseUnitsOf(dialog->font()), 246, 228));
+
+    const CDenyListCtrl *list = dialog->listCtrl();
+    ASSERT_EQ(list->columnCount(), 4);
+    const QStringList headings{QStringLiteral("#"), QStringLiteral("아이디 고유값"), QStringLiteral("최근 프로필명"),
+                               QStringLiteral("프로필확인 시각")};
+    const int widths[] = {40, 90, 90, 115};
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_EQ(list->horizontalHeaderItem(column)->text(), headings[column]);
+        EXPECT_EQ(list->columnWidth(column), widths[column]);
+    }
+    EXPECT_EQ(Column(list, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(Column(list, 1), (QStringList{QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("Bx9"), QStringLiteral("Cz1")}));
+    EXPECT_EQ(Column(list, 2), (QStringList{QStringLiteral("첫째"), QStringLiteral("둘째"), QString()}));
+    EXPECT_EQ(Column(list, 3), (QStringList{QString(), QStringLiteral("2008/07/09 14:05:09"), QString()}));
+    EXPECT_EQ(ItemData(list), (QList<int>{0, 1, 2}));
+    EXPECT_TRUE(list->showGrid());
+    EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_FALSE(list->isSortingEnabled());
+
+    // Each use of the command opens a further dialog; the view names the newest.
+    CDlgDenyListView *second = OpenDialog();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, dialog);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(DenyListDialogTest, DeletingARowKeepsTheOtherNumbers)
+{
+    ThreeEntries();
+    CDlgDenyListView *dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    CDenyListCtrl *list = dialog->listCtrl();
+
+    dialog->findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
+    EXPECT_EQ(promptTexts(), QStringList{QStringLiteral("삭제할 아이디 고유값을 선택해주세요.")});
+    EXPECT_EQ(prompts[0].caption, appTitle());
+    EXPECT_EQ(list->GetItemCount(), 3);
+
+    list->selectRow(1);
+    dialog->findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
+    EXPECT_EQ(Column(list, 0), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(Column(list, 1), (QStringList{QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("Cz1")}));
+    EXPECT_EQ(ItemData(list), (QList<int>{0, 2}));
+    EXPECT_EQ(CodesOf(frame->m_denyList), (QStringList{QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("Cz1")}));
+    EXPECT_EQ(prompts.size(), 1u);
+}
+
+TEST_F(DenyListDialogTest, EnterViewsTheSelectedProfileOrAsksForASelection)
+{
+    SetDenyList({{QStringLiteral("Qw7RtPz3LmKa"), {}, 0}, {QStringLiteral("a&b=c d"), {}, 0}});
+    CDlgDenyListView *dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    CDenyListCtrl *list = dialog->listCtrl();
+    dialog->activateWindow();
+
+    // No selection: the question, and the dialog stays (Enter is not its close button).
+    list->clearSelection();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(promptTexts(), QStringList{QStringLiteral("프로필을 보고 싶은 아이디 고유값을 선택해주세요.")});
+    EXPECT_EQ(prompts[0].caption, appTitle());
+    EXPECT_TRUE(dialog->isVisible());
+
+    // Enter on a check box or a button is taken the same way.
+    prompts.clear();
+    QTest::keyClick(dialog->findChild<QCheckBox *>(QStringLiteral("autoProfileCheck")), Qt::Key_Enter);
+    QTest::keyClick(dialog->findChild<QPushButton *>(QStringLiteral("closeButton")), Qt::Key_Return);
+    EXPECT_EQ(prompts.size(), 2u);
+    EXPECT_TRUE(dialog->isVisible());
+
+    // A selected code goes into the profile address percent-encoded.
+    Site().clearRequests();
+    list->selectRow(1);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(ProfileRequested(QStringLiteral("/profile/list?key=a%26b%3Dc%20d&group_id=1")))
+        << Site().requests().join(QLatin1Char('\n')).toStdString();
+    list->selectRow(0);
+    dialog->findChild<QPushButton *>(QStringLiteral("viewProfileButton"))->click();
+    EXPECT_TRUE(ProfileRequested(QStringLiteral("/profile/list?key=Qw7RtPz3LmKa&group_id=1")));
+    EXPECT_EQ(prompts.size(), 2u);
+}
+
+TEST_F(DenyListDialogTest, AutoProfileOpensOnClickAndIsRemembered)
+{
+    SetDenyList({{QStringLiteral("Qw7RtPz3LmKa"), {}, 0}, {QStringLiteral("Bx9"), {}, 0}});
+    QPointer<CDlgDenyListView> dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    CDenyListCtrl *list = dialog->listCtrl();
+    auto *check = dialog->findChild<QCheckBox *>(QStringLiteral("autoProfileCheck"));
+    EXPECT_FALSE(check->isChecked());
+
+    // Unchecked: a click only selects.
+    Site().clearRequests();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1, 1)).center());
+    EXPECT_EQ(list->GetFirstSelectedItem(), 1);
+    QTest::qWait(50);
+    EXPECT_FALSE(Site().requests().join(QLatin1Char('\n')).contains(QStringLiteral("/profile/list")));
+
+    QTest::mouseClick(check, Qt::LeftButton);
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_TRUE(dialog->autoProfile());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1, 2)).center());
+    EXPECT_TRUE(ProfileRequested(QStringLiteral("/profile/list?key=Bx9&group_id=1")));
+
+    dialog->findChild<QPushButton *>(QStringLiteral("closeButton"))->click();
+    EXPECT_TRUE(WaitFor([&] { return dialog.isNull(); }));
+    EXPECT_EQ(ReadWorkspaceInt(QStringLiteral("UseAutoProfile"), 0), 1);
+    EXPECT_EQ(FindTopLevelWindow(kDialogClass, QStringLiteral("차단 리스트")), nullptr);
+
+    dialog = OpenDialog();
+    ASSERT_TRUE(dialog);
+    check = dialog->findChild<QCheckBox *>(QStringLiteral("autoProfileCheck"));
+    EXPECT_TRUE(check->isChecked());
+    // Unchecking is remembered too, also when the dialog ends by Escape.
+    QTest::mouseClick(check, Qt::LeftButton);
+    EXPECT_FALSE(dialog->autoProfile());
+    QTest::keyClick(dialog->listCtrl(), Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([&] { return dialog.isNull(); }));
+    EXPECT_EQ(ReadWorkspaceInt(QStringLiteral("UseAutoProfile"), 1), 0);
+}
+
+TEST_F(DenyListDialogTest, ProfileUpdatesReachTheOpenDialog)
+{
+    ThreeEntries();
+    CDlgDenyListView *dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    const qint64 old = LocalSeconds(1995, 3, 4, 5, 6, 7);
+    UpdateOpenDenyListDialog(QStringLiteral("Cz1"), QStringLiteral("새이름"), old);
+    UpdateOpenDenyListDialog(QStringLiteral("cz1"), QStringLiteral("틀림"), old);
+    UpdateOpenDenyListDialog(QStringLiteral("Unknown"), QStringLiteral("틀림"), old);
+    const CDenyListCtrl *list = dialog->listCtrl();
+    EXPECT_EQ(Column(list, 2), (QStringList{QStringLiteral("첫째"), QStringLiteral("둘째"), QStringLiteral("새이름")}));
+    // Here the time shows whatever its year.
+    EXPECT_EQ(Column(list, 3), (QStringList{QString(), QStringLiteral("2008/07/09 14:05:09"), QStringLiteral("1995/03/04 05:06:07")}));
+
+    dialog->close();
+    EXPECT_TRUE(WaitFor([&] { return !view->m_pDenyListDlg; }));
+    UpdateOpenDenyListDialog(QStringLiteral("Cz1"), QStringLiteral("x"), old); // no dialog: nothing happens
+}
+
+} // namespace
+} // namespace kestrova::test

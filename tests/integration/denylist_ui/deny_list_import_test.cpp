@@ -1,0 +1,189 @@
+// Taking over a posted deny list: from the alert (the tab's posted import) and
+// from a second completion of the article while its alert is open.
+#include <QFile>
+
+#include "denylist/ui/deny_list_alert_wnd.h"
+#include "denylist/ui/deny_list_import.h"
+#include "deny_list_ui_fixture.h"
+#include "test_environment.h"
+
+namespace kestrova::test {
+namespace {
+
+const QString kWarning = QStringLiteral("리스트를 올린 사람에 대한 평가나 신용, 댓글, 추천등을 확인하셨습니까?");
+const QString kClearFirst = QStringLiteral("기존의 차단 리스트 삭제후 추가하시겠습니까?");
+const QString kArticleQuestion = QStringLiteral(
+    "이 페이지에는 차단 리스트가 포함되어있습니다. 이 페이지에 포함된 차단리스트 모두를 추가하시겠습니까?");
+
+QString Added(int count)
+{
+    return QStringLiteral("중복을 제외한 총 %1개의 차단리스트가 추가되었습니다.").arg(count);
+}
+
+using DenyListImportTest = DenyListUiTest;
+
+TEST_F(DenyListImportTest, AlertImportTakesTheCodesBetweenTheTags)
+{
+    const QString thirteen(13, QLatin1Char('m'));
+    const QString fourteen(14, QLatin1Char('n'));
+    const QString long400(400, QLatin1Char('q'));
+    const QString start = QStringLiteral("KestrovaDenyListStart");
+    const QString end = QStringLiteral("KestrovaDenyListEnd");
+    struct Case {
+        const char *name;
+        QString body;
+        QStringList added; // behind the existing entry "old"
+    };
+    const Case cases[] = {
+        {"two codes", start + QStringLiteral("<BR>code1<BR>code2<BR>") + end, {QStringLiteral("code1"), QStringLiteral("code2")}},
+        {"last code against the end marker", start + QStringLiteral("<BR>code1<BR>code2") + end, {QStringLiteral("code1")}},
+        {"no tags", start + QStringLiteral(" code1 code2 ") + end, {}},
+        {"adjacent tags", start + QStringLiteral("<BR>code1<BR><BR>code2<BR>") + end,
+         {QStringLiteral("code1"), QStringLiteral("code2")}},
+        {"repeated and known codes", PostedBlock({QStringLiteral("x1"), QStringLiteral("old"), QStringLiteral("x1")}),
+         {QStringLiteral("x1")}},
+        {"13, 14 and 400 characters", PostedBlock({thirteen, fourteen, long400}), {thirteen}},
+        {"markup and entities between the tags",
+         PostedBlock({QStringLiteral("<B>x</B>"), QStringLiteral("a&amp;b"), QStringLiteral("<A href=\"http://e/\">long link</A>")}),
+         {QStringLiteral("<B>x</B>"), QStringLiteral("a&amp;b")}},
+        {"text before the first tag", QStringLiteral("<P>") + start + QStringLiteral(" (list) <BR>k1<BR>") + end + QStringLiteral("</P>"),
+         {QStringLiteral("k1")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDenyList({{QStringLiteral("old"), {}, 0}});
+        ShowDocument(view, ArticleHtml(c.body));
+        prompts.clear();
+        answers = {PromptResult::Yes, PromptResult::No};
+        view->OnImportDenyBlock();
+        EXPECT_EQ(CodesOf(frame->m_denyList), QStringList{QStringLiteral("old")} + c.added);
+        EXPECT_EQ(promptTexts(), (QStringList{kWarning, kClearFirst, Added(int(c.added.size()))}));
+    }
+    ASSERT_EQ(prompts.size(), 3u);
+    EXPECT_EQ(prompts[0].caption, QStringLiteral("경고"));
+    EXPECT_EQ(prompts[0].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(prompts[1].caption, QStringLiteral("확인"));
+    EXPECT_EQ(prompts[1].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(prompts[2].caption, appTitle());
+    EXPECT_EQ(prompts[2].buttons, PromptButtons::Ok);
+}
+
+TEST_F(DenyListImportTest, PagesWithoutAWholeBlockAskNothing)
+{
+    SetDenyList({{QStringLiteral("old"), {}, 0}});
+    const QString bodies[] = {
+        QStringLiteral("KestrovaDenyListEnd<BR>a<BR>b<BR>KestrovaDenyListStart<BR>"),
+        QStringLiteral("KestrovaDenyListStart<BR>a<BR>b<BR>"),
+        QStringLiteral("<BR>a<BR>b<BR>KestrovaDenyListEnd"),
+        QString(),
+    };
+    for (const QString &body : bodies) {
+        ShowDocument(view, ArticleHtml(body));
+        view->OnImportDenyBlock();
+        ImportFromArticleWithAlertOpen(view);
+    }
+    view->m_pHtmlDoc = nullptr;
+    view->OnImportDenyBlock();
+    ImportFromArticleWithAlertOpen(view);
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(CodesOf(frame->m_denyList), QStringList{QStringLiteral("old")});
+}
+
+TEST_F(DenyListImportTest, AnsweringNoToTheWarningChangesNothing)
+{
+    SetDenyList({{QStringLiteral("old"), QStringLiteral("이름"), 1215579909}});
+    ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("new1")})));
+    view->m_pAlertWnd = ShowDenyListAlert(view);
+    answers = {PromptResult::No};
+    view->OnImportDenyBlock();
+    EXPECT_EQ(promptTexts(), QStringList{kWarning});
+    EXPECT_EQ(CodesOf(frame->m_denyList), QStringList{QStringLiteral("old")});
+    EXPECT_FALSE(QFile::exists(frame->profilesPath())) << "the profile file is written only after Yes";
+    EXPECT_TRUE(view->m_pAlertWnd) << "the alert stays for a later answer";
+}
+
+TEST_F(DenyListImportTest, LineLimitsOfBothImports)
+{
+    struct Case {
+        bool fromAlert;
+        int lines;
+        int added;
+    };
+    const Case cases[] = {{true, 6000, 6000}, {true, 7000, 6000}, {false, 5000, 5000}, {false, 6000, 5000}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.fromAlert ? "alert " : "article ") << c.lines);
+        SetDenyList({});
+        const QStringList codes = NumberedCodes(c.lines);
+        ShowDocument(view, ArticleHtml(PostedBlock(codes)));
+        prompts.clear();
+        answers = {PromptResult::Yes, PromptResult::Yes};
+        if (c.fromAlert)
+            view->OnImportDenyBlock();
+        else
+            ImportFromArticleWithAlertOpen(view);
+        EXPECT_EQ(CodesOf(frame->m_denyList), codes.mid(0, c.added));
+        ASSERT_FALSE(prompts.empty());
+        EXPECT_EQ(prompts.back().text, Added(c.added));
+    }
+}
+
+TEST_F(DenyListImportTest, ClearFirstImportKeepsTheProfilesOfKeptCodes)
+{
+    SetDenyList({{QStringLiteral("keep1"), QStringLiteral("가나다"), 1215579909},
+                 {QStringLiteral("drop1"), QStringLiteral("라마"), 1215579000},
+                 {QStringLiteral("keep2"), QStringLiteral("바사"), 1215570000}});
+    ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("keep2"), QStringLiteral("new1"), QStringLiteral("keep1"),
+                                                QStringLiteral("n0123456789abcd")})));
+    view->m_pAlertWnd = ShowDenyListAlert(view);
+    QPointer<QWidget> alert = view->m_pAlertWnd;
+    answers = {PromptResult::Yes, PromptResult::Yes};
+    view->OnImportDenyBlock();
+
+    EXPECT_EQ(promptTexts(), (QStringList{kWarning, kClearFirst, Added(3)}));
+    ASSERT_EQ(CodesOf(frame->m_denyList),
+              (QStringList{QStringLiteral("keep2"), QStringLiteral("new1"), QStringLiteral("keep1")}));
+    EXPECT_EQ(frame->m_denyList[0].profileName, QStringLiteral("바사"));
+    EXPECT_EQ(frame->m_denyList[0].profileCheckedAt, 1215570000);
+    EXPECT_EQ(frame->m_denyList[1].profileName, QString());
+    EXPECT_EQ(frame->m_denyList[1].profileCheckedAt, 0);
+    EXPECT_EQ(frame->m_denyList[2].profileName, QStringLiteral("가나다"));
+    EXPECT_EQ(frame->m_denyList[2].profileCheckedAt, 1215579909);
+    // The import closes the alert.
+    EXPECT_FALSE(view->m_pAlertWnd);
+    EXPECT_TRUE(WaitFor([&] { return alert.isNull(); }));
+}
+
+TEST_F(DenyListImportTest, ArticleImportTakesAnyLengthAndLeavesAlertAndFilesAlone)
+{
+    const QString long400(400, QLatin1Char('q'));
+    SetDenyList({{QStringLiteral("keep1"), QStringLiteral("가나다"), 1215579909}, {QStringLiteral("drop1"), {}, 0}});
+    ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("keep1"), long400, QStringLiteral("new1"), QString()})));
+    view->m_pAlertWnd = ShowDenyListAlert(view);
+    const QByteArray profilesBefore = ReadFileBytes(frame->profilesPath());
+    answers = {PromptResult::Yes, PromptResult::No};
+    ImportFromArticleWithAlertOpen(view);
+
+    EXPECT_EQ(promptTexts(), (QStringList{kArticleQuestion, kClearFirst, Added(2)}));
+    EXPECT_EQ(prompts[0].caption, QStringLiteral("경고"));
+    EXPECT_EQ(prompts[1].caption, QStringLiteral("확인"));
+    EXPECT_EQ(CodesOf(frame->m_denyList),
+              (QStringList{QStringLiteral("keep1"), QStringLiteral("drop1"), long400, QStringLiteral("new1")}));
+    EXPECT_TRUE(view->m_pAlertWnd) << "the alert stays open";
+    EXPECT_EQ(ReadFileBytes(frame->profilesPath()), profilesBefore);
+
+    // Clearing first: exactly the block's codes, the empty line left out.
+    prompts.clear();
+    answers = {PromptResult::Yes, PromptResult::Yes};
+    ImportFromArticleWithAlertOpen(view);
+    EXPECT_EQ(CodesOf(frame->m_denyList), (QStringList{QStringLiteral("keep1"), long400, QStringLiteral("new1")}));
+    EXPECT_EQ(prompts.back().text, Added(3));
+
+    // No to the first question: nothing more is asked.
+    prompts.clear();
+    answers = {PromptResult::No};
+    ImportFromArticleWithAlertOpen(view);
+    EXPECT_EQ(promptTexts(), QStringList{kArticleQuestion});
+}
+
+} // namespace
+} // namespace kestrova::test

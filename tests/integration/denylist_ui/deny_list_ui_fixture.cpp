@@ -1,0 +1,126 @@
+#include "deny_list_ui_fixture.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <ctime>
+
+#include "denylist/deny_list_block.h"
+#include "loopback_site.h"
+#include "platform/settings_store.h"
+#include "test_environment.h"
+
+namespace kestrova::test {
+
+QString ArticleHtml(const QString &body)
+{
+    return QStringLiteral("<HEAD><TITLE>article</TITLE></HEAD>\n<BODY>\n<DIV class=article>") + body
+        + QStringLiteral("</DIV></BODY>");
+}
+
+QString PostedBlock(const QStringList &codes)
+{
+    QString block = kDenyListStartMarker.toString() + QStringLiteral("<BR>");
+    for (const QString &code : codes)
+        block += code + QStringLiteral("<BR>");
+    return block + kDenyListEndMarker.toString();
+}
+
+QStringList NumberedCodes(int count)
+{
+    QStringList codes;
+    for (int i = 0; i < count; ++i)
+        codes << QStringLiteral("c%1").arg(i);
+    return codes;
+}
+
+QStringList CodesOf(const std::deque<DenyListEntry> &entries)
+{
+    QStringList codes;
+    for (const DenyListEntry &entry : entries)
+        codes << entry.code;
+    return codes;
+}
+
+bool WaitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+void DenyListUiTest::SetUp()
+{
+    // Local times of the tests are Korean times, without daylight saving.
+    qputenv("TZ", "KST-9");
+    tzset();
+    dataDir = MakeTempDir(QStringLiteral("data"));
+    qputenv("KESTROVA_DATA_DIR", dataDir.toLocal8Bit());
+    WriteWorkspaceInt(QStringLiteral("UseAutoProfile"), 0);
+    WriteWorkspaceInt(QStringLiteral("KestrovaView"), 0);
+    WriteWorkspaceInt(QStringLiteral("UseWebFilter"), 0);
+
+    SetPromptAnswerer([this](const PromptRequest &request) {
+        prompts.push_back(request);
+        if (request.buttons == PromptButtons::Ok)
+            return PromptResult::Ok;
+        if (answers.empty())
+            return PromptResult::No;
+        const PromptResult answer = answers.front();
+        answers.pop_front();
+        return answer;
+    });
+
+    app = std::make_unique<CKestrovaApp>();
+    ASSERT_TRUE(app->InitInstance());
+    frame = app->mainFrame();
+    ASSERT_NE(frame, nullptr);
+    view = frame->activeView();
+    ASSERT_NE(view, nullptr);
+    // The first tab's home page completes before the test gives it documents of its own.
+    QSignalSpy completed(view, &web::HtmlView::documentCompleted);
+    ASSERT_TRUE(completed.count() > 0 || completed.wait(30000));
+}
+
+void DenyListUiTest::TearDown()
+{
+    SetPromptAnswerer({});
+    if (frame)
+        frame->close();
+    app.reset();
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_documents.clear();
+}
+
+void DenyListUiTest::ShowDocument(CKestrovaView *tab, const QString &html)
+{
+    web::DocumentSnapshot snapshot;
+    snapshot.url = Site().plainUrl(QStringLiteral("/snapshot.html"));
+    snapshot.title = QStringLiteral("article");
+    snapshot.hasBody = true;
+    snapshot.innerHtml = html;
+    snapshot.outerHtml = QStringLiteral("<HTML>") + html + QStringLiteral("</HTML>");
+    m_documents.push_back(std::make_unique<web::HtmlDocument>(snapshot));
+    tab->m_pHtmlDoc = m_documents.back().get();
+}
+
+void DenyListUiTest::SetDenyList(const std::vector<DenyListEntry> &entries)
+{
+    frame->ClearDenyList();
+    for (const DenyListEntry &entry : entries)
+        frame->AddDenied(entry);
+}
+
+QStringList DenyListUiTest::promptTexts() const
+{
+    QStringList texts;
+    for (const PromptRequest &request : prompts)
+        texts << request.text;
+    return texts;
+}
+
+QString DenyListUiTest::appTitle() const
+{
+    return QApplication::applicationName();
+}
+
+} // namespace kestrova::test

@@ -1,0 +1,61 @@
+#pragma once
+// A running program for the deny-list tests: the application object, the main
+// frame with its first tab (on the loopback site), a fresh data directory, and
+// every message box answered by a script and recorded.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/kestrova_app.h"
+#include "denylist/kestrova_stores.h"
+#include "frame/main_frame.h"
+#include "platform/ui/prompt.h"
+#include "platform/web/html_document.h"
+#include "view/kestrova_view.h"
+
+namespace kestrova::test {
+
+// The page HTML of a forum article whose body is `body`, as the rendering
+// control serialises it.
+QString ArticleHtml(const QString &body);
+// "KestrovaDenyListStart<BR>" + each code + "<BR>" + "KestrovaDenyListEnd",
+// the way a posted block reads in the page HTML.
+QString PostedBlock(const QStringList &codes);
+// Codes "c0", "c1", ... of the given count.
+QStringList NumberedCodes(int count);
+QStringList CodesOf(const std::deque<DenyListEntry> &entries);
+
+bool WaitFor(const std::function<bool()> &condition, int timeoutMs = 15000);
+
+class DenyListUiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes the view show a document with this page HTML (no engine load).
+    void ShowDocument(CKestrovaView *tab, const QString &html);
+    void SetDenyList(const std::vector<DenyListEntry> &entries);
+
+    // The answers the next Yes/No questions get, in order; a question without
+    // a scripted answer gets No.
+    std::deque<PromptResult> answers;
+    std::vector<PromptRequest> prompts;
+    QStringList promptTexts() const;
+
+    QString appTitle() const;
+
+    std::unique_ptr<CKestrovaApp> app;
+    CMainFrame *frame = nullptr;
+    CKestrovaView *view = nullptr;
+    QString dataDir;
+
+private:
+    std::vector<std::unique_ptr<web::HtmlDocument>> m_documents;
+};
+
+} // namespace kestrova::test
