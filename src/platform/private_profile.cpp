@@ -99,16 +99,19 @@ ParsedLine Parse(const QString &text)
     return parsed;
 }
 
-// A line of an 8-bit file. UTF-8 text round-trips through QString, so only
-// lines in another encoding keep their bytes.
+// A line of an 8-bit file. Valid UTF-8 round-trips through QString; any other
+// line keeps its bytes so that it is written back exactly as it was read.
 ProfileLine DecodeEightBitLine(QByteArrayView raw)
 {
-    // Invalid UTF-8 decodes to U+FFFD; a line with U+FFFD that does not spell
-    // it out in UTF-8 was not UTF-8.
     QString text = QString::fromUtf8(raw);
-    if (text.contains(QChar::ReplacementCharacter) && !raw.contains(QByteArrayView("\xEF\xBF\xBD")))
-        return ProfileLine{FromAnsi(raw.toByteArray()), raw.toByteArray(), false};
-    return ProfileLine{std::move(text), QByteArray(), false};
+    if (!text.contains(QChar::ReplacementCharacter))
+        return ProfileLine{std::move(text), QByteArray(), false};
+    // Invalid UTF-8 decodes to U+FFFD; a line with U+FFFD that does not spell
+    // it out in UTF-8 was not UTF-8: it is in the ANSI code page.
+    const QByteArray bytes = raw.toByteArray();
+    if (!raw.contains(QByteArrayView("\xEF\xBF\xBD")))
+        text = FromAnsi(bytes);
+    return ProfileLine{std::move(text), bytes, false};
 }
 
 } // namespace
@@ -153,7 +156,6 @@ void ProfileDocument::load(const QString &path)
     }
     state = State::Loaded;
 
-    const qsizetype firstLf = data.indexOf('\n');
     if (data.startsWith("\xFF\xFE")) {
         utf16 = true;
         const QString text = QStringDecoder(QStringConverter::Utf16LE)(data.mid(2));
@@ -172,9 +174,8 @@ void ProfileDocument::load(const QString &path)
         return;
     }
 
-    if (firstLf > 0 && data[firstLf - 1] != '\r')
-        lineEnding = QByteArrayLiteral("\n");
-    else if (firstLf == 0)
+    const qsizetype firstLf = data.indexOf('\n');
+    if (firstLf == 0 || (firstLf > 0 && data[firstLf - 1] != '\r'))
         lineEnding = QByteArrayLiteral("\n");
     if (data.startsWith("\xEF\xBB\xBF")) {
         utf8Bom = true;

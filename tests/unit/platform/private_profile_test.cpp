@@ -135,6 +135,7 @@ TEST(PrivateProfileWriter, ChangesOnlyTheKeysWrittenAndKeepsEverythingElse)
     const QByteArray before = BYTES(
         "; kept comment\n"
         "garbage \xff\xfe line\n"
+        "mixed \xEF\xBF\xBD \xff\n"
         "[Main]\n"
         "  count = 5 \n"
         "DenyList0=x\n"
@@ -154,6 +155,7 @@ TEST(PrivateProfileWriter, ChangesOnlyTheKeysWrittenAndKeepsEverythingElse)
     EXPECT_EQ(test::ReadFileBytes(path), BYTES(
         "; kept comment\n"
         "garbage \xff\xfe line\n"
+        "mixed \xEF\xBF\xBD \xff\n"
         "[Main]\n"
         "count=2\n"
         "DenyList0=x\n"
