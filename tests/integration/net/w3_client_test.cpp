@@ -110,6 +110,8 @@ struct ChunkCase {
     size_t expected;
 };
 
+void PrintTo(const ChunkCase &c, std::ostream *os) { *os << c.name; }
+
 class FetchPageChunks : public W3ClientTest, public testing::WithParamInterface<ChunkCase> {};
 
 TEST_P(FetchPageChunks, CollectsTheBodyUpToTheLimit)
@@ -122,7 +124,7 @@ TEST_P(FetchPageChunks, CollectsTheBodyUpToTheLimit)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, FetchPageChunks,
+    NetBodies, FetchPageChunks,
     testing::Values(ChunkCase{"Limited40000", 40000, kArticleByteLimit, 23552},
                     ChunkCase{"Limited20000", 20000, kArticleByteLimit, 20000},
                     ChunkCase{"LimitedExactly23552", 23552, kArticleByteLimit, 23552},

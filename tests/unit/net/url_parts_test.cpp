@@ -18,6 +18,9 @@ struct SplitCase {
     int kind;
 };
 
+// Test names show the case's name, not its bytes.
+void PrintTo(const SplitCase &c, std::ostream *os) { *os << c.name; }
+
 class SplitUrlTest : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitUrlTest, SplitsIntoItsParts)
@@ -36,7 +39,7 @@ TEST_P(SplitUrlTest, SplitsIntoItsParts)
 const QByteArray kLongHost(5000, 'h');
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, SplitUrlTest,
+    NetUrls, SplitUrlTest,
     testing::Values(
         SplitCase{"HttpWithRootPath", "http://bbs.example.com/", "http", "", "", "bbs.example.com", 80, "/", SchemeHttp},
         SplitCase{"HttpsWithoutPath", "https://secure.example.com", "https", "", "", "secure.example.com", 443, "/", SchemeHttps},

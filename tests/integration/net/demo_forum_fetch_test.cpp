@@ -1,0 +1,109 @@
+// The fetch thread against the demo forum: the board server's name under
+// ".localhost", its recommended-best page and its article pages.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <map>
+
+#include "demo_forum.h"
+#include "net/http_thread.h"
+
+namespace kestrova {
+namespace {
+
+using namespace std::chrono_literals;
+
+class DemoForumFetchTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(forum.start());
+        thread.setBoardServerUrl(forum.boardServerUrl());
+        thread.setTimeouts(5s, 10s);
+        thread.setResultReceiver(&receiver, [this](int kind, const void *data) {
+            if (kind == RESULT_BEST_ENTRY) {
+                const auto &r = *static_cast<const BestEntryRecord *>(data);
+                best.emplace_back(r.articleId, FieldText(r.authorCode));
+            } else if (kind == RESULT_AUTHOR_CODE) {
+                const auto &r = *static_cast<const AuthorCodeRecord *>(data);
+                authors[r.articleId] = FieldText(r.authorCode);
+            } else {
+                ends.push_back({kind, *static_cast<const QString *>(data)});
+            }
+            return 1;
+        });
+        thread.StartAndWaitReady();
+    }
+
+    bool WaitForEnds(size_t count)
+    {
+        QElapsedTimer guard;
+        guard.start();
+        while (ends.size() < count && guard.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return ends.size() >= count;
+    }
+
+    test::DemoForum forum;
+    QObject receiver;
+    std::vector<std::pair<qint32, QString>> best;
+    std::map<qint32, QString> authors;
+    std::vector<std::pair<int, QString>> ends;
+    CHttpThread thread;
+};
+
+TEST_F(DemoForumFetchTest, BestListAndArticlePagesNameTheSameAuthors)
+{
+    FetchJob bestJob;
+    bestJob.kind = JOB_BEST_LIST;
+    bestJob.boardId = QStringLiteral("D003");
+    thread.PostJob(bestJob);
+    ASSERT_TRUE(WaitForEnds(2));
+    EXPECT_EQ(ends[0], std::make_pair(RESULT_BEST_BEGIN, QStringLiteral("D003")));
+    EXPECT_EQ(ends[1], std::make_pair(RESULT_BEST_END, QStringLiteral("D003")));
+    ASSERT_FALSE(best.empty());
+    EXPECT_LE(best.size(), 50u);
+
+    // The same articles read one by one name the same authors.
+    FetchJob authorJob;
+    authorJob.kind = JOB_AUTHOR_CODES;
+    SetField(authorJob.authorJob.boardId, QStringLiteral("D003"));
+    for (const auto &[id, code] : best) {
+        if (authorJob.authorJob.count == kAuthorJobCapacity)
+            break;
+        EXPECT_GT(id, 0);
+        EXPECT_FALSE(code.isEmpty());
+        authorJob.authorJob.articleIds[authorJob.authorJob.count++] = id;
+    }
+    thread.PostJob(authorJob);
+    ASSERT_TRUE(WaitForEnds(3));
+    EXPECT_EQ(ends[2], std::make_pair(RESULT_AUTHORS_DONE, QStringLiteral("D003")));
+    ASSERT_EQ(authors.size(), size_t(authorJob.authorJob.count));
+    for (int i = 0; i < authorJob.authorJob.count; ++i) {
+        const qint32 id = best[size_t(i)].first;
+        EXPECT_EQ(authors[id], best[size_t(i)].second.left(19)) << id;
+    }
+}
+
+TEST_F(DemoForumFetchTest, UnknownBoardsAndArticlesGiveNoFindings)
+{
+    FetchJob bestJob;
+    bestJob.kind = JOB_BEST_LIST;
+    bestJob.boardId = QStringLiteral("NOPE 1\r\n");
+    thread.PostJob(bestJob);
+    FetchJob authorJob;
+    authorJob.kind = JOB_AUTHOR_CODES;
+    SetField(authorJob.authorJob.boardId, QStringLiteral("D003"));
+    authorJob.authorJob.articleIds[authorJob.authorJob.count++] = 999999999;
+    authorJob.authorJob.articleIds[authorJob.authorJob.count++] = -1;
+    thread.PostJob(authorJob);
+    ASSERT_TRUE(WaitForEnds(3));
+    EXPECT_TRUE(best.empty());
+    EXPECT_TRUE(authors.empty());
+    EXPECT_EQ(ends[2].first, RESULT_AUTHORS_DONE);
+}
+
+} // namespace
+} // namespace kestrova
