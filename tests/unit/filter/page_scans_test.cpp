@@ -3,6 +3,7 @@
 
 #include "app/hosts.h"
 #include "deny_list_fixture.h"
+#include "filter/board_scan.h"
 #include "filter/page_filters.h"
 #include "forum_pages.h"
 
@@ -16,6 +17,11 @@ using test::Row;
 QString ListHtml(const std::vector<Row> &rows, bool withHeading = true)
 {
     return test::SerialisedListPage(rows, withHeading).Snapshot().innerHtml;
+}
+
+QString CommentsHtml(const std::vector<Comment> &comments)
+{
+    return test::SerialisedComments(comments).Snapshot().outerHtml;
 }
 
 TEST(FilterListScan, CollectsDeniedRowsInPageOrder)
@@ -71,20 +77,42 @@ TEST(FilterListScan, AskTheDenyListOncePerRow)
     EXPECT_TRUE(FindDeniedListRows(ListHtml(test::NumberedRows(3)), IsDeniedFn()).isEmpty());
 }
 
-// Cutting a page short never invents rows: the scan of any prefix gives a
-// prefix of the full result.
-TEST(FilterListScan, TruncatedPagesGiveAPrefixOfTheRows)
+// Cutting a page short (a dropped connection, an unclosed tag) never invents
+// anything: every scan of a prefix gives a prefix of the full page's result.
+template <typename Result>
+void ExpectPrefix(const Result &part, const Result &full, qsizetype cut)
 {
-    std::vector<Row> rows = test::NumberedRows(5);
-    rows[1].title = QStringLiteral("<b>굵게</b>");
-    const QString html = ListHtml(rows);
-    const DenyList deny({"Code1", "Code2", "Code4", "Code5"});
-    const QList<ListRow> full = FindDeniedListRows(html, deny.predicate());
-    ASSERT_EQ(full.size(), 4);
+    ASSERT_LE(part.size(), full.size()) << cut;
+    ASSERT_EQ(part, full.first(part.size())) << cut;
+}
+
+TEST(FilterScans, TruncatedPagesGiveAPrefixOfEachScan)
+{
+    std::vector<Row> rows = test::NumberedRows(11);
+    rows[1].title = QStringLiteral("<b>굵게</b> 😀");
+    rows[6].code = QString();
+    const QString html = ListHtml(rows)
+                         + CommentsHtml({{"Code1", "하나", "첫 <댓글>"}, {"Good", "좋은", "둘"}, {"Code4", "넷", "셋"}})
+                         + QStringLiteral("<H2>프로필</H2><EM>이름</EM>");
+    const DenyList deny({"Code1", "Code2", "Code4", "Code5", "Code8"});
+    const QList<ListRow> rowsFull = FindDeniedListRows(html, deny.predicate());
+    const QStringList bestFull = FindDeniedBestTitles(html, deny.predicate());
+    const QStringList commentsFull = FindDeniedComments(html, ForumBaseUrl(), deny.predicate());
+    const BoardScan boardFull = ScanBoardRows(html, ForumHost());
+    ASSERT_EQ(rowsFull.size(), 5);
+    ASSERT_EQ(bestFull.size(), 5);
+    ASSERT_EQ(commentsFull.size(), 2);
+    ASSERT_TRUE(boardFull.complete);
     for (qsizetype cut = 0; cut <= html.size(); ++cut) {
-        const QList<ListRow> part = FindDeniedListRows(html.left(cut), deny.predicate());
-        ASSERT_LE(part.size(), full.size()) << cut;
-        ASSERT_EQ(part, full.first(part.size())) << cut;
+        const QString part = html.left(cut);
+        ExpectPrefix(FindDeniedListRows(part, deny.predicate()), rowsFull, cut);
+        ExpectPrefix(FindDeniedBestTitles(part, deny.predicate()), bestFull, cut);
+        ExpectPrefix(FindDeniedComments(part, ForumBaseUrl(), deny.predicate()), commentsFull, cut);
+        const BoardScan board = ScanBoardRows(part, ForumHost());
+        ExpectPrefix(board.articles, boardFull.articles, cut);
+        ASSERT_EQ(board.complete, board.articles.size() == TITLE_SCAN_LIMIT) << cut;
+        const QString name = ReadProfileNameFromHtml(part);
+        ASSERT_TRUE(name.isEmpty() || name == QStringLiteral("이름")) << cut;
     }
 }
 
@@ -109,11 +137,6 @@ TEST(FilterBestScan, CollectsDeniedTitles)
         const DenyList deny(c.denied);
         EXPECT_EQ(FindDeniedBestTitles(c.html, deny.predicate()), c.expected);
     }
-}
-
-QString CommentsHtml(const std::vector<Comment> &comments)
-{
-    return test::SerialisedComments(comments).Snapshot().outerHtml;
 }
 
 TEST(FilterCommentScan, CollectsDeniedComments)
