@@ -3,6 +3,8 @@
 // settings for every window to read.
 #include <QObject>
 
+#include "frame/favorites_manager.h"
+
 namespace kestrova {
 
 class CMainFrame;
@@ -24,9 +26,14 @@ public:
     int UseWebFilter = 0;
     int WholeWhite = 0;
 
+    // The favorites tree, read at start-up from the user's Favorites folder.
+    CFavoritesManager &favorites() { return m_favorites; }
+    const CFavoritesManager &favorites() const { return m_favorites; }
+
     void OnAppAbout();
 
 private:
+    CFavoritesManager m_favorites;
     CMainFrame *m_pMainWnd = nullptr;
 };
 

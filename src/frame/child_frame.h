@@ -7,6 +7,7 @@ namespace kestrova {
 class CKestrovaDoc;
 class CKestrovaView;
 class CMainFrame;
+class PrintPreviewPane;
 
 class CChildFrame : public QWidget {
     Q_OBJECT
@@ -19,12 +20,19 @@ public:
 
     // Printing commands; true when handled.
     bool OnCommand(int id);
-    bool IsPrintPreviewShown() const { return m_previewShown; }
+    bool IsPrintPreviewShown() const { return m_preview != nullptr; }
+    PrintPreviewPane *printPreview() const { return m_preview; }
 
 private:
+    void PostCommand(int id);
+    void OpenPrintPreview();
+    void ClosePrintPreview();
+    void PrintFromPreview();
+
+    CMainFrame *m_mainFrame = nullptr;
     CKestrovaDoc *m_doc = nullptr;
     CKestrovaView *m_view = nullptr;
-    bool m_previewShown = false;
+    PrintPreviewPane *m_preview = nullptr;
 };
 
 } // namespace kestrova

@@ -5,14 +5,17 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "app/kestrova_app.h"
 #include "frame/caption_bar.h"
 #include "frame/child_frame.h"
 #include "frame/document_tabs.h"
+#include "frame/status_pane.h"
 #include "platform/settings_store.h"
 #include "platform/ui/visual_manager.h"
 #include "res/resource.h"
@@ -63,11 +66,22 @@ bool CMainFrame::LoadFrame()
     setWindowTitle(res::LoadString(res::IDS_APP_TITLE));
     resize(1200, 850);
 
+    // The favorites menu comes before the ribbon, which takes its items.
+    BuildFavoritesMenu();
+
     // Apply the stored look exactly as the command does (the value is written back).
     OnApplicationLook(theApp() ? theApp()->ApplicationLook : res::ID_VIEW_APPLOOK_FIRST + 5);
 
-    m_tabs = new DocumentTabs(this);
-    setCentralWidget(m_tabs);
+    // The document area; the caption bar goes above it.
+    auto *tabs = new DocumentTabs(this);
+    m_tabs = tabs;
+    auto *client = new QWidget(this);
+    auto *column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_tabs, 1);
+    setCentralWidget(client);
+    connect(tabs, &DocumentTabs::windowsManagerRequested, this, [this] { OnCommand(res::ID_WINDOW_MANAGER); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
         if (CKestrovaView *view = activeView())
             view->ShowAddress();
@@ -80,6 +94,8 @@ bool CMainFrame::LoadFrame()
     if (!CreateCaptionBar())
         return false;
     StartFetchThread();
+    // Mouse gestures over the whole window, the pages included.
+    InstallPreTranslate();
     return true;
 }
 
@@ -88,11 +104,10 @@ bool CMainFrame::CreateStatusBar()
     QStatusBar *bar = statusBar();
     if (!bar)
         return false;
-    m_statusPane1 = new QLabel(res::LoadString(res::IDS_STATUS_PANE1), bar);
-    // Fixed width: what a 186-character text needs.
-    m_statusPane1->setFixedWidth(QFontMetrics(m_statusPane1->font()).horizontalAdvance(QString(186, QLatin1Char('x'))) / 2);
+    // Pane 120 is as wide as a 186-character text needs.
+    m_statusPane1 = new StatusPane(res::LoadString(res::IDS_STATUS_PANE1), 186, bar);
     m_statusPane1->setObjectName(QStringLiteral("pane120"));
-    m_statusPane2 = new QLabel(res::LoadString(res::IDS_STATUS_PANE2), bar);
+    m_statusPane2 = new StatusPane(res::LoadString(res::IDS_STATUS_PANE2), 0, bar);
     m_statusPane2->setObjectName(QStringLiteral("pane121"));
     bar->addWidget(m_statusPane1);
     bar->addPermanentWidget(m_statusPane2);
@@ -101,19 +116,26 @@ bool CMainFrame::CreateStatusBar()
 
 bool CMainFrame::CreateCaptionBar()
 {
-    m_wndCaptionBar = new CaptionBar(this);
+    auto *column = centralWidget() ? qobject_cast<QVBoxLayout *>(centralWidget()->layout()) : nullptr;
+    if (!column)
+        return false;
+    m_wndCaptionBar = new CaptionBar(centralWidget());
+    column->insertWidget(0, m_wndCaptionBar);
     m_wndAddressCombo = m_wndCaptionBar->addressCombo();
     m_wndAddressCombo->SetNotifyWindow(this);
+    // The address box's font: 12 pixels high, face "굴림" (substituted where not installed).
+    QFont font(QStringLiteral("굴림"));
+    font.setPixelSize(12);
+    m_wndAddressCombo->setFont(font);
     connect(m_wndCaptionBar, &CaptionBar::goClicked, this, [this] { OnCommand(res::ID_ADDRESS_GO); });
-    addToolBarBreak();
-    addToolBar(Qt::TopToolBarArea, m_wndCaptionBar);
+    m_wndCaptionBar->SetAddressWidth(width() - 115);
     return true;
 }
 
 void CMainFrame::ToggleCaptionBar()
 {
     if (m_wndCaptionBar)
-        m_wndCaptionBar->setVisible(!m_wndCaptionBar->isVisible());
+        m_wndCaptionBar->setVisible(m_wndCaptionBar->isHidden());
 }
 
 QString CMainFrame::statusPaneText() const
@@ -139,6 +161,7 @@ bool CMainFrame::OnFileNew()
     auto *child = new CChildFrame(this);
     const int index = m_tabs->addTab(child, QString());
     m_tabs->setCurrentIndex(index);
+    AttachTabContextMenu(child);
     child->GetActiveView()->OnInitialUpdate();
     return true;
 }
@@ -214,7 +237,7 @@ void CMainFrame::OnCommand(int id)
         ToggleCaptionBar();
         break;
     case res::ID_VIEW_STATUS_BAR:
-        statusBar()->setVisible(!statusBar()->isVisible());
+        statusBar()->setVisible(statusBar()->isHidden());
         break;
     case res::ID_USE_NEW_TAB:
         OnToggleUseNewTab();
@@ -228,9 +251,14 @@ void CMainFrame::OnCommand(int id)
     case res::ID_ADDRESS_GO:
         NavigateToTypedAddress();
         break;
+    case res::ID_WINDOW_MANAGER:
+        ShowWindowsManager();
+        break;
     default:
         if (id >= res::ID_VIEW_APPLOOK_FIRST && id <= res::ID_VIEW_APPLOOK_LAST)
             OnApplicationLook(id);
+        else if (id >= res::FIRST_FAVORITE_ID && id <= res::LAST_FAVORITE_ID)
+            OnFavorite(id);
         break;
     }
     emit commandStatesChanged();
@@ -249,9 +277,9 @@ bool CMainFrame::IsCommandChecked(int id) const
     case res::ID_WHOLE_WHITE:
         return app->WholeWhite != 0;
     case res::ID_VIEW_CAPTION_BAR:
-        return m_wndCaptionBar && m_wndCaptionBar->isVisible();
+        return m_wndCaptionBar && !m_wndCaptionBar->isHidden();
     case res::ID_VIEW_STATUS_BAR:
-        return statusBar()->isVisible();
+        return !statusBar()->isHidden();
     case res::ID_FILE_PRINT_PREVIEW:
         return activeChildFrame() && activeChildFrame()->IsPrintPreviewShown();
     default:

@@ -1,0 +1,86 @@
+#include "frame/tab_context_menu.h"
+
+#include <QMenu>
+
+#include "res/resource.h"
+
+namespace kestrova {
+
+namespace {
+
+struct Item {
+    int id; // 0: separator
+    const char16_t *text;
+};
+
+// The "Edit" pop-up, in order.
+const Item kEditItems[] = {
+    {res::ID_EDIT_CUT, u"잘라내기(&T)\tCtrl+X"},
+    {res::ID_EDIT_COPY, u"복사(&C)\tCtrl+C"},
+    {res::ID_EDIT_PASTE, u"붙여넣기(&P)\tCtrl+V"},
+    {0, nullptr},
+    {res::ID_GO_BACK, u"뒤로"},
+    {res::ID_GO_FORWARD, u"앞으로"},
+    {res::ID_REFRESH, u"새로고침"},
+    {res::ID_NEW_TAB_ITEM, u"새탭"},
+    {res::ID_LATEST_VERSION, u"최신버젼"},
+    {0, nullptr},
+    {res::ID_DENY_ADD_CODE, u"차단 리스트 추가"},
+    {res::ID_DENY_VIEW_LIST, u"차단 리스트 보기"},
+    {res::ID_DENY_TOGGLE_CURRENT, u"현재 글에서 차단 리스트 추가"},
+    {res::ID_DENY_COPY_CLIPBOARD, u"차단 리스트 클립보드로 복사"},
+    {res::ID_DENY_DELETE_ALL, u"차단 리스트 삭제"},
+    {res::ID_DENY_FIND_SHARED, u"웹에서 가져오기"},
+    {0, nullptr},
+    {res::ID_USE_NEW_TAB, u"새창시새탭"},
+    {res::ID_USE_WEB_FILTER, u"웹필터사용"},
+    {res::ID_WHOLE_WHITE, u"차단 글씨 흰색"},
+    {res::ID_BROADCAST_SEARCH, u"아프리카 방송보기"},
+    {res::ID_RECOM_BEST, u"최신추천베스트"},
+};
+
+// The setting toggles show a check mark.
+bool isToggle(int id)
+{
+    return id == res::ID_USE_NEW_TAB || id == res::ID_USE_WEB_FILTER || id == res::ID_WHOLE_WHITE;
+}
+
+void addItem(QMenu *menu, int id, const QString &text, const TabMenuCommands &commands)
+{
+    QAction *action = menu->addAction(text);
+    action->setData(id);
+    if (isToggle(id)) {
+        action->setCheckable(true);
+        action->setChecked(commands.checked && commands.checked(id));
+    }
+    action->setEnabled(!commands.enabled || commands.enabled(id));
+    auto send = commands.send;
+    QObject::connect(action, &QAction::triggered, menu, [send, id] {
+        if (send)
+            send(id);
+    });
+}
+
+} // namespace
+
+QMenu *CreateTabContextMenu(QWidget *parent, const TabMenuCommands &commands)
+{
+    auto *menu = new QMenu(kTabMenuEdit, parent);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("tabContextMenu"));
+    for (const Item &item : kEditItems) {
+        if (item.id == 0)
+            menu->addSeparator();
+        else
+            addItem(menu, item.id, QString::fromUtf16(item.text), commands);
+    }
+    menu->addSeparator();
+    QMenu *webPage = menu->addMenu(kTabMenuWebPage);
+    for (int i = 0; i < 15; ++i)
+        addItem(webPage, res::ID_SITE_1 + i, QString::number(i + 1), commands);
+    QMenu *misc = menu->addMenu(kTabMenuMisc);
+    addItem(misc, res::ID_ALERTWND_CLICK, QStringLiteral("ID_ALERTWND_CLICK"), commands);
+    return menu;
+}
+
+} // namespace kestrova

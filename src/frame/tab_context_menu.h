@@ -1,0 +1,28 @@
+#pragma once
+// Menu 119, the tab's right-click menu in place of the engine's own: the items
+// of the "Edit" pop-up, then the "WebPage" and "Misc" pop-ups as sub-menus.
+// Each item carries its command id in data() and sends it through the
+// function given; check marks and availability come from the owner.
+#include <QString>
+#include <functional>
+
+class QMenu;
+class QWidget;
+
+namespace kestrova {
+
+struct TabMenuCommands {
+    std::function<void(int)> send;
+    std::function<bool(int)> checked;
+    std::function<bool(int)> enabled;
+};
+
+// A new menu (deleted when it closes), owned by the parent.
+QMenu *CreateTabContextMenu(QWidget *parent, const TabMenuCommands &commands);
+
+// The pop-up names of menu 119.
+inline const QString kTabMenuEdit = QStringLiteral("Edit");
+inline const QString kTabMenuWebPage = QStringLiteral("WebPage");
+inline const QString kTabMenuMisc = QStringLiteral("Misc");
+
+} // namespace kestrova
