@@ -4,6 +4,8 @@
 // On... events; side windows use it as it is.
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 class QWebEngineView;
 class QWebEnginePage;
@@ -11,11 +13,12 @@ class QWebEnginePage;
 namespace kestrova::web {
 
 class HtmlDocument;
+struct DocumentSnapshot;
 
 class HtmlView : public QWidget {
     Q_OBJECT
 public:
-    enum { READYSTATE_LOADING = 1, READYSTATE_INTERACTIVE = 3, READYSTATE_COMPLETE = 4 };
+    enum { READYSTATE_UNINITIALIZED = 0, READYSTATE_LOADING = 1, READYSTATE_INTERACTIVE = 3, READYSTATE_COMPLETE = 4 };
 
     explicit HtmlView(QWidget *parent = nullptr);
     ~HtmlView() override;
@@ -33,6 +36,12 @@ public:
     // The current top-level document, as snapshotted at its last completion
     // (null before the first one).
     HtmlDocument *GetHtmlDocument() const;
+    // The same document, for holders that may outlive the next completion
+    // (insertions through a replaced document are dropped by the page).
+    std::shared_ptr<HtmlDocument> SharedHtmlDocument() const;
+    // A fresh read-only snapshot of the live page (page and frames), delivered
+    // asynchronously; an empty one when the page has no document script.
+    void TakeSnapshot(std::function<void(const DocumentSnapshot &)> done);
     QString GetLocationURL() const;
     QString GetLocationName() const; // the page title
 
@@ -42,6 +51,8 @@ public:
 signals:
     // Emitted after OnDocumentComplete has run.
     void documentCompleted(const QString &url);
+    // The page asked to close its window (window.close()).
+    void windowCloseRequested();
 
 protected:
     // Page and frame navigations; setting *cancel stops the navigation.

@@ -1,0 +1,13 @@
+#pragma once
+// Keeps the program's own cookie jar (used by its HTTP requests) in step with
+// the engine's cookie store, so a page the program fetches itself is fetched
+// as the logged-in user sees it.
+class QWebEngineProfile;
+
+namespace kestrova::web {
+
+// Copies every cookie the profile has now and every later change into
+// kestrova::CookieJar::shared(). Calling it again for the same profile does nothing.
+void MirrorEngineCookies(QWebEngineProfile *profile);
+
+} // namespace kestrova::web

@@ -1,0 +1,92 @@
+#include "document_script.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEngineLoadingInfo>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+#include "dom_script_protocol.h"
+
+// Resources of a static library must be registered by hand.
+static void InitWebResources() { Q_INIT_RESOURCE(kestrova_web); }
+
+namespace kestrova::web {
+namespace {
+
+QString ReadResource(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+void DocumentBridge::frameLoaded(const QString &docToken, const QString &url)
+{
+    emit frameReported(docToken, url);
+}
+
+QString DocumentScript::source()
+{
+    static const QString text = [] {
+        InitWebResources();
+        return ReadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QStringLiteral("\n")
+            + ReadResource(QStringLiteral(":/kestrova/web/kestrova_dom.js"));
+    }();
+    return text;
+}
+
+DocumentScript::DocumentScript(QWebEnginePage *page)
+    : QObject(page)
+    , m_page(page)
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("kestrova-dom"));
+    script.setSourceCode(source());
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    // Frames are reached from the top document; the script needs no copy in them.
+    script.setRunsOnSubFrames(false);
+    page->scripts().insert(script);
+
+    auto *channel = new QWebChannel(this);
+    auto *bridge = new DocumentBridge(channel);
+    connect(bridge, &DocumentBridge::frameReported, this, &DocumentScript::frameLoaded);
+    channel->registerObject(QStringLiteral("kestrovaBridge"), bridge);
+    page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] { m_rendererGone = true; });
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            m_rendererGone = false; // a new load brings a new renderer
+    });
+}
+
+void DocumentScript::takeSnapshot(bool keepNodes, std::function<void(const QVariant &)> done)
+{
+    QPointer<DocumentScript> self(this);
+    if (m_rendererGone) {
+        QTimer::singleShot(0, this, [done = std::move(done)] { done(QVariant()); });
+        return;
+    }
+    m_page->runJavaScript(SnapshotCall(keepNodes), QWebEngineScript::ApplicationWorld,
+                          [self, done = std::move(done)](const QVariant &answer) {
+                              if (self)
+                                  done(answer);
+                          });
+}
+
+void DocumentScript::applyInsertion(const QString &snapshotToken, const FontInsertion &insertion)
+{
+    if (snapshotToken.isEmpty())
+        return;
+    m_page->runJavaScript(MarkCall(snapshotToken, insertion), QWebEngineScript::ApplicationWorld);
+}
+
+} // namespace kestrova::web

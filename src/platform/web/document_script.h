@@ -1,0 +1,53 @@
+#pragma once
+// Puts the document script (kestrova_dom.js, with qwebchannel.js before it)
+// into the isolated world of a page and talks to it: snapshots, FONT
+// insertions, and reports of frames that complete after the page.
+#include <QObject>
+#include <QVariant>
+#include <functional>
+
+#include "html_document.h"
+
+class QWebEnginePage;
+class QWebChannel;
+
+namespace kestrova::web {
+
+// The one object the script can reach over the web channel. Only the
+// isolated world holds the channel's transport; page scripts cannot call it.
+class DocumentBridge : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+public slots:
+    void frameLoaded(const QString &docToken, const QString &url);
+signals:
+    void frameReported(const QString &docToken, const QString &url);
+};
+
+class DocumentScript : public QObject {
+    Q_OBJECT
+public:
+    // Installs the script in `page`, which owns the result.
+    explicit DocumentScript(QWebEnginePage *page);
+
+    // The script's answer to a snapshot request (see dom_script_protocol.h).
+    // `keepNodes`: the snapshot can receive insertions later. While the page has
+    // no renderer (it crashed and nothing has been loaded since), the answer is
+    // an empty one at once: a request would never be answered.
+    void takeSnapshot(bool keepNodes, std::function<void(const QVariant &answer)> done);
+    // Sends one insertion; calls go to the page in the order they are made.
+    void applyInsertion(const QString &snapshotToken, const FontInsertion &insertion);
+
+    // The whole source run in the isolated world.
+    static QString source();
+
+signals:
+    void frameLoaded(const QString &docToken, const QString &url);
+
+private:
+    QWebEnginePage *m_page;
+    bool m_rendererGone = false;
+};
+
+} // namespace kestrova::web

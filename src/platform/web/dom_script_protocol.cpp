@@ -1,0 +1,105 @@
+#include "dom_script_protocol.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringBuilder>
+
+#include "attribute_text.h"
+
+namespace kestrova::web {
+namespace {
+
+// Frames nest at most this deep; the script stops earlier, this guards the reader.
+constexpr int kMaxFrameDepth = 16;
+
+QString StringOf(const QVariantMap &m, const char *key)
+{
+    const QVariant v = m.value(QLatin1String(key));
+    return v.typeId() == QMetaType::QString ? v.toString() : QString();
+}
+
+bool BoolOf(const QVariantMap &m, const char *key, bool fallback)
+{
+    const QVariant v = m.value(QLatin1String(key));
+    return v.typeId() == QMetaType::Bool ? v.toBool() : fallback;
+}
+
+DocumentSnapshot DocumentFromScript(const QVariant &value, const std::function<QString(const QString &)> &mapUrl,
+                                    int depth)
+{
+    DocumentSnapshot doc;
+    if (value.typeId() != QMetaType::QVariantMap) {
+        doc.accessible = false;
+        return doc;
+    }
+    const QVariantMap m = value.toMap();
+    doc.url = StringOf(m, "url");
+    if (mapUrl)
+        doc.url = mapUrl(doc.url);
+    doc.accessible = BoolOf(m, "accessible", false);
+    if (!doc.accessible)
+        return doc;
+    doc.title = StringOf(m, "title");
+    doc.hasBody = BoolOf(m, "hasBody", false);
+    if (doc.hasBody) {
+        doc.innerHtml = StringOf(m, "inner");
+        doc.outerHtml = StringOf(m, "rootOpen") % doc.innerHtml % StringOf(m, "rootClose");
+        const QVariantList texts = m.value(QStringLiteral("texts")).toList();
+        doc.texts.reserve(texts.size());
+        for (const QVariant &t : texts)
+            doc.texts.append(t.typeId() == QMetaType::QString ? t.toString() : QString());
+    }
+    if (depth < kMaxFrameDepth) {
+        const QVariantList frames = m.value(QStringLiteral("frames")).toList();
+        doc.frames.reserve(size_t(frames.size()));
+        for (const QVariant &f : frames)
+            doc.frames.push_back(DocumentFromScript(f, mapUrl, depth + 1));
+    }
+    return doc;
+}
+
+} // namespace
+
+ScriptSnapshot SnapshotFromScript(const QVariant &answer, const std::function<QString(const QString &)> &mapUrl)
+{
+    ScriptSnapshot result;
+    if (answer.typeId() != QMetaType::QVariantMap) {
+        result.document.accessible = true;
+        result.document.hasBody = false;
+        return result;
+    }
+    const QVariantMap m = answer.toMap();
+    result.docToken = StringOf(m, "docToken");
+    result.token = StringOf(m, "token");
+    result.document = DocumentFromScript(m.value(QStringLiteral("doc")), mapUrl, 0);
+    result.document.accessible = true; // the top document is always there, even when unreadable
+    return result;
+}
+
+QString MarkCall(const QString &token, const FontInsertion &insertion)
+{
+    QJsonObject command;
+    command.insert(QStringLiteral("token"), token);
+    QJsonArray path;
+    for (int i : insertion.framePath)
+        path.append(i);
+    command.insert(QStringLiteral("path"), path);
+    command.insert(QStringLiteral("startNode"), insertion.startNode);
+    command.insert(QStringLiteral("startOffset"), insertion.startOffset);
+    command.insert(QStringLiteral("endNode"), insertion.endNode);
+    command.insert(QStringLiteral("endOffset"), insertion.endOffset);
+    QJsonArray attributes;
+    for (const HtmlAttribute &a : ParseAttributeText(insertion.attributes))
+        attributes.append(QJsonArray{a.name, a.value});
+    command.insert(QStringLiteral("attributes"), attributes);
+    return QStringLiteral("typeof kestrovaDom==='object'&&kestrovaDom.mark(") % QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)) % QStringLiteral(")");
+}
+
+QString SnapshotCall(bool keepNodes)
+{
+    return keepNodes ? QStringLiteral("typeof kestrovaDom==='object'?kestrovaDom.snapshot(true):null")
+                     : QStringLiteral("typeof kestrovaDom==='object'?kestrovaDom.snapshot(false):null");
+}
+
+} // namespace kestrova::web

@@ -1,0 +1,41 @@
+#pragma once
+// What the program and the document script (kestrova_dom.js, running in the
+// page's isolated world) hand each other.
+//
+// The script answers a snapshot request with a plain object:
+//   { docToken, token, doc: DOC }
+//   DOC = { url, title, accessible, hasBody, rootOpen, inner, rootClose,
+//           texts: [string...], frames: [DOC...] }
+// `docToken` names the top document (one per loaded document), `token` this
+// snapshot: FONT insertions carry it, and the script drops any insertion whose
+// snapshot it no longer holds (the document was replaced).
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+#include "html_document.h"
+
+namespace kestrova::web {
+
+struct ScriptSnapshot {
+    QString docToken; // empty when the document has no script (error pages, crashed renderer)
+    QString token;
+    DocumentSnapshot document;
+};
+
+// Reads the script's answer. Anything missing or of the wrong type reads as
+// empty; an answer that is not an object gives an empty, bodiless document.
+// URLs are passed through `mapUrl` (the temporary page's file becomes its
+// program address).
+ScriptSnapshot SnapshotFromScript(const QVariant &answer,
+                                  const std::function<QString(const QString &)> &mapUrl = {});
+
+// The script call that applies one insertion of snapshot `token`. The
+// attribute text is parsed here; values travel as JSON strings, never as code.
+QString MarkCall(const QString &token, const FontInsertion &insertion);
+
+// The script call that takes a snapshot. `keepNodes` false: a read-only
+// snapshot that cannot receive insertions (and evicts nothing).
+QString SnapshotCall(bool keepNodes);
+
+} // namespace kestrova::web

@@ -1,0 +1,327 @@
+#include "html_view.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineView>
+#include <deque>
+
+#include "browser_window.h"
+#include "document_script.h"
+#include "dom_script_protocol.h"
+#include "engine_page.h"
+#include "html_document.h"
+#include "temp_page_address.h"
+#include "web_profile.h"
+
+namespace kestrova::web {
+
+// How a load of the top document ends:
+//  * the engine reports the load finished (succeeded, failed or stopped);
+//  * the layer takes a snapshot of whatever document the page now shows;
+//  * if that is still the document completed last (a cancelled or stopped
+//    navigation, a same-document navigation), nothing new happened: the ready
+//    state returns to complete and no event runs;
+//  * otherwise the snapshot becomes the current document, the ready state is
+//    complete and OnDocumentComplete runs. A failed load completes too, with
+//    the engine's error page (usually unreadable: an empty, bodiless document)
+//    and the URL that failed, as the old control completed with its own
+//    error page.
+// Frames that complete after the page are queued and handled one at a time in
+// the same way (snapshot first, then OnDocumentComplete with the frame's URL).
+// Every load start invalidates snapshots still in flight.
+struct HtmlView::Impl {
+    HtmlView *q = nullptr;
+    QWebEngineView *view = nullptr;
+    EnginePage *page = nullptr;
+    DocumentScript *script = nullptr;
+
+    bool registerAsBrowser = false;
+    int readyState = READYSTATE_UNINITIALIZED;
+    std::shared_ptr<HtmlDocument> document;
+    QString docToken;         // the document script of `document` (empty: none)
+    quint64 generation = 0;   // bumped by every top-level load start
+    bool pageComplete = false;
+    bool snapshotBusy = false;
+    struct FrameReport {
+        QString docToken;
+        QString url;
+    };
+    std::deque<FrameReport> frameReports;
+    int navigationDepth = 0;  // > 0 while the program's navigation handler runs
+
+    // A page reloading a frame in a loop must not queue without bound.
+    static constexpr size_t kMaxQueuedFrames = 16;
+
+    QString programUrl(const QUrl &url) const { return ToProgramUrl(url, CurrentTempPageAddress()); }
+    QString programUrl(const QString &url) const { return ToProgramUrl(url, CurrentTempPageAddress()); }
+
+    QString programTitle(const QString &title) const
+    {
+        // Without a <title> the engine shows the URL, which must not show the real file.
+        const TempPageAddress temp = CurrentTempPageAddress();
+        const QUrl file = QUrl::fromLocalFile(temp.filePath);
+        if (!temp.filePath.isEmpty()
+            && (title == file.toString() || title == temp.filePath || title == file.toString(QUrl::FullyEncoded)))
+            return temp.programUrl;
+        return title;
+    }
+
+    void runLater(std::function<void()> action)
+    {
+        QPointer<HtmlView> guard(q);
+        QMetaObject::invokeMethod(
+            q, [guard, action = std::move(action)] { if (guard) action(); }, Qt::QueuedConnection);
+    }
+
+    // Engine calls made from inside the navigation handler wait until it has returned.
+    void whenOutsideHandler(std::function<void()> action)
+    {
+        if (navigationDepth > 0)
+            runLater(std::move(action));
+        else
+            action();
+    }
+
+    void install(ScriptSnapshot snapshot)
+    {
+        QPointer<DocumentScript> target(script);
+        const QString token = snapshot.token;
+        auto sink = [target, token](const FontInsertion &insertion) {
+            if (target)
+                target->applyInsertion(token, insertion);
+        };
+        document = std::make_shared<HtmlDocument>(std::move(snapshot.document), std::move(sink));
+        docToken = snapshot.docToken;
+    }
+
+    void complete(const QString &url)
+    {
+        QPointer<HtmlView> guard(q);
+        q->OnDocumentComplete(url);
+        if (!guard)
+            return;
+        emit q->documentCompleted(url);
+        if (!guard)
+            return;
+        pumpFrames();
+    }
+
+    void onLoadingChanged(const QWebEngineLoadingInfo &info)
+    {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            ++generation;
+            readyState = READYSTATE_LOADING;
+            pageComplete = false;
+            snapshotBusy = false;
+            frameReports.clear();
+            q->OnStatusTextChange(QStringLiteral("Loading ") + programUrl(info.url()));
+            return;
+        }
+        const bool succeeded = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+        const QUrl url = succeeded ? page->url() : info.url();
+        const quint64 gen = ++generation; // a second end of the same load supersedes the first
+        snapshotBusy = true;
+        QPointer<HtmlView> guard(q);
+        script->takeSnapshot(true, [this, guard, gen, url](const QVariant &answer) {
+            if (!guard || gen != generation)
+                return;
+            snapshotBusy = false;
+            ScriptSnapshot snapshot = SnapshotFromScript(answer, [this](const QString &u) { return programUrl(u); });
+            const bool sameDocument = document && !snapshot.docToken.isEmpty() && snapshot.docToken == docToken;
+            readyState = READYSTATE_COMPLETE;
+            pageComplete = true;
+            if (sameDocument) {
+                pumpFrames();
+                return;
+            }
+            install(std::move(snapshot));
+            q->OnStatusTextChange(QStringLiteral("완료"));
+            if (!guard)
+                return;
+            complete(programUrl(url));
+        });
+    }
+
+    void onFrameReported(const QString &token, const QString &url)
+    {
+        if (token.isEmpty() || frameReports.size() >= kMaxQueuedFrames)
+            return;
+        frameReports.push_back({token, programUrl(url)});
+        pumpFrames();
+    }
+
+    void pumpFrames()
+    {
+        if (!pageComplete || snapshotBusy)
+            return;
+        while (!frameReports.empty()) {
+            FrameReport report = frameReports.front();
+            frameReports.pop_front();
+            if (report.docToken != docToken)
+                continue; // from a document that is gone
+            snapshotBusy = true;
+            const quint64 gen = generation;
+            QPointer<HtmlView> guard(q);
+            script->takeSnapshot(true, [this, guard, gen, report](const QVariant &answer) {
+                if (!guard || gen != generation)
+                    return;
+                snapshotBusy = false;
+                ScriptSnapshot snapshot =
+                    SnapshotFromScript(answer, [this](const QString &u) { return programUrl(u); });
+                if (snapshot.docToken != docToken) {
+                    pumpFrames(); // the page was replaced meanwhile; its own load completes it
+                    return;
+                }
+                install(std::move(snapshot));
+                complete(report.url);
+            });
+            return;
+        }
+    }
+
+    bool onNavigationRequest(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame)
+    {
+        // Server redirects are part of the navigation already announced.
+        if (type == QWebEnginePage::NavigationTypeRedirect)
+            return true;
+        bool cancel = false;
+        QPointer<HtmlView> guard(q);
+        ++navigationDepth;
+        q->OnBeforeNavigate2(programUrl(url), isMainFrame, &cancel);
+        if (guard)
+            --navigationDepth;
+        return !cancel;
+    }
+
+    QWebEnginePage *onNewWindow()
+    {
+        HtmlView *target = nullptr;
+        bool cancel = false;
+        QPointer<HtmlView> guard(q);
+        q->OnNewWindow2(&target, &cancel);
+        if (!guard || cancel)
+            return nullptr;
+        if (!target || target == q) {
+            auto *window = new BrowserWindow;
+            window->show();
+            target = window->view();
+        }
+        return target->d->page;
+    }
+};
+
+HtmlView::HtmlView(QWidget *parent)
+    : QWidget(parent)
+    , d(new Impl)
+{
+    d->q = this;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    d->view = new QWebEngineView(this);
+    layout->addWidget(d->view);
+    d->page = new EnginePage(SharedProfile(), d->view);
+    d->script = new DocumentScript(d->page);
+    d->view->setPage(d->page);
+
+    d->page->navigationHandler = [this](const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame) {
+        return d->onNavigationRequest(url, type, isMainFrame);
+    };
+    d->page->newWindowHandler = [this](QWebEnginePage::WebWindowType) { return d->onNewWindow(); };
+
+    connect(d->page, &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo &info) { d->onLoadingChanged(info); });
+    connect(d->script, &DocumentScript::frameLoaded, this,
+            [this](const QString &token, const QString &url) { d->onFrameReported(token, url); });
+    connect(d->page, &QWebEnginePage::linkHovered, this,
+            [this](const QString &url) { OnStatusTextChange(url.isEmpty() ? url : d->programUrl(url)); });
+    connect(d->page, &QWebEnginePage::titleChanged, this,
+            [this](const QString &title) { OnTitleChange(d->programTitle(title)); });
+    connect(d->page, &QWebEnginePage::urlChanged, this,
+            [this](const QUrl &url) { OnNavigateComplete2(d->programUrl(url)); });
+    connect(d->page, &QWebEnginePage::windowCloseRequested, this, &HtmlView::windowCloseRequested);
+    connect(d->page, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        // The document is gone with its renderer; nothing in flight will answer.
+        ++d->generation;
+        d->snapshotBusy = false;
+        d->frameReports.clear();
+        d->readyState = READYSTATE_COMPLETE;
+        d->pageComplete = true;
+    });
+}
+
+HtmlView::~HtmlView()
+{
+    // The engine must not call back into a half-destroyed view.
+    d->page->navigationHandler = nullptr;
+    d->page->newWindowHandler = nullptr;
+    disconnect(d->page, nullptr, this, nullptr);
+    disconnect(d->script, nullptr, this, nullptr);
+    delete d->view; // and with it the page and the document script
+    delete d;
+}
+
+void HtmlView::Navigate2(const QString &url)
+{
+    const QUrl target = ToEngineUrl(url, CurrentTempPageAddress());
+    if (!target.isValid())
+        return;
+    QPointer<EnginePage> page(d->page);
+    d->whenOutsideHandler([page, target] {
+        if (page)
+            page->load(target);
+    });
+}
+
+void HtmlView::GoBack()
+{
+    d->whenOutsideHandler([this] { d->page->triggerAction(QWebEnginePage::Back); });
+}
+
+void HtmlView::GoForward()
+{
+    d->whenOutsideHandler([this] { d->page->triggerAction(QWebEnginePage::Forward); });
+}
+
+void HtmlView::Refresh()
+{
+    d->whenOutsideHandler([this] { d->page->triggerAction(QWebEnginePage::Reload); });
+}
+
+void HtmlView::SetSilent(bool silent) { d->page->setSilent(silent); }
+
+// Target names ("_blank", named windows) are resolved by the engine itself;
+// the flag is kept for callers that ask.
+void HtmlView::SetRegisterAsBrowser(bool on) { d->registerAsBrowser = on; }
+
+int HtmlView::GetReadyState() const { return d->readyState; }
+
+HtmlDocument *HtmlView::GetHtmlDocument() const { return d->document.get(); }
+
+std::shared_ptr<HtmlDocument> HtmlView::SharedHtmlDocument() const { return d->document; }
+
+void HtmlView::TakeSnapshot(std::function<void(const DocumentSnapshot &)> done)
+{
+    QPointer<HtmlView> guard(this);
+    d->script->takeSnapshot(false, [this, guard, done = std::move(done)](const QVariant &answer) {
+        if (!guard)
+            return;
+        done(SnapshotFromScript(answer, [this](const QString &u) { return d->programUrl(u); }).document);
+    });
+}
+
+QString HtmlView::GetLocationURL() const { return d->programUrl(d->page->url()); }
+
+QString HtmlView::GetLocationName() const { return d->programTitle(d->page->title()); }
+
+QWebEngineView *HtmlView::engineView() const { return d->view; }
+
+void HtmlView::OnBeforeNavigate2(const QString &, bool, bool *) {}
+void HtmlView::OnNavigateComplete2(const QString &) {}
+void HtmlView::OnDocumentComplete(const QString &) {}
+void HtmlView::OnNewWindow2(HtmlView **, bool *) {}
+void HtmlView::OnStatusTextChange(const QString &) {}
+void HtmlView::OnTitleChange(const QString &) {}
+
+} // namespace kestrova::web

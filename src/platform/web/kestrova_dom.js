@@ -1,0 +1,380 @@
+// The document script of the rendering layer. It runs in the isolated world of
+// every top-level document (QWebEngineScript::ApplicationWorld): it shares the
+// DOM with the page but none of its JavaScript globals or prototypes, so the
+// page can neither see it nor change how it works. qwebchannel.js is loaded
+// into the same world just before it.
+//
+// It offers the program three things:
+//   kestrovaDom.snapshot(keep)  the IE-style serialisation and the text model
+//                               of the document and its same-origin frames
+//   kestrovaDom.mark(command)   wraps a text range of a snapshot in a FONT element
+//   frame completion reports    an embedded frame that finishes loading after
+//                               the page has completed is reported over the
+//                               web channel ("kestrovaBridge.frameLoaded")
+(function () {
+  'use strict';
+  if (window !== window.top || typeof window.kestrovaDom === 'object')
+    return;
+
+  // --- identity --------------------------------------------------------------
+  function randomToken() {
+    const bytes = new Uint8Array(12);
+    crypto.getRandomValues(bytes);
+    let s = '';
+    for (const b of bytes)
+      s += (b + 256).toString(16).slice(1);
+    return s;
+  }
+  const docToken = randomToken(); // one per document: a new document runs a new copy
+  let snapshotCount = 0;
+  // Snapshots that can still receive insertions: token -> Map(path -> entry).
+  // A few are kept so that insertions already sent for the previous snapshot
+  // of the same document still land after a newer snapshot was taken.
+  const KEEP_SNAPSHOTS = 4;
+  const snapshots = new Map();
+  const MAX_FRAME_DEPTH = 8;
+
+  // --- serialisation as the old control wrote it -----------------------------
+  const VOID = new Set(['area', 'base', 'basefont', 'bgsound', 'br', 'col', 'embed', 'frame', 'hr',
+    'img', 'input', 'keygen', 'link', 'meta', 'param', 'source', 'track', 'wbr']);
+  // Elements whose text is written as it is, without entities.
+  const RAW_TEXT = new Set(['script', 'style', 'xmp', 'iframe', 'noembed', 'noframes', 'noscript',
+    'plaintext']);
+  // Elements whose text is not part of the rendered text.
+  const NOT_RENDERED = new Set(['script', 'style', 'noscript', 'template', 'textarea', 'title',
+    'noembed', 'noframes', 'head']);
+  const URL_ATTRIBUTES = new Set(['href', 'src']);
+  const BARE_VALUE = /^[A-Za-z0-9_.:#-]+$/;
+
+  function escapeText(s) {
+    if (!/[&<>\u00a0]/.test(s))
+      return s;
+    return s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
+      .replace(/\u00a0/g, '&nbsp;');
+  }
+
+  function attributeValue(v) {
+    if (BARE_VALUE.test(v))
+      return v;
+    return '"' + v.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/\u00a0/g, '&nbsp;') + '"';
+  }
+
+  function absoluteUrl(value, el) {
+    const v = value.trim();
+    if (!v)
+      return value;
+    try {
+      return new URL(v, el.baseURI).href;
+    } catch (e) {
+      return value;
+    }
+  }
+
+  function tagName(el) {
+    return el.tagName.toUpperCase();
+  }
+
+  function startTag(el) {
+    let s = '<' + tagName(el);
+    const attrs = el.attributes;
+    for (let i = 0; i < attrs.length; ++i) {
+      const a = attrs[i];
+      let v = a.value;
+      if (URL_ATTRIBUTES.has(a.name.toLowerCase()))
+        v = absoluteUrl(v, el);
+      s += ' ' + a.name + '=' + attributeValue(v);
+    }
+    return s + '>';
+  }
+
+  function childrenOf(node) {
+    // A template's children live in its content fragment.
+    return (node.localName === 'template' && node.content) ? node.content : node;
+  }
+
+  // Serialises the children of `root` into `out`; collects the text nodes of
+  // the body (rendered text only) into `nodes`/`texts`. Iterative, so deep
+  // documents cannot overflow the stack.
+  function serializeChildren(root, body, out, nodes, texts) {
+    const rootName = root.localName || '';
+    const stack = [{
+      el: root,
+      next: childrenOf(root).firstChild,
+      raw: RAW_TEXT.has(rootName),
+      collect: root === body,
+    }];
+    while (stack.length) {
+      const top = stack[stack.length - 1];
+      const node = top.next;
+      if (!node) {
+        stack.pop();
+        if (stack.length)
+          out.push('</' + tagName(top.el) + '>');
+        continue;
+      }
+      top.next = node.nextSibling;
+      switch (node.nodeType) {
+      case 1: { // element
+        out.push(startTag(node));
+        const name = node.localName || '';
+        if (VOID.has(name))
+          break;
+        stack.push({
+          el: node,
+          next: childrenOf(node).firstChild,
+          raw: RAW_TEXT.has(name),
+          collect: node === body || (top.collect && !NOT_RENDERED.has(name)),
+        });
+        break;
+      }
+      case 3: { // text
+        const data = node.data;
+        out.push(top.raw ? data : escapeText(data));
+        if (top.collect && data.length) {
+          texts.push(data);
+          if (nodes)
+            nodes.push(node);
+        }
+        break;
+      }
+      case 4: // CDATA (XML documents)
+        out.push('<![CDATA[' + node.data + ']]>');
+        break;
+      case 8: // comment
+        out.push('<!--' + node.data + '-->');
+        break;
+      default:
+        break;
+      }
+    }
+  }
+
+  function frameElements(doc) {
+    try {
+      return Array.from(doc.querySelectorAll('iframe,frame'));
+    } catch (e) {
+      return [];
+    }
+  }
+
+  function frameDocument(el) {
+    try {
+      return el.contentDocument || null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function frameSource(el) {
+    const src = el.getAttribute('src');
+    return src ? absoluteUrl(src, el) : 'about:blank';
+  }
+
+  function snapshotDocument(doc, path, entries, depth) {
+    const result = {
+      url: String(doc.URL), title: String(doc.title || ''), accessible: true, hasBody: false,
+      rootOpen: '', inner: '', rootClose: '', texts: [], frames: [],
+    };
+    const body = doc.body;
+    if (body) {
+      const root = body.parentElement || body;
+      const out = [];
+      const nodes = entries ? [] : null;
+      serializeChildren(root, body, out, nodes, result.texts);
+      result.hasBody = true;
+      result.rootOpen = startTag(root);
+      result.inner = out.join('');
+      result.rootClose = VOID.has(root.localName) ? '' : '</' + tagName(root) + '>';
+      if (entries)
+        entries.set(path, {doc: doc, nodes: nodes, lengths: result.texts.map(t => t.length)});
+    }
+    frameElements(doc).forEach(function (el, i) {
+      const sub = frameDocument(el);
+      if (sub && depth < MAX_FRAME_DEPTH)
+        result.frames.push(snapshotDocument(sub, path + '/' + i, entries, depth + 1));
+      else
+        result.frames.push({url: frameSource(el), accessible: false});
+    });
+    return result;
+  }
+
+  function snapshot(keep) {
+    watchFrames(document, 0);
+    const entries = keep ? new Map() : null;
+    const token = docToken + '.' + (++snapshotCount);
+    let doc;
+    try {
+      doc = snapshotDocument(document, '', entries, 0);
+    } catch (e) {
+      doc = {url: String(document.URL), title: '', accessible: true, hasBody: false, frames: []};
+    }
+    if (keep) {
+      snapshots.set(token, entries);
+      while (snapshots.size > KEEP_SNAPSHOTS)
+        snapshots.delete(snapshots.keys().next().value);
+    }
+    return {docToken: docToken, token: keep ? token : '', doc: doc};
+  }
+
+  // --- FONT insertion --------------------------------------------------------
+  // Wrapping splits text nodes. A snapshot refers to the text nodes it saw; each
+  // such node keeps the list of pieces it has been split into (node, offset of
+  // the piece in the original text), so later ranges of the same snapshot, or
+  // of an older one, still find their text.
+  const piecesOf = new WeakMap();    // snapshot text node -> [{node, start}]
+  const listsHolding = new WeakMap(); // any text node -> Set of piece lists it is in
+
+  function piecesFor(node) {
+    let list = piecesOf.get(node);
+    if (!list) {
+      list = [{node: node, start: 0}];
+      piecesOf.set(node, list);
+      holdingSet(node).add(list);
+    }
+    return list;
+  }
+
+  function holdingSet(node) {
+    let set = listsHolding.get(node);
+    if (!set) {
+      set = new Set();
+      listsHolding.set(node, set);
+    }
+    return set;
+  }
+
+  // Splits `node` at `offset` and records the new piece in every list holding it.
+  function split(node, offset) {
+    const tail = node.splitText(offset);
+    const set = holdingSet(node);
+    for (const list of set) {
+      const i = list.findIndex(p => p.node === node);
+      if (i < 0)
+        continue;
+      list.splice(i + 1, 0, {node: tail, start: list[i].start + offset});
+      holdingSet(tail).add(list);
+    }
+    return tail;
+  }
+
+  const TABLE_PARTS = new Set(['table', 'tbody', 'thead', 'tfoot', 'tr', 'colgroup', 'select',
+    'optgroup', 'datalist', 'frameset']);
+
+  function wrap(doc, node, from, to, attributes) {
+    const parent = node.parentNode;
+    if (!parent || !node.isConnected || from >= to || to > node.data.length)
+      return;
+    // Blank text between table parts is not rendered; a FONT there would be.
+    if (TABLE_PARTS.has(parent.localName) && !/\S/.test(node.data.slice(from, to)))
+      return;
+    let target = node;
+    if (to < node.data.length)
+      split(node, to);
+    if (from > 0)
+      target = split(node, from);
+    const font = doc.createElement('font');
+    for (const [name, value] of attributes) {
+      try {
+        font.setAttribute(name, value);
+      } catch (e) {
+        // not a valid attribute name: left out
+      }
+    }
+    parent.insertBefore(font, target);
+    font.appendChild(target);
+  }
+
+  // Wraps [from, to) of snapshot text node `node` (offsets in its text as the
+  // snapshot saw it).
+  function wrapOriginal(doc, node, from, to, attributes) {
+    const targets = [];
+    for (const piece of piecesFor(node)) {
+      const length = piece.node.data.length;
+      const lo = Math.max(from, piece.start);
+      const hi = Math.min(to, piece.start + length);
+      if (lo < hi)
+        targets.push([piece.node, lo - piece.start, hi - piece.start]);
+    }
+    for (const [n, lo, hi] of targets)
+      wrap(doc, n, lo, hi, attributes);
+  }
+
+  function mark(command) {
+    const entries = snapshots.get(command.token);
+    if (!entries)
+      return false; // another document's snapshot, or one long superseded
+    const path = command.path.map(i => '/' + i).join('');
+    const entry = entries.get(path);
+    if (!entry || !entry.doc.defaultView)
+      return false; // the frame has since loaded another document
+    const first = command.startNode, last = command.endNode;
+    if (!(first >= 0 && first <= last && last < entry.nodes.length))
+      return false;
+    for (let i = first; i <= last; ++i) {
+      const from = i === first ? command.startOffset : 0;
+      const to = i === last ? command.endOffset : entry.lengths[i];
+      wrapOriginal(entry.doc, entry.nodes[i], from, to, command.attributes);
+    }
+    return true;
+  }
+
+  // --- frames completing after the page ---------------------------------------
+  let bridge = null;
+  let connecting = false;
+  const pending = [];
+
+  function report(url) {
+    if (bridge)
+      bridge.frameLoaded(docToken, url);
+    else
+      pending.push(url);
+  }
+
+  const watched = new WeakSet();
+  function watchFrames(doc, depth) {
+    if (depth > MAX_FRAME_DEPTH)
+      return;
+    if (!watched.has(doc)) {
+      watched.add(doc);
+      // Load events do not bubble, but a capturing listener on the document
+      // sees the load of every frame element in it.
+      doc.addEventListener('load', onLoadCaptured, true);
+    }
+    for (const el of frameElements(doc)) {
+      const sub = frameDocument(el);
+      if (sub)
+        watchFrames(sub, depth + 1);
+    }
+  }
+
+  function onLoadCaptured(event) {
+    const el = event.target;
+    if (!el || el.nodeType !== 1 || (el.localName !== 'iframe' && el.localName !== 'frame'))
+      return;
+    const sub = frameDocument(el);
+    if (sub)
+      watchFrames(sub, 1);
+    // Until the page itself has completed, its own completion covers the frame.
+    if (document.readyState !== 'complete')
+      return;
+    report(sub ? String(sub.URL) : frameSource(el));
+  }
+
+  function connect() {
+    if (connecting || typeof qt !== 'object' || !qt || !qt.webChannelTransport)
+      return;
+    connecting = true;
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      bridge = channel.objects.kestrovaBridge || null;
+      if (bridge)
+        pending.splice(0).forEach(url => bridge.frameLoaded(docToken, url));
+    });
+  }
+
+  watchFrames(document, 0);
+  connect();
+  if (!connecting)
+    document.addEventListener('DOMContentLoaded', connect);
+
+  window.kestrovaDom = Object.freeze({snapshot: snapshot, mark: mark});
+})();

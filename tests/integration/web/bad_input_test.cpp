@@ -1,0 +1,123 @@
+// Pages that are not what the layer hopes for: no body, huge, throwing
+// scripts, deep nesting, navigation while a snapshot is being taken.
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "web_fixture.h"
+
+using namespace kestrova::web;
+using namespace kestrova::test;
+
+TEST_F(WebTest, DocumentsWithoutBody)
+{
+    // An image document, and a page whose script removes its body.
+    server.setPage(QStringLiteral("/image.svg"),
+                   QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><text>x</text></svg>"),
+                   "image/svg+xml");
+    server.setPage(QStringLiteral("/nobody"),
+                   Page(QStringLiteral("x<script>document.documentElement.removeChild(document.body);</script>")));
+    for (const char *path : {"/image.svg", "/nobody"}) {
+        ASSERT_TRUE(view->loadAndWait(server.url(QLatin1String(path))));
+        HtmlDocument *doc = view->GetHtmlDocument();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_FALSE(doc->HasBody()) << path;
+        EXPECT_TRUE(doc->RootOuterHtml().isEmpty()) << path;
+        EXPECT_TRUE(doc->RootInnerHtml().isEmpty()) << path;
+        EXPECT_EQ(MarkAll(*doc, QStringLiteral("x")), 0) << path;
+    }
+
+    server.setPage(QStringLiteral("/empty"), QByteArray());
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/empty"))));
+    EXPECT_TRUE(view->GetHtmlDocument()->RenderedText().isEmpty());
+}
+
+TEST_F(WebTest, SeveralMegabytePage)
+{
+    QString rows;
+    for (int i = 0; i < 25000; ++i)
+        rows += QStringLiteral("<li class=\"n1 row\"><a href=\"/read?bbsId=D1&articleId=%1\">제목 %1 &amp; more</a>"
+                               "<span class=Cmt_body>text of row %1</span></li>\n")
+                    .arg(i);
+    const QByteArray page = Page(QStringLiteral("<ul>") + rows + QStringLiteral("</ul><p>the end</p>"));
+    ASSERT_GT(page.size(), 3 * 1024 * 1024);
+    server.setPage(QStringLiteral("/big"), page);
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/big")), 60000));
+    HtmlDocument *doc = view->GetHtmlDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->RootInnerHtml().count(QStringLiteral("<LI class=\"n1 row\"><A href=\"")), 25000);
+    EXPECT_TRUE(doc->RootInnerHtml().contains(QStringLiteral("articleId=24999\">제목 24999 &amp; more</A>")));
+    EXPECT_TRUE(doc->RenderedText().endsWith(QStringLiteral("the end")));
+    EXPECT_EQ(MarkAll(*doc, QStringLiteral("text of row 24999")), 1);
+    const DocumentSnapshot live = FreshSnapshot(*view);
+    EXPECT_TRUE(live.innerHtml.contains(QStringLiteral("<SPAN class=Cmt_body><FONT color=#DFDFDF style=background-color:white>"
+                                                       "text of row 24999</FONT></SPAN>")));
+}
+
+TEST_F(WebTest, DeepNestingAndThrowingScripts)
+{
+    // Four times deeper than the parser allows, built by script, and a script that throws.
+    server.setPage(QStringLiteral("/deep"),
+                   Page(QStringLiteral("<div id=root></div><script>"
+                                       "var n = document.getElementById('root');"
+                                       "for (var i = 0; i < 2000; ++i) { var d = document.createElement('div'); n.appendChild(d); n = d; }"
+                                       "n.textContent = 'bottom';"
+                                       "throw new Error('page error');</script>")));
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/deep"))));
+    HtmlDocument *doc = view->GetHtmlDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->RootInnerHtml().count(QStringLiteral("<DIV>")), 2000);
+    EXPECT_EQ(doc->RenderedText(), QStringLiteral("bottom"));
+}
+
+TEST_F(WebTest, NavigationWhileTheSnapshotIsTaken)
+{
+    QString rows;
+    for (int i = 0; i < 5000; ++i)
+        rows += QStringLiteral("<p>row %1</p>").arg(i);
+    server.setPage(QStringLiteral("/heavy"), Page(rows));
+    server.setPage(QStringLiteral("/next"), Page(QStringLiteral("next page")));
+    // As soon as the engine reports the heavy page loaded, the program moves on.
+    bool moved = false;
+    QObject::connect(view->engineView()->page(), &QWebEnginePage::loadFinished, view.get(), [&] {
+        if (!moved) {
+            moved = true;
+            view->Navigate2(server.url(QStringLiteral("/next")));
+        }
+    });
+    view->Navigate2(server.url(QStringLiteral("/heavy")));
+    ASSERT_TRUE(WaitUntil([&] {
+        return !view->completions.isEmpty() && view->completions.last().url == server.url(QStringLiteral("/next"));
+    }));
+    EXPECT_EQ(view->GetHtmlDocument()->RenderedText(), QStringLiteral("next page"));
+    EXPECT_EQ(view->GetReadyState(), HtmlView::READYSTATE_COMPLETE);
+    for (const auto &c : view->completions)
+        if (c.url.endsWith(QStringLiteral("/heavy")))
+            EXPECT_TRUE(c.innerHtml.contains(QStringLiteral("row 4999"))) << "a heavy completion carries its own document";
+}
+// A page deep enough to crash the engine's renderer (this engine gives up
+// somewhere between 2000 and 5000 levels): the load still completes, with an
+// empty document, and the control loads the next page normally.
+TEST_F(WebTest, RendererCrashStillCompletes)
+{
+    server.setPage(QStringLiteral("/crash"),
+                   Page(QStringLiteral("<div id=root></div><script>"
+                                       "var n = document.getElementById('root');"
+                                       "for (var i = 0; i < 20000; ++i) { var d = document.createElement('div'); n.appendChild(d); n = d; }"
+                                       "n.textContent = 'bottom';</script>")));
+    bool crashed = false;
+    QObject::connect(view->engineView()->page(), &QWebEnginePage::renderProcessTerminated, view.get(),
+                     [&] { crashed = true; });
+    const QString url = server.url(QStringLiteral("/crash"));
+    ASSERT_TRUE(view->loadAndWait(url));
+    EXPECT_EQ(view->completions.last().url, url);
+    EXPECT_EQ(view->GetReadyState(), HtmlView::READYSTATE_COMPLETE);
+    if (crashed) {
+        EXPECT_FALSE(view->GetHtmlDocument()->HasBody());
+        EXPECT_EQ(MarkAll(*view->GetHtmlDocument(), QStringLiteral("bottom")), 0);
+    }
+    server.setPage(QStringLiteral("/after"), Page(QStringLiteral("after the crash")));
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/after"))));
+    EXPECT_EQ(view->GetHtmlDocument()->RenderedText(), QStringLiteral("after the crash"));
+    EXPECT_EQ(MarkAll(*view->GetHtmlDocument(), QStringLiteral("crash")), 1);
+    EXPECT_TRUE(FreshSnapshot(*view).innerHtml.contains(QStringLiteral("after the <FONT")));
+}

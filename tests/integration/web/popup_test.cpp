@@ -1,0 +1,66 @@
+// New windows: into a browser the program gives back, into the control's own
+// window, or not at all.
+#include <QWebEngineView>
+
+#include "web_fixture.h"
+
+using namespace kestrova::web;
+using namespace kestrova::test;
+
+namespace {
+
+void SetUpOpener(TestWebServer &server)
+{
+    server.setPage(QStringLiteral("/opener"),
+                   Page(QStringLiteral("<a id=pop target=_blank href=\"/popup\">pop</a>")));
+    server.setPage(QStringLiteral("/popup"), Page(QStringLiteral("the pop-up"), {}, QStringLiteral("Pop")));
+}
+
+} // namespace
+
+TEST_F(WebTest, PopupOpensInTheTargetGivenBack)
+{
+    SetUpOpener(server);
+    RecordingView target;
+    target.show();
+    view->newWindowTarget = &target;
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/opener"))));
+    RunInPage(*view, QStringLiteral("document.getElementById('pop').click()"));
+    ASSERT_TRUE(target.waitForCompletions(1));
+    EXPECT_EQ(view->newWindowRequests, 1);
+    EXPECT_EQ(target.completions.last().url, server.url(QStringLiteral("/popup")));
+    EXPECT_EQ(target.GetHtmlDocument()->RenderedText(), QStringLiteral("the pop-up"));
+    EXPECT_TRUE(OwnWindows().isEmpty());
+    EXPECT_EQ(view->GetLocationURL(), server.url(QStringLiteral("/opener"))) << "the opener stays";
+}
+
+TEST_F(WebTest, PopupWithoutTargetOpensTheControlsOwnWindow)
+{
+    SetUpOpener(server);
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/opener"))));
+    RunInPage(*view, QStringLiteral("window.open('/popup', 'named', 'width=420,height=300')"));
+    ASSERT_TRUE(WaitUntil([] { return !OwnWindows().isEmpty(); }));
+    EXPECT_EQ(view->newWindowRequests, 1);
+    BrowserWindow *window = OwnWindows().first();
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(WaitUntil([&] {
+        HtmlDocument *doc = window->view()->GetHtmlDocument();
+        return doc && doc->RenderedText() == QStringLiteral("the pop-up");
+    }));
+    EXPECT_EQ(window->view()->GetLocationURL(), server.url(QStringLiteral("/popup")));
+    // The page closes its own window.
+    RunInPage(*window->view(), QStringLiteral("window.close()"));
+    ASSERT_TRUE(WaitUntil([] { return OwnWindows().isEmpty(); }));
+}
+
+TEST_F(WebTest, CancelledPopupOpensNothing)
+{
+    SetUpOpener(server);
+    view->cancelNewWindow = true;
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/opener"))));
+    RunInPage(*view, QStringLiteral("document.getElementById('pop').click()"));
+    ASSERT_TRUE(WaitUntil([&] { return view->newWindowRequests == 1; }));
+    Settle();
+    EXPECT_TRUE(OwnWindows().isEmpty());
+    EXPECT_EQ(server.requestCount(QStringLiteral("/popup")), 0);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// An HtmlView that records every event it receives, with knobs for the
+// answers a program gives (cancel a navigation, give a pop-up a target), and
+// helpers to wait for the engine without fixed sleeps.
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "html_document.h"
+#include "html_view.h"
+
+namespace kestrova::test {
+
+class RecordingView : public kestrova::web::HtmlView {
+public:
+    struct Navigation {
+        QString url;
+        bool topLevel;
+        bool cancelled;
+    };
+    struct Completion {
+        QString url;
+        int readyState;
+        bool hadDocument;
+        QString innerHtml; // read synchronously inside the event
+    };
+
+    explicit RecordingView(QWidget *parent = nullptr);
+
+    QList<Navigation> navigations;
+    QList<Completion> completions;
+    QStringList statusTexts;
+    QStringList titles;
+    QStringList navigateCompletes;
+    int newWindowRequests = 0;
+
+    // Answers the program gives.
+    std::function<bool(const QString &url, bool topLevel)> cancelIf;
+    std::function<void(const QString &url, RecordingView *view)> onBeforeNavigate;
+    kestrova::web::HtmlView *newWindowTarget = nullptr;
+    bool cancelNewWindow = false;
+
+    // Navigates and waits for the next completion; false on time-out.
+    bool loadAndWait(const QString &url, int timeoutMs = 15000);
+    // Waits until `count` completions have been recorded.
+    bool waitForCompletions(int count, int timeoutMs = 15000);
+
+protected:
+    void OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel) override;
+    void OnNavigateComplete2(const QString &url) override;
+    void OnDocumentComplete(const QString &url) override;
+    void OnNewWindow2(kestrova::web::HtmlView **target, bool *cancel) override;
+    void OnStatusTextChange(const QString &text) override;
+    void OnTitleChange(const QString &title) override;
+};
+
+// Runs the event loop until `done` is true; false on time-out.
+bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 15000);
+// Lets the event loop run for a short while (to show that nothing more happens).
+void Settle(int ms = 300);
+// A fresh read-only snapshot of the live page.
+kestrova::web::DocumentSnapshot FreshSnapshot(kestrova::web::HtmlView &view);
+// Runs a script in the page's own (main) world and returns its result.
+QVariant RunInPage(kestrova::web::HtmlView &view, const QString &script);
+// Marks every occurrence of `text` in `doc` the way the program's filters do;
+// returns how many ranges were marked.
+int MarkAll(kestrova::web::HtmlDocument &doc, const QString &text,
+            const QString &attributes = QStringLiteral("COLOR=#DFDFDF STYLE=\"background-color:white\""));
+
+} // namespace kestrova::test

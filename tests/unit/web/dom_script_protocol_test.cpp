@@ -1,0 +1,119 @@
+// Reading the document script's answers, and the calls sent to it.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "dom_script_protocol.h"
+
+using namespace kestrova::web;
+
+namespace {
+
+QVariantMap Doc(const QString &url, bool hasBody = true)
+{
+    return QVariantMap{
+        {"url", url}, {"title", "T"}, {"accessible", true}, {"hasBody", hasBody},
+        {"rootOpen", "<HTML lang=ko>"}, {"inner", "<BODY>hi</BODY>"}, {"rootClose", "</HTML>"},
+        {"texts", QVariantList{"hi"}}, {"frames", QVariantList{}},
+    };
+}
+
+// The JSON argument of a mark call.
+QJsonObject MarkArgument(const QString &call)
+{
+    const qsizetype open = call.indexOf(QStringLiteral("mark("));
+    const QString json = call.mid(open + 5, call.size() - open - 6);
+    return QJsonDocument::fromJson(json.toUtf8()).object();
+}
+
+} // namespace
+
+TEST(WebScriptProtocol, ReadsADocumentWithFrames)
+{
+    QVariantMap top = Doc("http://tolva.localhost/read");
+    QVariantMap frame = Doc("file:///private/tmp/Temp.html");
+    top["frames"] = QVariantList{frame, QVariantMap{{"url", "http://other.localhost/"}, {"accessible", false}}};
+    const QVariantMap answer{{"docToken", "d1"}, {"token", "d1.3"}, {"doc", top}};
+    const ScriptSnapshot s = SnapshotFromScript(answer, [](const QString &u) {
+        return u.startsWith(QStringLiteral("file:")) ? QStringLiteral("file://C:\\Temp.html") : u;
+    });
+    EXPECT_EQ(s.docToken, QStringLiteral("d1"));
+    EXPECT_EQ(s.token, QStringLiteral("d1.3"));
+    EXPECT_TRUE(s.document.hasBody);
+    EXPECT_EQ(s.document.outerHtml, QStringLiteral("<HTML lang=ko><BODY>hi</BODY></HTML>"));
+    EXPECT_EQ(s.document.innerHtml, QStringLiteral("<BODY>hi</BODY>"));
+    EXPECT_EQ(s.document.texts, QStringList{QStringLiteral("hi")});
+    ASSERT_EQ(s.document.frames.size(), 2u);
+    EXPECT_EQ(s.document.frames[0].url, QStringLiteral("file://C:\\Temp.html"));
+    EXPECT_TRUE(s.document.frames[0].accessible);
+    EXPECT_FALSE(s.document.frames[1].accessible);
+    EXPECT_EQ(s.document.frames[1].url, QStringLiteral("http://other.localhost/"));
+}
+
+TEST(WebScriptProtocol, GarbageAnswersReadAsEmptyDocuments)
+{
+    const QVariant answers[] = {
+        QVariant(),                                    // no script (error page)
+        QVariant(QStringLiteral("nonsense")),
+        QVariant(QVariantList{1, 2}),
+        QVariant(QVariantMap{{"doc", 5}}),
+        QVariant(QVariantMap{{"docToken", 7}, {"doc", QVariantMap{{"hasBody", "yes"}, {"accessible", true},
+                                                                    {"texts", "x"}, {"frames", 3}}}}),
+    };
+    for (const QVariant &a : answers) {
+        const ScriptSnapshot s = SnapshotFromScript(a);
+        EXPECT_TRUE(s.docToken.isEmpty());
+        EXPECT_TRUE(s.document.accessible) << "the top document is always listed";
+        EXPECT_FALSE(s.document.hasBody);
+        EXPECT_TRUE(s.document.outerHtml.isEmpty());
+        EXPECT_TRUE(s.document.texts.isEmpty());
+        EXPECT_TRUE(s.document.frames.empty());
+    }
+}
+
+TEST(WebScriptProtocol, DeeplyNestedFramesAreCut)
+{
+    QVariantMap doc = Doc("http://a.localhost/");
+    for (int i = 0; i < 40; ++i) {
+        QVariantMap outer = Doc("http://a.localhost/");
+        outer["frames"] = QVariantList{doc};
+        doc = outer;
+    }
+    const ScriptSnapshot s = SnapshotFromScript(QVariantMap{{"docToken", "t"}, {"doc", doc}});
+    int depth = 0;
+    const DocumentSnapshot *p = &s.document;
+    while (!p->frames.empty()) {
+        p = &p->frames.front();
+        ++depth;
+    }
+    EXPECT_GT(depth, 4);
+    EXPECT_LE(depth, 16);
+}
+
+TEST(WebScriptProtocol, MarkCallCarriesDataNotCode)
+{
+    FontInsertion ins;
+    ins.framePath = {2, 0};
+    ins.startNode = 3;
+    ins.startOffset = 1;
+    ins.endNode = 4;
+    ins.endOffset = 7;
+    ins.attributes = QStringLiteral("COLOR=#DFDFDF STYLE=\"x');alert(1);//\" title=\"</script>\"");
+    const QString call = MarkCall(QStringLiteral("tok\"en"), ins);
+    EXPECT_TRUE(call.startsWith(QStringLiteral("typeof kestrovaDom==='object'&&kestrovaDom.mark({")));
+    const QJsonObject arg = MarkArgument(call);
+    ASSERT_FALSE(arg.isEmpty()) << call.toStdString();
+    EXPECT_EQ(arg["token"].toString(), QStringLiteral("tok\"en"));
+    EXPECT_EQ(arg["path"].toArray(), (QJsonArray{2, 0}));
+    EXPECT_EQ(arg["startNode"].toInt(), 3);
+    EXPECT_EQ(arg["startOffset"].toInt(), 1);
+    EXPECT_EQ(arg["endNode"].toInt(), 4);
+    EXPECT_EQ(arg["endOffset"].toInt(), 7);
+    const QJsonArray attrs = arg["attributes"].toArray();
+    ASSERT_EQ(attrs.size(), 3);
+    EXPECT_EQ(attrs[0].toArray(), (QJsonArray{"color", "#DFDFDF"}));
+    EXPECT_EQ(attrs[1].toArray(), (QJsonArray{"style", "x');alert(1);//"}));
+    EXPECT_EQ(attrs[2].toArray(), (QJsonArray{"title", "</script>"}));
+}
