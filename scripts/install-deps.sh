@@ -10,6 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool xclip fonts-nanum
+  qt6-websockets-dev dbus-daemon at-spi2-core x11-apps
 )
 
 missing=()
