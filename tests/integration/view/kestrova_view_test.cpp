@@ -1,0 +1,154 @@
+// The tab view: where tabs start, titles, pop-ups as tabs or windows,
+// history messages and the commands that do nothing.
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+#include "app/hosts.h"
+#include "app/kestrova_app.h"
+#include "app/kestrova_doc.h"
+#include "view/address_combo.h"
+#include "demo_forum.h"
+#include "frame/child_frame.h"
+#include "frame/main_frame.h"
+#include "platform/web/browser_window.h"
+#include "platform/web/html_document.h"
+#include "res/resource.h"
+#include "view/kestrova_view.h"
+
+using namespace kestrova;
+
+namespace {
+
+// One demo forum for the whole process: the program reads its host names once.
+test::DemoForum *g_forum = nullptr;
+
+class ForumEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        g_forum = new test::DemoForum;
+        ASSERT_TRUE(g_forum->start());
+        g_forum->exportHostEnvironment();
+    }
+    void TearDown() override { delete g_forum; }
+};
+const auto *g_env = ::testing::AddGlobalTestEnvironment(new ForumEnvironment);
+
+bool waitForUrl(CKestrovaView *view, const QString &url, int ms = 20000)
+{
+    return QTest::qWaitFor([&] { return view->m_currentUrl == url; }, ms);
+}
+
+QList<web::BrowserWindow *> ownWindows()
+{
+    QList<web::BrowserWindow *> result;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<web::BrowserWindow *>(w))
+            result.append(b);
+    return result;
+}
+
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<CKestrovaApp>();
+        frame = new CMainFrame;
+        ASSERT_TRUE(frame->LoadFrame());
+        frame->show();
+        ASSERT_TRUE(frame->OnFileNew());
+        view = frame->activeView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(waitForUrl(view, PortalHomeUrl()));
+    }
+    void TearDown() override
+    {
+        for (auto *w : ownWindows())
+            delete w;
+        frame->close();
+        delete frame;
+        app.reset();
+    }
+    void runInPage(CKestrovaView *v, const QString &script)
+    {
+        v->engineView()->page()->runJavaScript(script);
+    }
+
+    std::unique_ptr<CKestrovaApp> app;
+    CMainFrame *frame = nullptr;
+    CKestrovaView *view = nullptr;
+};
+
+TEST_F(ViewTest, ANewTabStartsOnThePortalAndShowsItsTitle)
+{
+    EXPECT_EQ(frame->tabWidget()->count(), 1);
+    ASSERT_NE(view->m_pHtmlDoc, nullptr);
+    const QString title = view->m_pHtmlDoc->Title();
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_EQ(view->GetDocument()->GetTitle(), title);
+    EXPECT_EQ(frame->tabWidget()->tabText(0), title);
+    // The address box shows the page.
+    EXPECT_EQ(frame->addressCombo()->currentText(), PortalHomeUrl());
+}
+
+TEST_F(ViewTest, APopupOpensAsANewTabWhenNewTabsAreOn)
+{
+    ASSERT_EQ(app->UseNewTab, 1);
+    const QString target = ForumBaseUrl() + QStringLiteral("/");
+    runInPage(view, QStringLiteral("window.open('%1')").arg(target));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->tabWidget()->count() == 2; }, 20000));
+    CKestrovaView *second = frame->activeView();
+    ASSERT_NE(second, view);
+    EXPECT_TRUE(waitForUrl(second, target));
+    EXPECT_TRUE(ownWindows().isEmpty());
+    EXPECT_EQ(view->m_currentUrl, PortalHomeUrl()) << "the opener stays where it was";
+}
+
+TEST_F(ViewTest, APopupOpensInItsOwnWindowWhenNewTabsAreOff)
+{
+    frame->OnCommand(res::ID_USE_NEW_TAB);
+    ASSERT_EQ(app->UseNewTab, 0);
+    runInPage(view, QStringLiteral("window.open('%1', 'w', 'width=500,height=400')")
+                        .arg(ForumBaseUrl() + QStringLiteral("/")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ownWindows().isEmpty(); }, 20000));
+    EXPECT_EQ(frame->tabWidget()->count(), 1);
+}
+
+TEST_F(ViewTest, HistoryMessageGoesBackAndForward)
+{
+    const QString second = ForumBaseUrl() + QStringLiteral("/");
+    view->Navigate2(second);
+    ASSERT_TRUE(waitForUrl(view, second));
+    EXPECT_EQ(view->OnBrowseHistory(res::BROWSE_BACK), 1);
+    ASSERT_TRUE(waitForUrl(view, PortalHomeUrl()));
+    EXPECT_EQ(view->OnBrowseHistory(0x30000), 1); // neither: nothing happens
+    QTest::qWait(300);
+    EXPECT_EQ(view->m_currentUrl, PortalHomeUrl());
+    EXPECT_EQ(view->OnBrowseHistory(res::BROWSE_FORWARD), 1);
+    EXPECT_TRUE(waitForUrl(view, second));
+}
+
+TEST_F(ViewTest, SiteCommandsNavigateAndTheNewTabItemDoesNothing)
+{
+    frame->OnCommand(res::ID_SITE_2);
+    ASSERT_TRUE(waitForUrl(view, ForumBaseUrl() + QStringLiteral("/")));
+    frame->OnCommand(res::ID_NEW_TAB_ITEM);
+    QTest::qWait(300);
+    EXPECT_EQ(frame->tabWidget()->count(), 1);
+    EXPECT_EQ(view->m_currentUrl, ForumBaseUrl() + QStringLiteral("/"));
+}
+
+TEST_F(ViewTest, StatusTextReachesThePaneAndAnEmptyTextKeepsIt)
+{
+    frame->SetStatusText(QStringLiteral("첫 상태"));
+    EXPECT_EQ(frame->statusPaneText(), QStringLiteral("첫 상태"));
+    frame->SetStatusText(QString());
+    EXPECT_EQ(frame->statusPaneText(), QStringLiteral("첫 상태"));
+}
+
+} // namespace
