@@ -6,6 +6,7 @@
 #include <QStringBuilder>
 
 #include "attribute_text.h"
+#include "ie_html.h"
 
 namespace kestrova::web {
 namespace {
@@ -43,8 +44,14 @@ DocumentSnapshot DocumentFromScript(const QVariant &value, const std::function<Q
     doc.title = StringOf(m, "title");
     doc.hasBody = BoolOf(m, "hasBody", false);
     if (doc.hasBody) {
-        doc.innerHtml = StringOf(m, "inner");
-        doc.outerHtml = StringOf(m, "rootOpen") % doc.innerHtml % StringOf(m, "rootClose");
+        QHash<QString, QString> urls;
+        const QVariantMap urlMap = m.value(QStringLiteral("urls")).toMap();
+        urls.reserve(urlMap.size());
+        for (auto it = urlMap.cbegin(); it != urlMap.cend(); ++it)
+            if (it.value().typeId() == QMetaType::QString)
+                urls.insert(it.key(), it.value().toString());
+        doc.innerHtml = ToIeHtml(StringOf(m, "inner"), urls);
+        doc.outerHtml = ToIeHtml(StringOf(m, "rootOpen"), urls) % doc.innerHtml % ToIeHtml(StringOf(m, "rootClose"));
         const QVariantList texts = m.value(QStringLiteral("texts")).toList();
         doc.texts.reserve(texts.size());
         for (const QVariant &t : texts)

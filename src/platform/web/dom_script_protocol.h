@@ -5,7 +5,10 @@
 // The script answers a snapshot request with a plain object:
 //   { docToken, token, doc: DOC }
 //   DOC = { url, title, accessible, hasBody, rootOpen, inner, rootClose,
-//           texts: [string...], frames: [DOC...] }
+//           urls: {value: absolute}, texts: [string...], frames: [DOC...] }
+// The HTML parts are the engine's own serialisation; they are rewritten into
+// the old control's form here (ie_html.h), with href/src values replaced by
+// the absolute addresses the document resolved (`urls`).
 // `docToken` names the top document (one per loaded document), `token` this
 // snapshot: FONT insertions carry it, and the script drops any insertion whose
 // snapshot it no longer holds (the document was replaced).

@@ -5,8 +5,8 @@
 // into the same world just before it.
 //
 // It offers the program three things:
-//   kestrovaDom.snapshot(keep)  the IE-style serialisation and the text model
-//                               of the document and its same-origin frames
+//   kestrovaDom.snapshot(keep)  the serialisation and the text model of the
+//                               document and its same-origin frames
 //   kestrovaDom.mark(command)   wraps a text range of a snapshot in a FONT element
 //   frame completion reports    an embedded frame that finishes loading after
 //                               the page has completed is reported over the
@@ -34,118 +34,94 @@
   const snapshots = new Map();
   const MAX_FRAME_DEPTH = 8;
 
-  // --- serialisation as the old control wrote it -----------------------------
-  const VOID = new Set(['area', 'base', 'basefont', 'bgsound', 'br', 'col', 'embed', 'frame', 'hr',
-    'img', 'input', 'keygen', 'link', 'meta', 'param', 'source', 'track', 'wbr']);
-  // Elements whose text is written as it is, without entities.
-  const RAW_TEXT = new Set(['script', 'style', 'xmp', 'iframe', 'noembed', 'noframes', 'noscript',
-    'plaintext']);
+  // --- serialisation and text model -------------------------------------------
+  // The HTML is the engine's own serialisation of the root element (fast,
+  // native); the program rewrites it into the old control's form. What the
+  // program cannot know - the absolute address of every href and src value -
+  // is resolved here, by the document itself.
+  //
   // Elements whose text is not part of the rendered text.
   const NOT_RENDERED = new Set(['script', 'style', 'noscript', 'template', 'textarea', 'title',
-    'noembed', 'noframes', 'head']);
-  const URL_ATTRIBUTES = new Set(['href', 'src']);
-  const BARE_VALUE = /^[A-Za-z0-9_.:#-]+$/;
+    'noembed', 'noframes', 'iframe', 'head']);
+  // Elements whose own href/src property is the resolved address (cheaper than
+  // parsing it again); other elements are resolved against the document's base.
+  const HREF_PROPERTY = new Set(['a', 'area', 'link']);
+  const SRC_PROPERTY = new Set(['img', 'iframe', 'frame', 'script', 'embed', 'source', 'input', 'track',
+    'audio', 'video']);
 
-  function escapeText(s) {
-    if (!/[&<>\u00a0]/.test(s))
-      return s;
-    return s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
-      .replace(/\u00a0/g, '&nbsp;');
-  }
-
-  function attributeValue(v) {
-    if (BARE_VALUE.test(v))
-      return v;
-    return '"' + v.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/\u00a0/g, '&nbsp;') + '"';
-  }
-
-  function absoluteUrl(value, el) {
+  function absoluteUrl(value, base) {
     const v = value.trim();
     if (!v)
       return value;
     try {
-      return new URL(v, el.baseURI).href;
+      return new URL(v, base).href;
     } catch (e) {
       return value;
     }
   }
 
-  function tagName(el) {
-    return el.tagName.toUpperCase();
+  function resolvedValue(el, name, value, base) {
+    if (!value.trim())
+      return value;
+    const local = el.localName;
+    if ((name === 'href' && HREF_PROPERTY.has(local)) || (name === 'src' && SRC_PROPERTY.has(local))) {
+      const resolved = el[name];
+      if (typeof resolved === 'string' && resolved)
+        return resolved;
+    }
+    return absoluteUrl(value, base);
   }
 
+  // href/src value as written -> absolute address, for the whole document
+  // (template contents included).
+  function collectUrls(doc) {
+    const urls = {};
+    const base = doc.baseURI;
+    const scan = function (scope, useProperties) {
+      for (const el of scope.querySelectorAll('[href],[src]')) {
+        for (const name of ['href', 'src']) {
+          const value = el.getAttribute(name);
+          if (value !== null && !Object.prototype.hasOwnProperty.call(urls, value))
+            urls[value] = useProperties ? resolvedValue(el, name, value, base) : absoluteUrl(value, base);
+        }
+      }
+    };
+    scan(doc, true);
+    for (const t of doc.querySelectorAll('template'))
+      scan(t.content, false);
+    return urls;
+  }
+
+  // The root's start tag in the engine's own form (the rest of the document
+  // comes from innerHTML).
   function startTag(el) {
-    let s = '<' + tagName(el);
-    const attrs = el.attributes;
-    for (let i = 0; i < attrs.length; ++i) {
-      const a = attrs[i];
-      let v = a.value;
-      if (URL_ATTRIBUTES.has(a.name.toLowerCase()))
-        v = absoluteUrl(v, el);
-      s += ' ' + a.name + '=' + attributeValue(v);
-    }
+    let s = '<' + el.localName;
+    for (const a of el.attributes)
+      s += ' ' + a.name + '="' + a.value.replace(/&/g, '&amp;').replace(/"/g, '&quot;')
+        .replace(/\u00a0/g, '&nbsp;') + '"';
     return s + '>';
   }
 
-  function childrenOf(node) {
-    // A template's children live in its content fragment.
-    return (node.localName === 'template' && node.content) ? node.content : node;
-  }
-
-  // Serialises the children of `root` into `out`; collects the text nodes of
-  // the body (rendered text only) into `nodes`/`texts`. Iterative, so deep
-  // documents cannot overflow the stack.
-  function serializeChildren(root, body, out, nodes, texts) {
-    const rootName = root.localName || '';
-    const stack = [{
-      el: root,
-      next: childrenOf(root).firstChild,
-      raw: RAW_TEXT.has(rootName),
-      collect: root === body,
-    }];
-    while (stack.length) {
-      const top = stack[stack.length - 1];
-      const node = top.next;
-      if (!node) {
-        stack.pop();
-        if (stack.length)
-          out.push('</' + tagName(top.el) + '>');
-        continue;
-      }
-      top.next = node.nextSibling;
-      switch (node.nodeType) {
-      case 1: { // element
-        out.push(startTag(node));
-        const name = node.localName || '';
-        if (VOID.has(name))
-          break;
-        stack.push({
-          el: node,
-          next: childrenOf(node).firstChild,
-          raw: RAW_TEXT.has(name),
-          collect: node === body || (top.collect && !NOT_RENDERED.has(name)),
-        });
-        break;
-      }
-      case 3: { // text
+  // The text nodes of the body in document order, without the text of
+  // elements that are not rendered. Iterative: deep documents cannot overflow
+  // the stack.
+  function collectTexts(body, nodes, texts) {
+    let node = body.firstChild;
+    while (node) {
+      if (node.nodeType === 3) {
         const data = node.data;
-        out.push(top.raw ? data : escapeText(data));
-        if (top.collect && data.length) {
+        if (data.length) {
           texts.push(data);
           if (nodes)
             nodes.push(node);
         }
-        break;
+      } else if (node.nodeType === 1 && node.firstChild && !NOT_RENDERED.has(node.localName)) {
+        node = node.firstChild;
+        continue;
       }
-      case 4: // CDATA (XML documents)
-        out.push('<![CDATA[' + node.data + ']]>');
-        break;
-      case 8: // comment
-        out.push('<!--' + node.data + '-->');
-        break;
-      default:
-        break;
-      }
+      while (node !== body && !node.nextSibling)
+        node = node.parentNode;
+      node = node === body ? null : node.nextSibling;
     }
   }
 
@@ -167,24 +143,24 @@
 
   function frameSource(el) {
     const src = el.getAttribute('src');
-    return src ? absoluteUrl(src, el) : 'about:blank';
+    return src ? absoluteUrl(src, el.ownerDocument.baseURI) : 'about:blank';
   }
 
   function snapshotDocument(doc, path, entries, depth) {
     const result = {
       url: String(doc.URL), title: String(doc.title || ''), accessible: true, hasBody: false,
-      rootOpen: '', inner: '', rootClose: '', texts: [], frames: [],
+      rootOpen: '', inner: '', rootClose: '', urls: {}, texts: [], frames: [],
     };
     const body = doc.body;
     if (body) {
       const root = body.parentElement || body;
-      const out = [];
       const nodes = entries ? [] : null;
-      serializeChildren(root, body, out, nodes, result.texts);
       result.hasBody = true;
       result.rootOpen = startTag(root);
-      result.inner = out.join('');
-      result.rootClose = VOID.has(root.localName) ? '' : '</' + tagName(root) + '>';
+      result.inner = root.innerHTML;
+      result.rootClose = '</' + root.localName + '>';
+      result.urls = collectUrls(doc);
+      collectTexts(body, nodes, result.texts);
       if (entries)
         entries.set(path, {doc: doc, nodes: nodes, lengths: result.texts.map(t => t.length)});
     }

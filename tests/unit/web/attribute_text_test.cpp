@@ -1,6 +1,8 @@
 // Attribute text of inserted elements, split into attributes.
 #include <gtest/gtest.h>
 
+#include "qstring_printer.h"
+
 #include "attribute_text.h"
 
 using namespace kestrova::web;

@@ -1,6 +1,8 @@
 // Reading the document script's answers, and the calls sent to it.
 #include <gtest/gtest.h>
 
+#include "qstring_printer.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -2,6 +2,8 @@
 // recorded FONT insertions, frames. No engine involved.
 #include <gtest/gtest.h>
 
+#include "qstring_printer.h"
+
 #include "html_document.h"
 
 using namespace kestrova::web;

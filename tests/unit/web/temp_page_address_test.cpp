@@ -1,6 +1,8 @@
 // The temporary page's program address and its real file.
 #include <gtest/gtest.h>
 
+#include "qstring_printer.h"
+
 #include "temp_page_address.h"
 
 using namespace kestrova::web;
