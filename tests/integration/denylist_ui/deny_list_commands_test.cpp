@@ -63,6 +63,8 @@ void AnswerAddDialog(std::optional<QString> text, QString *caption)
 
 using DenyListCommandsTest = DenyListUiTest;
 
+// One test holds every clipboard check: test processes share the display and
+// with it the clipboard.
 TEST_F(DenyListCommandsTest, CopyPutsTheExchangeBlockOnTheDesktopClipboard)
 {
     struct Case {
@@ -81,10 +83,8 @@ TEST_F(DenyListCommandsTest, CopyPutsTheExchangeBlockOnTheDesktopClipboard)
         EXPECT_EQ(GetClipboardAnsiText().value_or(QByteArray()), c.expected);
     }
     EXPECT_TRUE(prompts.empty()) << "copying shows no message";
-}
 
-TEST_F(DenyListCommandsTest, CopyTextToClipboardUsesTheLocaleEncoding)
-{
+    // Text beyond ASCII goes in the locale's encoding.
     const QString text = QStringLiteral("KestrovaDenyListStart\r\n가나다\r\nKestrovaDenyListEnd");
     ASSERT_TRUE(CopyTextToClipboard(text));
     EXPECT_EQ(GetClipboardAnsiText().value_or(QByteArray()), ToAnsi(text));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace kestrova::test {
 
 LoopbackSite::LoopbackSite()
@@ -37,7 +39,11 @@ bool LoopbackSite::start()
     if (m_port <= 0)
         return false;
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    return true;
+    // A stop that comes before the accept loop runs would be lost, and the
+    // loop would never end.
+    for (int i = 0; i < 500 && !m_server->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return m_server->is_running();
 }
 
 void LoopbackSite::exportHostEnvironment() const
