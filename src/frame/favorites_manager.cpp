@@ -85,7 +85,10 @@ bool CFavorit::readFolder(const QString &path, CFavoritesManager &manager, int d
             // end while there is none.
             auto lastFolder = std::find_if(children.rbegin(), children.rend(),
                                            [](const std::unique_ptr<CFavorit> &c) { return !c->isShortcut(); });
-            children.insert(lastFolder.base(), std::move(node));
+            if (lastFolder == children.rend())
+                children.push_back(std::move(node));
+            else
+                children.insert(lastFolder.base(), std::move(node));
             continue;
         }
         // Only regular files are read: a pipe or device named ".url" is not a shortcut.

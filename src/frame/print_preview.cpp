@@ -21,6 +21,60 @@ namespace {
 // and a bounded image per page.
 constexpr int kMaxPrintDpi = 200;
 
+// The engine renders one PDF of a page at a time and refuses a second while
+// one runs: requests wait here, and only the newest waiting one is kept (a
+// preview closed meanwhile no longer wants its pages).
+class PdfJobs : public QObject {
+public:
+    static PdfJobs *of(QWebEngineView *view)
+    {
+        if (auto *jobs = view->findChild<QObject *>(objectNameOfJobs(), Qt::FindDirectChildrenOnly))
+            return static_cast<PdfJobs *>(jobs);
+        return new PdfJobs(view);
+    }
+
+    void request(std::function<void(const QByteArray &)> done, const QPageLayout &layout)
+    {
+        m_pending = std::move(done);
+        m_layout = layout;
+        if (!m_busy)
+            startNext();
+    }
+
+private:
+    explicit PdfJobs(QWebEngineView *view)
+        : QObject(view)
+        , m_view(view)
+    {
+        setObjectName(objectNameOfJobs());
+    }
+    static QString objectNameOfJobs() { return QStringLiteral("kestrovaPdfJobs"); }
+
+    void startNext()
+    {
+        if (!m_pending)
+            return;
+        std::function<void(const QByteArray &)> done = std::move(m_pending);
+        m_pending = nullptr;
+        m_busy = true;
+        QPointer<PdfJobs> self(this);
+        m_view->printToPdf(
+            [self, done](const QByteArray &pdf) {
+                done(pdf);
+                if (self) {
+                    self->m_busy = false;
+                    self->startNext();
+                }
+            },
+            m_layout);
+    }
+
+    QWebEngineView *m_view;
+    bool m_busy = false;
+    std::function<void(const QByteArray &)> m_pending;
+    QPageLayout m_layout;
+};
+
 PrinterChooser &printerChooser()
 {
     static PrinterChooser chooser;
@@ -88,7 +142,7 @@ void PrintPreviewPane::Start(QWebEngineView *view)
     QPointer<PrintPreviewPane> self(this);
     const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
                              QPageLayout::Millimeter);
-    view->printToPdf(
+    PdfJobs::of(view)->request(
         [self](const QByteArray &pdf) {
             // The preview may have been closed while the engine was rendering.
             if (self)

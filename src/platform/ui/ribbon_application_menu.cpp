@@ -83,6 +83,7 @@ RibbonApplicationMenu::RibbonApplicationMenu(const QString &name, const ImageStr
     auto *columnHost = new QFrame(this);
     columnHost->setObjectName(QStringLiteral("applicationMenuColumn"));
     columnHost->setAutoFillBackground(true);
+    columnHost->setBackgroundRole(QPalette::Base);
     m_column = new QVBoxLayout(columnHost);
     m_column->setContentsMargins(2, 2, 2, 2);
     m_column->setSpacing(0);
@@ -91,6 +92,7 @@ RibbonApplicationMenu::RibbonApplicationMenu(const QString &name, const ImageStr
 
     m_rightPane = new QStackedWidget(this);
     m_rightPane->setAutoFillBackground(true);
+    m_rightPane->setBackgroundRole(QPalette::Base);
     m_recentPage = new QWidget;
     auto *recent = new QVBoxLayout(m_recentPage);
     recent->setContentsMargins(8, 6, 8, 6);
@@ -181,8 +183,10 @@ void RibbonApplicationMenu::ShowSubItemsOf(RibbonButton *entry)
         auto *layout = new QVBoxLayout(page);
         layout->setContentsMargins(2, 2, 2, 2);
         layout->setSpacing(0);
-        for (RibbonElement *sub : entry->subItems())
+        for (RibbonElement *sub : entry->subItems()) {
             layout->addWidget(sub->widget());
+            sub->widget()->show();
+        }
         layout->addStretch(1);
         m_rightPane->addWidget(page);
         m_subPages.insert(entry, page);

@@ -82,6 +82,7 @@ public:
     RibbonButton(int id, const QString &text, int smallImage = -1, int largeImage = -1, bool alwaysLarge = false);
     RibbonButton(int id, const QString &text, const QIcon &icon);
     ~RibbonButton() override;
+    using RibbonElement::text;
 
     bool isLargeButton() const { return m_largeImage >= 0 || m_alwaysLarge; }
     bool alwaysLarge() const { return m_alwaysLarge; }
@@ -139,6 +140,7 @@ class RibbonCheckBox : public QCheckBox, public RibbonElement {
     Q_OBJECT
 public:
     RibbonCheckBox(int id, const QString &text);
+    using RibbonElement::text;
 
     QWidget *widget() override { return this; }
     void UpdateCommandState(const std::function<bool(int)> &checked,
@@ -155,6 +157,7 @@ class RibbonLabel : public QLabel, public RibbonElement {
     Q_OBJECT
 public:
     explicit RibbonLabel(const QString &text);
+    using RibbonElement::text;
     QWidget *widget() override { return this; }
     void UpdateCommandState(const std::function<bool(int)> &, const std::function<bool(int)> &) override {}
 };
