@@ -1,0 +1,26 @@
+// The offer to watch a broadcast that an article links to.
+#include <QPointer>
+
+#include "platform/ui/prompt.h"
+#include "view/forum_hooks.h"
+#include "view/kestrova_view.h"
+#include "windows/dlg_movie.h"
+
+namespace kestrova {
+
+void OfferBroadcast(CKestrovaView *view, const QString &playerUrl)
+{
+    QPointer<CKestrovaView> guard(view);
+    const PromptResult answer =
+        MessageBox(view, QStringLiteral("아프리카 방송정보가 있습니다. 아프리카 방송을 보시겠습니까?"),
+                   QStringLiteral("방송보기"), PromptButtons::YesNo);
+    // The tab may have closed while the question was open.
+    if (answer != PromptResult::Yes || !guard)
+        return;
+    auto *movie = new CDlgMovie(view);
+    movie->SetURL(playerUrl);
+    movie->Create();
+    movie->show();
+}
+
+} // namespace kestrova

@@ -1,0 +1,72 @@
+#include "windows/dlg_exp_recom.h"
+
+#include "app/hosts.h"
+#include "denylist/ui/dialog_units.h"
+#include "frame/main_frame.h"
+#include "windows/exp1.h"
+
+namespace kestrova {
+
+CDlgExpRecom::CDlgExpRecom(CMainFrame *frame)
+    : BorderedPopup(frame)
+    , m_pFrame(frame)
+    , m_ticks(SystemTickCount)
+{
+    setObjectName(QStringLiteral("CDlgExpRecom"));
+    // Dropping under the tag must not take the focus from the page.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    const DialogBaseUnits units = BaseUnitsOf(DialogFont());
+    SetWindowSize(MapDialogSize(units, 296, 343));
+    m_wndExplorer = new CExp1(client());
+    PlaceControl(m_wndExplorer, units, 0, 0, 295, 343);
+    connect(m_wndExplorer, &CExp1::beforeNavigate, this, &CDlgExpRecom::OnBeforeNavigate2, Qt::DirectConnection);
+}
+
+void CDlgExpRecom::OnInitDialog()
+{
+    m_wndExplorer->Navigate2(RecomListUrl());
+}
+
+void CDlgExpRecom::RefreshIfDue()
+{
+    const quint32 now = m_ticks();
+    if (!RecomRefreshDue(now, m_dwLastRefresh))
+        return;
+    m_dwLastRefresh = now;
+    m_wndExplorer->Refresh();
+}
+
+void CDlgExpRecom::SetTickSource(TickSource ticks)
+{
+    m_ticks = ticks ? std::move(ticks) : TickSource(SystemTickCount);
+}
+
+void CDlgExpRecom::OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel)
+{
+    // The list page itself (first load, paging, refresh) stays here, and so
+    // do the page's embedded frames: only a top-level navigation is a link
+    // the user followed out of the list.
+    if (IsRecomListAddress(url) || !isTopLevel)
+        return;
+    *cancel = true;
+    CMainFrame *frame = m_pFrame;
+    if (!frame)
+        return;
+    if (frame->m_bRecomShown == 1 && frame->m_pRecomWnd) {
+        frame->m_pRecomWnd->hide();
+        frame->m_bRecomShown = 0;
+    }
+    frame->NavigateActiveTab(url);
+}
+
+void CMainFrame::EnsureRecomWnd()
+{
+    if (m_pRecomWnd)
+        return;
+    auto *list = new CDlgExpRecom(this);
+    list->OnInitDialog();
+    list->hide();
+    m_pRecomWnd = list;
+}
+
+} // namespace kestrova

@@ -1,0 +1,158 @@
+#include "side_windows_fixture.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QScreen>
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "app/hosts.h"
+#include "windows/dlg_exp_recom.h"
+#include "windows/dlg_movie.h"
+#include "windows/dlg_new_recom.h"
+#include "windows/exp1.h"
+
+namespace kestrova::test {
+
+bool WaitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+bool WaitForDocument(web::HtmlView *view, const std::function<bool(const QString &)> &accept)
+{
+    bool seen = false;
+    const auto connection = QObject::connect(view, &web::HtmlView::documentCompleted, view,
+                                             [&](const QString &url) { seen = seen || accept(url); });
+    const bool ok = WaitFor([&] { return seen; });
+    QObject::disconnect(connection);
+    return ok;
+}
+
+bool LoadAndWait(web::HtmlView *view, const QString &url)
+{
+    bool seen = false;
+    const auto connection = QObject::connect(view, &web::HtmlView::documentCompleted, view,
+                                             [&](const QString &done) { seen = seen || done == url; });
+    view->Navigate2(url);
+    const bool ok = WaitFor([&] { return seen; });
+    QObject::disconnect(connection);
+    return ok;
+}
+
+QWebEnginePage *PageOf(web::HtmlView *view)
+{
+    return view->engineView()->page();
+}
+
+QVariant EvaluateInPage(web::HtmlView *view, const QString &script)
+{
+    QVariant result;
+    bool answered = false;
+    PageOf(view)->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        answered = true;
+    });
+    WaitFor([&] { return answered; }, 10000);
+    return result;
+}
+
+void SideWindowsTest::SetUp()
+{
+    // The pointer starts in a corner, where no window of the test appears under it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        QCursor::setPos(screen->geometry().bottomRight() - QPoint(1, 1));
+    SetPromptAnswerer([this](const PromptRequest &request) {
+        prompts.push_back(request);
+        if (request.buttons == PromptButtons::Ok)
+            return PromptResult::Ok;
+        if (answers.empty())
+            return PromptResult::No;
+        const PromptResult answer = answers.front();
+        answers.pop_front();
+        return answer;
+    });
+    app = std::make_unique<CKestrovaApp>();
+    ASSERT_TRUE(app->InitInstance());
+    frame = app->mainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    view = frame->activeView();
+    ASSERT_NE(view, nullptr);
+    // The first tab's home page completes before the test starts.
+    QSignalSpy completed(view, &web::HtmlView::documentCompleted);
+    ASSERT_TRUE(view->GetReadyState() == web::HtmlView::READYSTATE_COMPLETE || completed.wait(30000));
+}
+
+void SideWindowsTest::TearDown()
+{
+    SetPromptAnswerer({});
+    if (frame)
+        frame->close();
+    app.reset();
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+CDlgNewRecom *SideWindowsTest::tagOf(CKestrovaView *tab) const
+{
+    return qobject_cast<CDlgNewRecom *>(tab->m_pRecomTag.data());
+}
+
+CDlgExpRecom *SideWindowsTest::list() const
+{
+    return qobject_cast<CDlgExpRecom *>(frame->m_pRecomWnd.data());
+}
+
+bool SideWindowsTest::PointAt(QWidget *widget, const QPoint &pos)
+{
+    QCursor::setPos(widget->mapToGlobal(pos));
+    if (!WaitFor([widget] { return widget->underMouse(); }, 10000))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool SideWindowsTest::HoverTag(QWidget *tag)
+{
+    return PointAt(tag, tag->rect().center());
+}
+
+bool SideWindowsTest::MoveOverFrame()
+{
+    QWidget *page = frame->activeView() ? static_cast<QWidget *>(frame->activeView()) : frame;
+    // A point of the page that no side window covers.
+    for (int step = 1; step < 20; ++step) {
+        const QPoint local(page->width() - 10 * step, page->height() - 10 * step);
+        const QPoint global = page->mapToGlobal(local);
+        bool covered = false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            covered = covered || (w != frame && w->isVisible() && w->frameGeometry().contains(global));
+        if (!covered)
+            return PointAt(page, local);
+    }
+    return false;
+}
+
+bool SideWindowsTest::ListLoaded()
+{
+    CDlgExpRecom *recom = list();
+    return recom && recom->browser()->GetReadyState() == web::HtmlView::READYSTATE_COMPLETE
+        && recom->browser()->GetLocationURL().startsWith(RecomListUrl());
+}
+
+std::vector<CDlgMovie *> SideWindowsTest::movies() const
+{
+    std::vector<CDlgMovie *> found;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *movie = qobject_cast<CDlgMovie *>(w); movie && movie->isVisible())
+            found.push_back(movie);
+    }
+    return found;
+}
+
+} // namespace kestrova::test

@@ -1,0 +1,67 @@
+#pragma once
+// A running program for the side-window tests: the application object and
+// its main frame with the first tab loaded, every question answered by a
+// script and recorded. The host names must point at a server before SetUp.
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/kestrova_app.h"
+#include "frame/main_frame.h"
+#include "platform/ui/prompt.h"
+#include "view/kestrova_view.h"
+
+class QWebEnginePage;
+
+namespace kestrova {
+class CDlgExpRecom;
+class CDlgNewRecom;
+class CDlgMovie;
+} // namespace kestrova
+
+namespace kestrova::test {
+
+bool WaitFor(const std::function<bool()> &condition, int timeoutMs = 20000);
+// Loads the URL in the view and waits until a document with exactly that URL has completed.
+bool LoadAndWait(web::HtmlView *view, const QString &url);
+// Waits until the view completes a document whose URL satisfies `accept`.
+bool WaitForDocument(web::HtmlView *view, const std::function<bool(const QString &)> &accept);
+// Runs a script in the view's page and waits for its answer.
+QVariant EvaluateInPage(web::HtmlView *view, const QString &script);
+QWebEnginePage *PageOf(web::HtmlView *view);
+
+class SideWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Command 32826 in the active tab.
+    void ToggleRecom() { frame->OnCommand(32826); }
+    CDlgNewRecom *tagOf(CKestrovaView *tab) const;
+    CDlgExpRecom *list() const;
+    // Moves the real pointer to a point of the widget (the display reports
+    // the crossing as it would for a user) and waits until the widget has it.
+    bool PointAt(QWidget *widget, const QPoint &pos);
+    // The pointer moves onto the tag, as a user would hover it.
+    bool HoverTag(QWidget *tag);
+    // The pointer moves over the active tab's page, away from the side windows.
+    bool MoveOverFrame();
+    // The list page has completed in the list window.
+    bool ListLoaded();
+    std::vector<CDlgMovie *> movies() const;
+
+    // Answers the next Yes/No questions get, in order; unscripted ones get No.
+    std::deque<PromptResult> answers;
+    std::vector<PromptRequest> prompts;
+
+    std::unique_ptr<CKestrovaApp> app;
+    CMainFrame *frame = nullptr;
+    CKestrovaView *view = nullptr; // the first tab
+};
+
+} // namespace kestrova::test
