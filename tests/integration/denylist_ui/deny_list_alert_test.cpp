@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/hosts.h"
 #include "denylist/ui/deny_list_alert_wnd.h"
 #include "denylist/ui/link_button.h"
 #include "deny_list_ui_fixture.h"
@@ -188,6 +189,29 @@ TEST_F(DenyListAlertTest, ImportsTheBlockOfAPageTheEngineLoaded)
     EXPECT_EQ(CodesOf(frame->m_denyList),
               (QStringList{QStringLiteral("Ab3Cd4Ef5Gh6"), QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("&lt;b&gt;x")}));
     EXPECT_EQ(prompts.back().text, QStringLiteral("중복을 제외한 총 2개의 차단리스트가 추가되었습니다."));
+}
+
+TEST_F(DenyListAlertTest, ArticlePageWithABlockRaisesTheAlertWhoseClickImports)
+{
+    const QByteArray profile = (ForumBaseUrl() + QStringLiteral("/profile/list?key=Au7Writer&group_id=1")).toUtf8();
+    Site().setPage(QStringLiteral("/gaia/do/debate/read"),
+                   "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Kestrova 차단 리스트</title></head><body>"
+                   "<div class=\"author\"><a href=\"" + profile + "\">글쓴이</a></div>"
+                   "<div class=\"article\"><p>KestrovaDenyListStart<br>Zz1Yy2Xx3<br>Ww4Vv5<br>KestrovaDenyListEnd</p></div>"
+                   "</body></html>");
+    SetDenyList({});
+    view->Navigate2(ForumBaseUrl() + QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=5"));
+    ASSERT_TRUE(WaitFor([&] { return !view->m_pAlertWnd.isNull(); }));
+    EXPECT_EQ(view->m_authorCode, QStringLiteral("Au7Writer"));
+    EXPECT_EQ(ReadWorkspaceInt(QStringLiteral("KestrovaView"), 0), WindowHandle(view));
+    EXPECT_TRUE(frame->m_denyList.empty()) << "the first completion only raises the alert";
+    QPointer<QWidget> alert = view->m_pAlertWnd;
+
+    answers = {PromptResult::Yes, PromptResult::Yes};
+    AlertLink(alert)->click();
+    ASSERT_TRUE(WaitFor([&] { return prompts.size() == 3; }));
+    EXPECT_EQ(CodesOf(frame->m_denyList), (QStringList{QStringLiteral("Zz1Yy2Xx3"), QStringLiteral("Ww4Vv5")}));
+    EXPECT_TRUE(WaitFor([&] { return alert.isNull(); }));
 }
 
 } // namespace

@@ -45,8 +45,9 @@ protected:
     {
         EXPECT_TRUE(view->OnCommand(res::ID_DENY_VIEW_LIST));
         auto *dialog = qobject_cast<CDlgDenyListView *>(view->m_pDenyListDlg.data());
-        if (dialog)
+        if (dialog) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        }
         return dialog;
     }
     void ThreeEntries()
@@ -245,6 +246,18 @@ TEST_F(DenyListDialogTest, ProfileUpdatesReachTheOpenDialog)
     EXPECT_EQ(Column(list, 2), (QStringList{QStringLiteral("첫째"), QStringLiteral("둘째"), QStringLiteral("새이름")}));
     // Here the time shows whatever its year.
     EXPECT_EQ(Column(list, 3), (QStringList{QString(), QStringLiteral("2008/07/09 14:05:09"), QStringLiteral("1995/03/04 05:06:07")}));
+
+    // The profile page of a listed author, opened from the dialog, refreshes its row.
+    Site().setPage(QStringLiteral("/profile/list"),
+                   "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>p</title></head><body>"
+                   "<div class=\"profile\"><h3>프로필</h3><p><em>새 프로필명</em></p></div></body></html>");
+    dialog->listCtrl()->selectRow(1);
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    dialog->OnViewProfile();
+    EXPECT_TRUE(WaitFor([&] { return list->GetItemText(1, 2) == QStringLiteral("새 프로필명"); }));
+    EXPECT_GE(frame->m_denyList[1].profileCheckedAt, before);
+    EXPECT_EQ(list->GetItemText(1, 3), ProfileTimeText(frame->m_denyList[1].profileCheckedAt, false));
+    EXPECT_EQ(frame->m_denyList[1].profileName, QStringLiteral("새 프로필명"));
 
     dialog->close();
     EXPECT_TRUE(WaitFor([&] { return !view->m_pDenyListDlg; }));
