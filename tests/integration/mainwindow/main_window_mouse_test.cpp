@@ -26,7 +26,7 @@ const QString kCountPageMouse = QStringLiteral(
     "document.addEventListener('contextmenu', () => window.__seen.menu++, true);"
     "true");
 
-class MouseTest : public MainWindowTest {
+class MainWindowMouseTest : public MainWindowTest {
 protected:
     // Two pages in the tab's history: the portal, then the forum's front page.
     void OpenTwoPages()
@@ -45,7 +45,7 @@ protected:
     const QPoint at{300, 200};
 };
 
-TEST_F(MouseTest, RightDragOf31PixelsGoesBackAndForward)
+TEST_F(MainWindowMouseTest, RightDragOf31PixelsGoesBackAndForward)
 {
     OpenTwoPages();
     RightDrag(page(), at, -31, 0);
@@ -60,7 +60,7 @@ TEST_F(MouseTest, RightDragOf31PixelsGoesBackAndForward)
     EXPECT_EQ(OpenTabMenu(), nullptr);
 }
 
-TEST_F(MouseTest, RightDragOf30PixelsShowsTheTabMenuAndStays)
+TEST_F(MainWindowMouseTest, RightDragOf30PixelsShowsTheTabMenuAndStays)
 {
     OpenTwoPages();
     RightDrag(page(), at, -30, 0);
@@ -76,7 +76,7 @@ TEST_F(MouseTest, RightDragOf30PixelsShowsTheTabMenuAndStays)
     EXPECT_TRUE(view->GetLocationURL().contains(QStringLiteral("tolva.localhost")));
 }
 
-TEST_F(MouseTest, ExtraButtonsMoveOnlyWithoutKeysAndNeverReachThePage)
+TEST_F(MainWindowMouseTest, ExtraButtonsMoveOnlyWithoutKeysAndNeverReachThePage)
 {
     OpenTwoPages();
     // A left click reaches the page: the counters work.
@@ -108,7 +108,7 @@ TEST_F(MouseTest, ExtraButtonsMoveOnlyWithoutKeysAndNeverReachThePage)
     EXPECT_TRUE(WaitForAddress(view, QStringLiteral("tolva.localhost")));
 }
 
-TEST_F(MouseTest, TabMenuHoldsMenu119AndSendsItsCommands)
+TEST_F(MainWindowMouseTest, TabMenuHoldsMenu119AndSendsItsCommands)
 {
     StartProgram();
     QMenu *menu = frame->ShowTabContextMenu(view, frame->mapToGlobal(QPoint(200, 300)));
@@ -150,7 +150,7 @@ TEST_F(MouseTest, TabMenuHoldsMenu119AndSendsItsCommands)
     EXPECT_TRUE(WaitForAddress(view, QStringLiteral("tolva.localhost")));
 }
 
-TEST_F(MouseTest, MouseMoveOverThePageHidesTheRecommendedList)
+TEST_F(MainWindowMouseTest, MouseMoveOverThePageHidesTheRecommendedList)
 {
     OpenTwoPages();
     QWidget list;
@@ -168,7 +168,7 @@ TEST_F(MouseTest, MouseMoveOverThePageHidesTheRecommendedList)
     frame->m_pRecomWnd = nullptr;
 }
 
-TEST_F(MouseTest, GesturesAndFavoritesWithNoTabOpenDoNothing)
+TEST_F(MainWindowMouseTest, GesturesAndFavoritesWithNoTabOpenDoNothing)
 {
     AddFavorite(QStringLiteral("Forum.url"), QStringLiteral("http://tolva.localhost:%1/").arg(s_forum->port()));
     StartProgram();

@@ -10,10 +10,16 @@ using namespace kestrova;
 namespace {
 
 struct DragCase {
+    const char *name;
     QPoint start;
     QPoint end;
     HistoryStep expected;
 };
+
+void PrintTo(const DragCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RightDragTest : public ::testing::TestWithParam<DragCase> {};
 
@@ -25,23 +31,30 @@ TEST_P(RightDragTest, HorizontalDistanceDecides)
 
 INSTANTIATE_TEST_SUITE_P(
     Thresholds, RightDragTest,
-    ::testing::Values(DragCase{{500, 300}, {470, 300}, HistoryStep::None},    // exactly 30 left
-                      DragCase{{500, 300}, {469, 300}, HistoryStep::Back},    // 31 left
-                      DragCase{{500, 300}, {530, 300}, HistoryStep::None},    // exactly 30 right
-                      DragCase{{500, 300}, {531, 300}, HistoryStep::Forward}, // 31 right
-                      DragCase{{500, 300}, {500, 300}, HistoryStep::None},    // a plain click
-                      DragCase{{500, 300}, {540, 900}, HistoryStep::Forward}, // far below still goes forward
-                      DragCase{{500, 300}, {420, -200}, HistoryStep::Back},   // far above still goes back
-                      DragCase{{500, 300}, {500, 1000}, HistoryStep::None},   // vertical only
-                      DragCase{{-40, 0}, {-75, 0}, HistoryStep::Back}));      // screens left of the origin
+    ::testing::Values(DragCase{"Left30Stays", {500, 300}, {470, 300}, HistoryStep::None},
+                      DragCase{"Left31GoesBack", {500, 300}, {469, 300}, HistoryStep::Back},
+                      DragCase{"Right30Stays", {500, 300}, {530, 300}, HistoryStep::None},
+                      DragCase{"Right31GoesForward", {500, 300}, {531, 300}, HistoryStep::Forward},
+                      DragCase{"PlainClickStays", {500, 300}, {500, 300}, HistoryStep::None},
+                      DragCase{"FarBelowStillForward", {500, 300}, {540, 900}, HistoryStep::Forward},
+                      DragCase{"FarAboveStillBack", {500, 300}, {420, -200}, HistoryStep::Back},
+                      DragCase{"VerticalOnlyStays", {500, 300}, {500, 1000}, HistoryStep::None},
+                      DragCase{"LeftOfTheScreenOrigin", {-40, 0}, {-75, 0}, HistoryStep::Back}),
+    [](const ::testing::TestParamInfo<DragCase> &info) { return std::string(info.param.name); });
 
 struct ExtraCase {
+    const char *name;
     Qt::MouseButton button;
     Qt::MouseButtons held;
     Qt::KeyboardModifiers modifiers;
     int wParam;
     HistoryStep expected;
 };
+
+void PrintTo(const ExtraCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ExtraButtonTest : public ::testing::TestWithParam<ExtraCase> {};
 
@@ -55,15 +68,16 @@ TEST_P(ExtraButtonTest, OnlyTheBareButtonMoves)
 
 INSTANTIATE_TEST_SUITE_P(
     KeysAndButtons, ExtraButtonTest,
-    ::testing::Values(ExtraCase{Qt::XButton1, Qt::NoButton, Qt::NoModifier, 0x10000, HistoryStep::Back},
-                      ExtraCase{Qt::XButton2, Qt::NoButton, Qt::NoModifier, 0x20000, HistoryStep::Forward},
-                      ExtraCase{Qt::XButton1, Qt::NoButton, Qt::ControlModifier, 0x10008, HistoryStep::None},
-                      ExtraCase{Qt::XButton2, Qt::NoButton, Qt::ShiftModifier, 0x20004, HistoryStep::None},
-                      ExtraCase{Qt::XButton1, Qt::LeftButton, Qt::NoModifier, 0x10001, HistoryStep::None},
-                      ExtraCase{Qt::XButton2, Qt::RightButton, Qt::NoModifier, 0x20002, HistoryStep::None},
-                      ExtraCase{Qt::XButton1, Qt::XButton2, Qt::NoModifier, 0x10040, HistoryStep::None},
-                      ExtraCase{Qt::XButton1, Qt::NoButton, Qt::AltModifier, 0x10100, HistoryStep::None},
-                      ExtraCase{Qt::MiddleButton, Qt::NoButton, Qt::NoModifier, 0, HistoryStep::None}));
+    ::testing::Values(ExtraCase{"FirstGoesBack", Qt::XButton1, Qt::NoButton, Qt::NoModifier, 0x10000, HistoryStep::Back},
+                      ExtraCase{"SecondGoesForward", Qt::XButton2, Qt::NoButton, Qt::NoModifier, 0x20000, HistoryStep::Forward},
+                      ExtraCase{"CtrlHeld", Qt::XButton1, Qt::NoButton, Qt::ControlModifier, 0x10008, HistoryStep::None},
+                      ExtraCase{"ShiftHeld", Qt::XButton2, Qt::NoButton, Qt::ShiftModifier, 0x20004, HistoryStep::None},
+                      ExtraCase{"LeftButtonHeld", Qt::XButton1, Qt::LeftButton, Qt::NoModifier, 0x10001, HistoryStep::None},
+                      ExtraCase{"RightButtonHeld", Qt::XButton2, Qt::RightButton, Qt::NoModifier, 0x20002, HistoryStep::None},
+                      ExtraCase{"OtherExtraButtonHeld", Qt::XButton1, Qt::XButton2, Qt::NoModifier, 0x10040, HistoryStep::None},
+                      ExtraCase{"AltHeld", Qt::XButton1, Qt::NoButton, Qt::AltModifier, 0x10100, HistoryStep::None},
+                      ExtraCase{"NotAnExtraButton", Qt::MiddleButton, Qt::NoButton, Qt::NoModifier, 0, HistoryStep::None}),
+    [](const ::testing::TestParamInfo<ExtraCase> &info) { return std::string(info.param.name); });
 
 TEST(ContextMenuGateTest, MenuAskedDuringThePressWaitsForTheRelease)
 {
