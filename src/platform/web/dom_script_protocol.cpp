@@ -45,11 +45,13 @@ DocumentSnapshot DocumentFromScript(const QVariant &value, const std::function<Q
     doc.hasBody = BoolOf(m, "hasBody", false);
     if (doc.hasBody) {
         QHash<QString, QString> urls;
-        const QVariantMap urlMap = m.value(QStringLiteral("urls")).toMap();
-        urls.reserve(urlMap.size());
-        for (auto it = urlMap.cbegin(); it != urlMap.cend(); ++it)
-            if (it.value().typeId() == QMetaType::QString)
-                urls.insert(it.key(), it.value().toString());
+        const QVariantList pairs = m.value(QStringLiteral("urls")).toList();
+        urls.reserve(pairs.size());
+        for (const QVariant &p : pairs) {
+            const QVariantList pair = p.toList();
+            if (pair.size() == 2 && pair[0].typeId() == QMetaType::QString && pair[1].typeId() == QMetaType::QString)
+                urls.insert(pair[0].toString(), pair[1].toString());
+        }
         doc.innerHtml = ToIeHtml(StringOf(m, "inner"), urls);
         doc.outerHtml = ToIeHtml(StringOf(m, "rootOpen"), urls) % doc.innerHtml % ToIeHtml(StringOf(m, "rootClose"));
         const QVariantList texts = m.value(QStringLiteral("texts")).toList();

@@ -5,7 +5,7 @@
 // The script answers a snapshot request with a plain object:
 //   { docToken, token, doc: DOC }
 //   DOC = { url, title, accessible, hasBody, rootOpen, inner, rootClose,
-//           urls: {value: absolute}, texts: [string...], frames: [DOC...] }
+//           urls: [[value, absolute]...], texts: [string...], frames: [DOC...] }
 // The HTML parts are the engine's own serialisation; they are rewritten into
 // the old control's form here (ie_html.h), with href/src values replaced by
 // the absolute addresses the document resolved (`urls`).

@@ -72,24 +72,24 @@
     return absoluteUrl(value, base);
   }
 
-  // href/src value as written -> absolute address, for the whole document
-  // (template contents included).
+  // [value as written, absolute address] for every href/src value of the
+  // document (template contents included), each value once.
   function collectUrls(doc) {
-    const urls = {};
+    const urls = new Map();
     const base = doc.baseURI;
     const scan = function (scope, useProperties) {
       for (const el of scope.querySelectorAll('[href],[src]')) {
         for (const name of ['href', 'src']) {
           const value = el.getAttribute(name);
-          if (value !== null && !Object.prototype.hasOwnProperty.call(urls, value))
-            urls[value] = useProperties ? resolvedValue(el, name, value, base) : absoluteUrl(value, base);
+          if (value !== null && !urls.has(value))
+            urls.set(value, useProperties ? resolvedValue(el, name, value, base) : absoluteUrl(value, base));
         }
       }
     };
     scan(doc, true);
     for (const t of doc.querySelectorAll('template'))
       scan(t.content, false);
-    return urls;
+    return Array.from(urls);
   }
 
   // The root's start tag in the engine's own form (the rest of the document
@@ -149,7 +149,7 @@
   function snapshotDocument(doc, path, entries, depth) {
     const result = {
       url: String(doc.URL), title: String(doc.title || ''), accessible: true, hasBody: false,
-      rootOpen: '', inner: '', rootClose: '', urls: {}, texts: [], frames: [],
+      rootOpen: '', inner: '', rootClose: '', urls: [], texts: [], frames: [],
     };
     const body = doc.body;
     if (body) {

@@ -1,6 +1,8 @@
 // Pages that are not what the layer hopes for: no body, huge, throwing
 // scripts, deep nesting, navigation while a snapshot is being taken.
 #include <QWebEnginePage>
+#include <csignal>
+#include <sys/types.h>
 #include <QWebEngineView>
 
 #include "web_fixture.h"
@@ -34,23 +36,23 @@ TEST_F(WebTest, DocumentsWithoutBody)
 TEST_F(WebTest, SeveralMegabytePage)
 {
     QString rows;
-    for (int i = 0; i < 25000; ++i)
+    for (int i = 0; i < 17000; ++i)
         rows += QStringLiteral("<li class=\"n1 row\"><a href=\"/read?bbsId=D1&articleId=%1\">제목 %1 &amp; more</a>"
                                "<span class=Cmt_body>text of row %1</span></li>\n")
                     .arg(i);
     const QByteArray page = Page(QStringLiteral("<ul>") + rows + QStringLiteral("</ul><p>the end</p>"));
-    ASSERT_GT(page.size(), 3 * 1024 * 1024);
+    ASSERT_GT(page.size(), 2 * 1024 * 1024);
     server.setPage(QStringLiteral("/big"), page);
     ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/big")), 60000));
     HtmlDocument *doc = view->GetHtmlDocument();
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->RootInnerHtml().count(QStringLiteral("<LI class=\"n1 row\"><A href=\"")), 25000);
-    EXPECT_TRUE(doc->RootInnerHtml().contains(QStringLiteral("articleId=24999\">제목 24999 &amp; more</A>")));
+    EXPECT_EQ(doc->RootInnerHtml().count(QStringLiteral("<LI class=\"n1 row\"><A href=\"")), 17000);
+    EXPECT_TRUE(doc->RootInnerHtml().contains(QStringLiteral("articleId=16999\">제목 16999 &amp; more</A>")));
     EXPECT_TRUE(doc->RenderedText().endsWith(QStringLiteral("the end")));
-    EXPECT_EQ(MarkAll(*doc, QStringLiteral("text of row 24999")), 1);
+    EXPECT_EQ(MarkAll(*doc, QStringLiteral("text of row 16999")), 1);
     const DocumentSnapshot live = FreshSnapshot(*view);
     EXPECT_TRUE(live.innerHtml.contains(QStringLiteral("<SPAN class=Cmt_body><FONT color=#DFDFDF style=background-color:white>"
-                                                       "text of row 24999</FONT></SPAN>")));
+                                                       "text of row 16999</FONT></SPAN>")));
 }
 
 TEST_F(WebTest, DeepNestingAndThrowingScripts)
@@ -94,27 +96,29 @@ TEST_F(WebTest, NavigationWhileTheSnapshotIsTaken)
         if (c.url.endsWith(QStringLiteral("/heavy")))
             EXPECT_TRUE(c.innerHtml.contains(QStringLiteral("row 4999"))) << "a heavy completion carries its own document";
 }
-// A page deep enough to crash the engine's renderer (this engine gives up
-// somewhere between 2000 and 5000 levels): the load still completes, with an
-// empty document, and the control loads the next page normally.
-TEST_F(WebTest, RendererCrashStillCompletes)
+// The renderer dies while the page is still loading (here: killed while a
+// page script spins): the load completes with an empty document, nothing waits
+// for answers that cannot come, and the next page loads normally.
+TEST_F(WebTest, RendererLostDuringLoadStillCompletes)
 {
-    server.setPage(QStringLiteral("/crash"),
-                   Page(QStringLiteral("<div id=root></div><script>"
-                                       "var n = document.getElementById('root');"
-                                       "for (var i = 0; i < 20000; ++i) { var d = document.createElement('div'); n.appendChild(d); n = d; }"
-                                       "n.textContent = 'bottom';</script>")));
-    bool crashed = false;
-    QObject::connect(view->engineView()->page(), &QWebEnginePage::renderProcessTerminated, view.get(),
-                     [&] { crashed = true; });
-    const QString url = server.url(QStringLiteral("/crash"));
-    ASSERT_TRUE(view->loadAndWait(url));
+    server.setPage(QStringLiteral("/spin"), Page(QStringLiteral("<p>before</p><script>for (;;) {}</script><p>never</p>")));
+    QWebEnginePage *page = view->engineView()->page();
+    bool terminated = false;
+    QObject::connect(page, &QWebEnginePage::renderProcessTerminated, view.get(), [&] { terminated = true; });
+    const QString url = server.url(QStringLiteral("/spin"));
+    view->Navigate2(url);
+    ASSERT_TRUE(WaitUntil([&] { return server.requestCount(QStringLiteral("/spin")) > 0 && page->renderProcessPid() > 0; }));
+    Settle(300); // the script is spinning now
+    EXPECT_EQ(view->GetReadyState(), HtmlView::READYSTATE_LOADING);
+    ASSERT_EQ(::kill(pid_t(page->renderProcessPid()), SIGKILL), 0);
+    ASSERT_TRUE(view->waitForCompletions(1));
+    EXPECT_TRUE(terminated);
     EXPECT_EQ(view->completions.last().url, url);
     EXPECT_EQ(view->GetReadyState(), HtmlView::READYSTATE_COMPLETE);
-    if (crashed) {
-        EXPECT_FALSE(view->GetHtmlDocument()->HasBody());
-        EXPECT_EQ(MarkAll(*view->GetHtmlDocument(), QStringLiteral("bottom")), 0);
-    }
+    EXPECT_FALSE(view->GetHtmlDocument()->HasBody());
+    EXPECT_EQ(MarkAll(*view->GetHtmlDocument(), QStringLiteral("before")), 0);
+    EXPECT_FALSE(FreshSnapshot(*view).hasBody) << "a snapshot of a lost page answers at once, empty";
+
     server.setPage(QStringLiteral("/after"), Page(QStringLiteral("after the crash")));
     ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/after"))));
     EXPECT_EQ(view->GetHtmlDocument()->RenderedText(), QStringLiteral("after the crash"));

@@ -17,8 +17,11 @@ QVariantMap Doc(const QString &url, bool hasBody = true)
 {
     return QVariantMap{
         {"url", url}, {"title", "T"}, {"accessible", true}, {"hasBody", hasBody},
-        {"rootOpen", "<HTML lang=ko>"}, {"inner", "<BODY>hi</BODY>"}, {"rootClose", "</HTML>"},
-        {"texts", QVariantList{"hi"}}, {"frames", QVariantList{}},
+        {"rootOpen", "<html lang=\"ko\">"}, {"rootClose", "</html>"},
+        {"inner", "<head></head><body class=\"main\">hi <a href=\"read?a=1&amp;b=2\">x</a></body>"},
+        {"urls", QVariantList{QVariantList{"read?a=1&b=2", "http://tolva.localhost/read?a=1&b=2"},
+                              QVariantList{"bad"}, 5}},
+        {"texts", QVariantList{"hi ", "x"}}, {"frames", QVariantList{}},
     };
 }
 
@@ -44,9 +47,12 @@ TEST(WebScriptProtocol, ReadsADocumentWithFrames)
     EXPECT_EQ(s.docToken, QStringLiteral("d1"));
     EXPECT_EQ(s.token, QStringLiteral("d1.3"));
     EXPECT_TRUE(s.document.hasBody);
-    EXPECT_EQ(s.document.outerHtml, QStringLiteral("<HTML lang=ko><BODY>hi</BODY></HTML>"));
-    EXPECT_EQ(s.document.innerHtml, QStringLiteral("<BODY>hi</BODY>"));
-    EXPECT_EQ(s.document.texts, QStringList{QStringLiteral("hi")});
+    // The engine's serialisation comes back in the old control's form, addresses absolute.
+    const QString inner =
+        QStringLiteral("<HEAD></HEAD><BODY class=main>hi <A href=\"http://tolva.localhost/read?a=1&amp;b=2\">x</A></BODY>");
+    EXPECT_EQ(s.document.innerHtml, inner);
+    EXPECT_EQ(s.document.outerHtml, QStringLiteral("<HTML lang=ko>") + inner + QStringLiteral("</HTML>"));
+    EXPECT_EQ(s.document.texts, (QStringList{QStringLiteral("hi "), QStringLiteral("x")}));
     ASSERT_EQ(s.document.frames.size(), 2u);
     EXPECT_EQ(s.document.frames[0].url, QStringLiteral("file://C:\\Temp.html"));
     EXPECT_TRUE(s.document.frames[0].accessible);
