@@ -94,7 +94,8 @@ bool CMainFrame::LoadFrame()
     if (!CreateCaptionBar())
         return false;
     StartFetchThread();
-    // Mouse gestures over the whole window, the pages included.
+    // The frame's keys, and mouse gestures over the whole window, the pages included.
+    LoadAccelerators();
     InstallPreTranslate();
     return true;
 }

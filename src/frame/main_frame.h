@@ -99,6 +99,7 @@ private:
     void StepHistory(HistoryStep step);
     void AttachTabContextMenu(CChildFrame *child);
     void ShowWindowsManager();
+    void LoadAccelerators();
     bool CreateStatusBar();
     bool CreateCaptionBar();
     void ToggleCaptionBar();

@@ -1,10 +1,13 @@
-// The main frame's furniture on resize, and the windows manager.
+// The main frame's furniture on resize, its keys, and the windows manager.
+#include <QKeySequence>
 #include <QResizeEvent>
+#include <QShortcut>
 
 #include "frame/caption_bar.h"
 #include "frame/document_tabs.h"
 #include "frame/main_frame.h"
 #include "frame/windows_manager_dialog.h"
+#include "res/resource.h"
 #include "view/address_combo.h"
 
 namespace kestrova {
@@ -22,6 +25,24 @@ void CMainFrame::resizeEvent(QResizeEvent *event)
     m_wndCaptionBar->SetAddressWidth(event->size().width() - kAddressWidthMargin);
     m_wndAddressCombo->show();
     m_wndAddressCombo->raise();
+}
+
+void CMainFrame::LoadAccelerators()
+{
+    // The frame's key table. The editing keys of the table (Ctrl+Z, Ctrl+X,
+    // Ctrl+C, Ctrl+V and their alternatives) have no handler of the program's
+    // own; they stay with the page or the box that has the focus, which
+    // handles them first anyway.
+    const std::pair<const char *, int> keys[] = {
+        {"Ctrl+N", res::ID_FILE_NEW},   {"Ctrl+O", res::ID_FILE_OPEN},   {"Ctrl+S", res::ID_FILE_SAVE},
+        {"Ctrl+P", res::ID_FILE_PRINT}, {"F6", res::ID_NEXT_PANE},       {"Shift+F6", res::ID_PREV_PANE},
+    };
+    for (const auto &[sequence, id] : keys) {
+        auto *shortcut = new QShortcut(QKeySequence(QString::fromLatin1(sequence)), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setProperty("commandId", id);
+        connect(shortcut, &QShortcut::activated, this, [this, id = id] { OnCommand(id); });
+    }
 }
 
 void CMainFrame::ShowWindowsManager()

@@ -3,6 +3,8 @@
 // the windows manager, the 513th favorite, and a picture of the window.
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
+#include <QShortcut>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -99,6 +101,10 @@ TEST_F(MainWindowTest, CaptionBarLayoutAndResize)
     CAddressCombo *combo = frame->addressCombo();
     EXPECT_EQ(combo->x(), 35);
     EXPECT_EQ(combo->font().pixelSize(), 12);
+    // "굴림" is drawn with the installed Korean font.
+    EXPECT_EQ(combo->font().family(), QStringLiteral("굴림"));
+    EXPECT_TRUE(QFontInfo(combo->font()).family().startsWith(QStringLiteral("Nanum")))
+        << QFontInfo(combo->font()).family().toStdString();
     for (const QSize size : {QSize(1000, 700), QSize(640, 480), QSize(1300, 800)}) {
         frame->resize(size);
         ASSERT_TRUE(QTest::qWaitFor([&] { return frame->width() == size.width(); }, 5000));
@@ -240,6 +246,23 @@ TEST_F(MainWindowTest, TabsShowOneActiveCloseButtonAndTheirOwnColours)
     EXPECT_NE(DocumentTabs::TabColor(0), DocumentTabs::TabColor(1));
     QTest::mouseClick(bar->tabButton(active, QTabBar::RightSide), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame->childFrames().size() == 1; }, 5000));
+}
+
+TEST_F(MainWindowTest, FrameKeysRunTheirCommands)
+{
+    StartProgram();
+    QHash<QString, QShortcut *> keys;
+    for (QShortcut *shortcut : frame->findChildren<QShortcut *>())
+        keys.insert(shortcut->key().toString(), shortcut);
+    for (const char *key : {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+P", "F6", "Shift+F6"})
+        EXPECT_TRUE(keys.contains(QString::fromLatin1(key))) << key;
+    // The editing keys stay with the page and the address box.
+    EXPECT_FALSE(keys.contains(QStringLiteral("Ctrl+C")));
+    EXPECT_FALSE(keys.contains(QStringLiteral("Ctrl+V")));
+    ASSERT_TRUE(keys.contains(QStringLiteral("Ctrl+N")));
+    // Triggered directly: other programs on the test display may hold the keyboard.
+    emit keys.value(QStringLiteral("Ctrl+N"))->activated();
+    EXPECT_EQ(frame->childFrames().size(), 2);
 }
 
 TEST_F(MainWindowTest, PictureOfTheMainWindow)
