@@ -40,6 +40,9 @@ struct HtmlView::Impl {
     bool registerAsBrowser = false;
     int readyState = READYSTATE_UNINITIALIZED;
     std::shared_ptr<HtmlDocument> document;
+    // The document replaced last stays alive until the next replacement, so a
+    // pointer taken before a completion is still safe to use inside it.
+    std::shared_ptr<HtmlDocument> previousDocument;
     QString docToken;         // the document script of `document` (empty: none)
     quint64 generation = 0;   // bumped by every top-level load start
     bool pageComplete = false;
@@ -92,6 +95,7 @@ struct HtmlView::Impl {
             if (target)
                 target->applyInsertion(token, insertion);
         };
+        previousDocument = std::move(document);
         document = std::make_shared<HtmlDocument>(std::move(snapshot.document), std::move(sink));
         docToken = snapshot.docToken;
     }

@@ -34,7 +34,8 @@ public:
     void SetRegisterAsBrowser(bool on);
     int GetReadyState() const;
     // The current top-level document, as snapshotted at its last completion
-    // (null before the first one).
+    // (null before the first one). It is replaced at each completion; the
+    // replaced one stays valid until the completion after that.
     HtmlDocument *GetHtmlDocument() const;
     // The same document, for holders that may outlive the next completion
     // (insertions through a replaced document are dropped by the page).

@@ -125,3 +125,21 @@ TEST_F(WebTest, RendererLostDuringLoadStillCompletes)
     EXPECT_EQ(MarkAll(*view->GetHtmlDocument(), QStringLiteral("crash")), 1);
     EXPECT_TRUE(FreshSnapshot(*view).innerHtml.contains(QStringLiteral("after the <FONT")));
 }
+
+// Odd addresses given to Navigate2 neither crash nor wedge the control.
+TEST_F(WebTest, OddAddressesLeaveTheControlUsable)
+{
+    server.setPage(QStringLiteral("/fine"), Page(QStringLiteral("fine")));
+    const QString odd[] = {QStringLiteral(""), QStringLiteral("   "), QStringLiteral("http://[bad"),
+                           QStringLiteral("::::"), QStringLiteral("file://C:\\Temp.html#"), QStringLiteral("about:blank"),
+                           QStringLiteral("http://127.0.0.1:1/"), QStringLiteral("nonexistent-scheme://x/y"),
+                           QString(2000, u'a')};
+    for (const QString &address : odd) {
+        view->Navigate2(address);
+        Settle(100); // let the engine take it up before the next navigation
+        ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/fine")))) << address.left(40).toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return view->completions.last().url == server.url(QStringLiteral("/fine")); }))
+            << address.left(40).toStdString();
+        EXPECT_EQ(view->GetHtmlDocument()->RenderedText(), QStringLiteral("fine"));
+    }
+}

@@ -34,6 +34,36 @@ TEST_F(WebTest, PopupOpensInTheTargetGivenBack)
     EXPECT_EQ(view->GetLocationURL(), server.url(QStringLiteral("/opener"))) << "the opener stays";
 }
 
+// A new tab is handed back while it is still loading its start page, or after
+// it has shown one: the pop-up replaces it either way.
+TEST_F(WebTest, PopupOpensInATargetThatIsAlreadyLoading)
+{
+    SetUpOpener(server);
+    server.setPage(QStringLiteral("/home"), Page(QStringLiteral("start page")), "text/html; charset=utf-8", 300);
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/opener"))));
+    for (bool waitForHome : {false, true}) {
+        RecordingView target;
+        target.show();
+        if (waitForHome)
+            ASSERT_TRUE(target.loadAndWait(server.url(QStringLiteral("/home"))));
+        else
+            target.Navigate2(server.url(QStringLiteral("/home")));
+        view->newWindowTarget = &target;
+        RunInPage(*view, QStringLiteral("document.getElementById('pop').click()"));
+        ASSERT_TRUE(WaitUntil([&] {
+            return !target.completions.isEmpty() && target.completions.last().url == server.url(QStringLiteral("/popup"));
+        })) << waitForHome;
+        Settle(500);
+        EXPECT_EQ(target.completions.last().url, server.url(QStringLiteral("/popup"))) << waitForHome;
+        EXPECT_EQ(target.GetHtmlDocument()->RenderedText(), QStringLiteral("the pop-up")) << waitForHome;
+        EXPECT_EQ(target.GetLocationURL(), server.url(QStringLiteral("/popup"))) << waitForHome;
+        // The layer still works in the adopted page.
+        EXPECT_EQ(MarkAll(*target.GetHtmlDocument(), QStringLiteral("pop")), 1);
+        EXPECT_TRUE(FreshSnapshot(target).innerHtml.contains(QStringLiteral("<FONT"))) << waitForHome;
+        view->newWindowTarget = nullptr;
+    }
+}
+
 TEST_F(WebTest, PopupWithoutTargetOpensTheControlsOwnWindow)
 {
     SetUpOpener(server);
