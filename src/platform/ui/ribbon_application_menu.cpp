@@ -128,6 +128,7 @@ void RibbonApplicationMenu::Add(RibbonElement *element)
         });
     }
     m_column->insertWidget(m_column->count() - 1, element->widget());
+    element->widget()->show();
 }
 
 void RibbonApplicationMenu::adoptSubItems(RibbonButton *entry)
@@ -167,6 +168,7 @@ void RibbonApplicationMenu::AddToBottom(RibbonElement *element)
     if (auto *button = dynamic_cast<RibbonButton *>(element))
         button->SetMode(RibbonButtonMode::BottomButton);
     m_bottomRow->addWidget(element->widget());
+    element->widget()->show();
 }
 
 void RibbonApplicationMenu::ShowSubItemsOf(RibbonButton *entry)

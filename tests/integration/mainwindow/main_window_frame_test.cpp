@@ -28,6 +28,9 @@
 #include "frame/print_preview.h"
 #include "frame/windows_manager_dialog.h"
 #include "main_window_fixture.h"
+#include "platform/ui/ribbon_application_menu.h"
+#include "platform/ui/ribbon_bar.h"
+#include "platform/ui/ribbon_elements.h"
 #include "res/resource.h"
 #include "test_environment.h"
 #include "view/address_combo.h"
@@ -281,6 +284,16 @@ TEST_F(MainWindowTest, PictureOfTheMainWindow)
     for (int x = 0; x < back.width(); x += 7)
         colours.insert(back.pixel(x, 60));
     EXPECT_GT(colours.size(), 3);
+
+    // The application menu with the print sub-items, as a second picture.
+    Ribbon()->ShowApplicationMenu();
+    RibbonApplicationMenu *menu = Ribbon()->applicationMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+    menu->ShowSubItemsOf(dynamic_cast<RibbonButton *>(menu->items().value(4)));
+    QTest::qWait(100);
+    const QString menuPath = QStringLiteral(KESTROVA_ARTIFACT_DIR) + QStringLiteral("/mainwindow-application-menu.png");
+    ASSERT_TRUE(menu->grab().save(menuPath));
+    EXPECT_GE(QImage(menuPath).width(), 300);
 }
 
 } // namespace

@@ -235,6 +235,11 @@ TEST_F(MainWindowTest, ApplicationMenuItemsRunTheirCommands)
     // "&New" makes a second tab and closes the menu.
     auto *newItem = dynamic_cast<RibbonButton *>(menu->items()[0]);
     ASSERT_NE(newItem, nullptr);
+    // Every entry shows, the exit button at the bottom too.
+    for (RibbonElement *item : menu->items())
+        if (item)
+            EXPECT_TRUE(item->widget()->isVisible()) << item->text().toStdString();
+    EXPECT_TRUE(menu->bottomItems().value(0)->widget()->isVisible());
     QTest::mouseClick(newItem, Qt::LeftButton);
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(frame->childFrames().size(), 2);

@@ -221,6 +221,8 @@ TEST_F(RibbonBarTest, ApplicationMenuOpensAndItsKeysWork)
     QSignalSpy sent(bar, &RibbonBar::commandTriggered);
     emit keyTip->activated();
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
+    EXPECT_TRUE(print->isVisible());
+    EXPECT_FALSE(quick->isVisible()); // until the print entry is chosen
     // "w" shows the print sub-items, "p" prints.
     QTest::keyClick(menu, Qt::Key_W);
     EXPECT_EQ(menu->subItemsShownFor(), print);
