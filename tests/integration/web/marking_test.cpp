@@ -107,7 +107,7 @@ TEST_F(WebTest, MarkThroughAnEarlierSnapshotOfTheSameDocument)
                         QStringLiteral("<script>addEventListener('load', function () {"
                                        " document.getElementById('c').src = '/late'; });</script>")));
     ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/host"))));
-    std::shared_ptr<HtmlDocument> first = view->SharedHtmlDocument();
+    std::shared_ptr<HtmlDocument> first = view->completions[0].document; // the page's own completion
     EXPECT_EQ(MarkAll(*first, QStringLiteral("alpha")), 1);
     ASSERT_TRUE(view->waitForCompletions(2));
     ASSERT_NE(view->SharedHtmlDocument(), first);

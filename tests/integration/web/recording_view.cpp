@@ -43,7 +43,8 @@ void RecordingView::OnNavigateComplete2(const QString &url) { navigateCompletes.
 void RecordingView::OnDocumentComplete(const QString &url)
 {
     HtmlDocument *doc = GetHtmlDocument();
-    completions.append({url, GetReadyState(), doc != nullptr, doc ? doc->RootInnerHtml() : QString()});
+    completions.append({url, GetReadyState(), doc != nullptr, doc ? doc->RootInnerHtml() : QString(),
+                        SharedHtmlDocument()});
 }
 
 void RecordingView::OnNewWindow2(HtmlView **target, bool *cancel)

@@ -23,6 +23,7 @@ public:
         int readyState;
         bool hadDocument;
         QString innerHtml; // read synchronously inside the event
+        std::shared_ptr<kestrova::web::HtmlDocument> document;
     };
 
     explicit RecordingView(QWidget *parent = nullptr);
