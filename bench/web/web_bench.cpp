@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "html_document.h"
+#include "ie_html.h"
 #include "html_view.h"
 
 using namespace kestrova::web;
@@ -160,6 +161,31 @@ void BM_FindTextInTextModel_1MB(benchmark::State &state)
     state.counters["text_chars"] = double(doc->RenderedText().size());
 }
 BENCHMARK(BM_FindTextInTextModel_1MB)->Unit(benchmark::kMicrosecond);
+
+// The engine-free part of a snapshot: rewriting the engine's serialisation of
+// the same page into the old control's form.
+void BM_RewriteToIeHtml_1MB(benchmark::State &state)
+{
+    const QString url = WritePage(QStringLiteral("rewrite.html"), ListPage(3600));
+    HtmlView view;
+    view.show();
+    if (!Load(view, url)) {
+        state.SkipWithError("page did not complete");
+        return;
+    }
+    QString html5;
+    bool answered = false;
+    view.engineView()->page()->runJavaScript(QStringLiteral("document.documentElement.innerHTML"),
+                                             QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
+                                                 html5 = v.toString();
+                                                 answered = true;
+                                             });
+    WaitUntil([&] { return answered; });
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ToIeHtml(html5));
+    state.counters["html_chars"] = double(html5.size());
+}
+BENCHMARK(BM_RewriteToIeHtml_1MB)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

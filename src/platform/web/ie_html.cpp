@@ -90,15 +90,25 @@ QString UnescapeAttribute(QStringView v)
 
 } // namespace
 
-QString IeAttributeValue(QStringView value)
+namespace {
+
+void AppendUpper(QString &out, QStringView name)
+{
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        out += (u >= u'a' && u <= u'z') ? QChar(u - 32) : (u < 0x80 ? c : c.toUpper());
+    }
+}
+
+void AppendAttributeValue(QString &out, QStringView value)
 {
     bool bare = !value.isEmpty();
     for (qsizetype i = 0; bare && i < value.size(); ++i)
         bare = IsBareValueChar(value[i]);
-    if (bare)
-        return value.toString();
-    QString out;
-    out.reserve(value.size() + 2);
+    if (bare) {
+        out += value;
+        return;
+    }
     out += u'"';
     for (QChar c : value) {
         if (c == u'&')
@@ -111,6 +121,14 @@ QString IeAttributeValue(QStringView value)
             out += c;
     }
     out += u'"';
+}
+
+} // namespace
+
+QString IeAttributeValue(QStringView value)
+{
+    QString out;
+    AppendAttributeValue(out, value);
     return out;
 }
 
@@ -157,13 +175,13 @@ QString ToIeHtml(QStringView in, const QHash<QString, QString> &absoluteUrls)
         if (endTag) {
             const qsizetype end = in.indexOf(u'>', j);
             out += u"</";
-            out += name.toString().toUpper();
+            AppendUpper(out, name);
             out += u'>';
             i = end < 0 ? n : end + 1;
             continue;
         }
         out += u'<';
-        out += name.toString().toUpper();
+        AppendUpper(out, name);
         // Attributes: name="value" as the serialiser writes them; other quoting
         // and bare names are read too.
         while (j < n) {
@@ -185,7 +203,7 @@ QString ToIeHtml(QStringView in, const QHash<QString, QString> &absoluteUrls)
             const QStringView attrName = in.mid(attrStart, j - attrStart);
             while (j < n && IsSpace(in[j]))
                 ++j;
-            QString value;
+            QStringView raw; // the value as written, entities and all
             if (j < n && in[j] == u'=') {
                 ++j;
                 while (j < n && IsSpace(in[j]))
@@ -195,27 +213,30 @@ QString ToIeHtml(QStringView in, const QHash<QString, QString> &absoluteUrls)
                     const qsizetype valueStart = j;
                     while (j < n && in[j] != quote)
                         ++j;
-                    value = UnescapeAttribute(in.mid(valueStart, j - valueStart));
+                    raw = in.mid(valueStart, j - valueStart);
                     if (j < n)
                         ++j;
                 } else {
                     const qsizetype valueStart = j;
                     while (j < n && !IsSpace(in[j]) && in[j] != u'>')
                         ++j;
-                    value = UnescapeAttribute(in.mid(valueStart, j - valueStart));
+                    raw = in.mid(valueStart, j - valueStart);
                 }
             }
             if (attrName.isEmpty())
                 continue;
-            if (IsUrlAttribute(attrName)) {
-                const auto it = absoluteUrls.constFind(value);
-                if (it != absoluteUrls.constEnd())
-                    value = it.value();
-            }
             out += u' ';
             out += attrName;
             out += u'=';
-            out += IeAttributeValue(value);
+            if (IsUrlAttribute(attrName)) {
+                const QString value = UnescapeAttribute(raw);
+                const auto it = absoluteUrls.constFind(value);
+                AppendAttributeValue(out, it != absoluteUrls.constEnd() ? QStringView(it.value()) : QStringView(value));
+            } else if (raw.contains(u'&')) {
+                AppendAttributeValue(out, UnescapeAttribute(raw));
+            } else {
+                AppendAttributeValue(out, raw);
+            }
         }
         out += u'>';
         i = j;
