@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 #include <deque>
@@ -25,9 +24,9 @@ namespace kestrova::web {
 //    state returns to complete and no event runs;
 //  * otherwise the snapshot becomes the current document, the ready state is
 //    complete and OnDocumentComplete runs. A failed load completes too, with
-//    the engine's error page (usually unreadable: an empty, bodiless document)
-//    and the URL that failed, as the old control completed with its own
-//    error page.
+//    the URL that failed and the engine's error page as the document, as the
+//    old control completed with its own error page. A load whose renderer
+//    died completes with an empty, bodiless document.
 // Frames that complete after the page are queued and handled one at a time in
 // the same way (snapshot first, then OnDocumentComplete with the frame's URL).
 // Every load start invalidates snapshots still in flight.
