@@ -1,0 +1,278 @@
+// Whole-program measurements, taken from outside the program the way the
+// end-to-end tests drive it (a private Xvfb, the DevTools endpoint, /proc):
+//   1. start-up to the first page shown;
+//   2. memory (RSS and PSS of the program and its web-engine children) with 1 and 10 tabs;
+//   3. a click on a board-list link until the greyed titles are on screen, against the
+//      same list loaded without filtering (the ratio);
+//   4. document complete to the marked comments of the 200-comment article with a
+//      6000-code deny list.
+// Results are printed; nothing is asserted.  Usage: e2e_bench [--runs N]
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cstdio>
+
+#include "forum_data.h"
+#include "harness.h"
+#include "page_probes.h"
+#include "process_memory.h"
+
+using namespace kestrova::e2e;
+
+namespace {
+
+int g_runs = 3;
+
+double Median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void Report(const char *name, const QList<double> &values, const char *unit)
+{
+    QStringList shown;
+    for (double v : values)
+        shown << QString::number(v, 'f', 0);
+    std::printf("%-44s median %8.0f %s   runs [%s]\n", name, Median(values), unit, qPrintable(shown.join(QStringLiteral(", "))));
+    std::fflush(stdout);
+}
+
+bool Start(KestrovaSession &s, const std::function<void(KestrovaSession &)> &seed = {})
+{
+    QString error = s.prepare();
+    if (error.isEmpty() && seed)
+        seed(s);
+    if (error.isEmpty())
+        error = s.launch();
+    if (!error.isEmpty())
+        std::fprintf(stderr, "e2e_bench: %s\n", qPrintable(error));
+    return error.isEmpty();
+}
+
+std::unique_ptr<DevToolsPage> HomePage(KestrovaSession &s)
+{
+    auto page = s.waitForPage([&](const QString &url) { return url == s.forum().portalHomeUrl(); }, 60000);
+    if (page && !s.waitForScript(*page, QStringLiteral("document.readyState === 'complete' && !!document.querySelector('h1')"), 60000))
+        page.reset();
+    return page;
+}
+
+// 1. Start-up: from starting the process to the portal's page complete in the first tab.
+void StartupToFirstPage()
+{
+    SessionOptions options;
+    options.accessibility = false;
+    KestrovaSession s(QStringLiteral("bench-startup"), options);
+    if (!s.prepare().isEmpty())
+        return;
+    QList<double> ms;
+    for (int i = 0; i < g_runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        if (!s.launch().isEmpty() || !HomePage(s))
+            return;
+        ms << double(t.elapsed());
+        s.terminate();
+    }
+    Report("start-up to first page shown", ms, "ms");
+}
+
+// 2. Memory with one tab, then with ten (pop-ups opened from the page become tabs).
+void MemoryWithTabs()
+{
+    SessionOptions options;
+    options.accessibility = false;
+    KestrovaSession s(QStringLiteral("bench-memory"), options);
+    if (!Start(s))
+        return;
+    auto home = HomePage(s);
+    if (!home)
+        return;
+    Pause(3000);
+    const TreeMemory one = MeasureProcessTree(s.pid());
+    for (int i = 2; i <= 10; ++i) {
+        home->evaluate(QStringLiteral("window.open(location.href), true"), 10000, true);
+        WaitUntil([&] { return s.pages().size() >= i; }, 30000);
+    }
+    WaitUntil(
+        [&] {
+            const QList<DevToolsTarget> pages = s.pages();
+            return pages.size() >= 10
+                && std::all_of(pages.begin(), pages.end(), [&](const DevToolsTarget &t) { return t.url == s.forum().portalHomeUrl(); });
+        },
+        60000);
+    Pause(5000);
+    const TreeMemory ten = MeasureProcessTree(s.pid());
+    std::printf("%-44s %zd tabs, %d processes, RSS %lld MiB, PSS %lld MiB\n", "memory with 1 tab", qsizetype(1), one.processes,
+                one.rssKiB / 1024, one.pssKiB / 1024);
+    std::printf("%-44s %zd tabs, %d processes, RSS %lld MiB, PSS %lld MiB\n", "memory with 10 tabs", s.pages().size(),
+                ten.processes, ten.rssKiB / 1024, ten.pssKiB / 1024);
+    std::fflush(stdout);
+}
+
+// Records, in every document of the tab, when a board list is first drawn.
+const QString kShownRecorder = QStringLiteral(R"JS(
+if (window === window.top) document.addEventListener('DOMContentLoaded', () => {
+  if (!document.querySelector('ul.article_list')) return;
+  requestAnimationFrame(() => requestAnimationFrame(() => { window.__shownAt = Date.now(); }));
+});
+)JS");
+
+// 3. Click a list link on the portal page; time until the list is drawn.
+QList<double> ListClickTimes(bool filtered)
+{
+    const QStringList denied = {QStringLiteral("K8724j13uI8D"), QStringLiteral("nnz0QJWsU7kW")};
+    SessionOptions options;
+    options.accessibility = false;
+    KestrovaSession s(filtered ? QStringLiteral("bench-list-filtered") : QStringLiteral("bench-list-plain"), options);
+    QList<double> ms;
+    if (!Start(s, [&](KestrovaSession &k) {
+            if (filtered)
+                WriteDenyListFile(k.dataDir(), denied);
+            else
+                WriteWorkspaceSettings(k.configHome(), {{QStringLiteral("UseWebFilter"), 1}});
+        }))
+        return ms;
+    auto page = HomePage(s);
+    if (!page)
+        return ms;
+    page->call(QStringLiteral("Page.enable"));
+    page->call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"), {{QStringLiteral("source"), kShownRecorder}});
+    const QString linkAt = QStringLiteral(
+        "(() => { const a = document.querySelector('a[href*=\"list?bbsId=D003\"]'); if (!a) return null;"
+        " const r = a.getBoundingClientRect(); return {x: r.left + 5, y: r.top + r.height / 2}; })()");
+    for (int i = 0; i < g_runs + 1; ++i) {
+        page->call(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), s.forum().portalHomeUrl()}});
+        if (!s.waitForScript(*page, QStringLiteral("location.href.startsWith('http://portal.') && document.readyState === 'complete'")))
+            break;
+        const QJsonObject at = page->evaluate(linkAt).toObject();
+        const qint64 t0 = QDateTime::currentMSecsSinceEpoch();
+        page->click(QPointF(at.value(QLatin1String("x")).toDouble(), at.value(QLatin1String("y")).toDouble()));
+        if (!s.waitForScript(*page, QStringLiteral("typeof window.__shownAt === 'number'"), 30000))
+            break;
+        const double shown = page->evaluate(QStringLiteral("window.__shownAt")).toDouble();
+        if (filtered && page->evaluate(ListTitlesProbe()).toArray().size() > 0) {
+            // The greyed titles are part of what was drawn: the rewrite marks them before loading.
+            const QJsonArray titles = page->evaluate(ListTitlesProbe()).toArray();
+            const bool grey = std::any_of(titles.begin(), titles.end(), [](const QJsonValue &v) {
+                return v.toObject().value(QLatin1String("color")).toString() == kGrey;
+            });
+            if (!grey)
+                std::fprintf(stderr, "e2e_bench: no greyed title on the rewritten list\n");
+        }
+        if (i > 0) // the first click warms the caches
+            ms << shown - double(t0);
+    }
+    return ms;
+}
+
+void ListClick()
+{
+    const QList<double> filtered = ListClickTimes(true);
+    const QList<double> plain = ListClickTimes(false);
+    Report("list click to greyed titles (rewritten)", filtered, "ms");
+    Report("list click to titles (no filtering)", plain, "ms");
+    if (!plain.isEmpty() && Median(plain) > 0)
+        std::printf("%-44s %8.2f\n", "ratio rewritten / no filtering", Median(filtered) / Median(plain));
+    std::fflush(stdout);
+}
+
+// Records, in the top document, when it finished loading and when the
+// comment frame got its first and last deny mark.
+const QString kMarkRecorder = QStringLiteral(R"JS(
+if (window === window.top) {
+  window.addEventListener('load', () => { window.__loadAt = Date.now(); });
+} else if (location.href.includes('commentList')) {
+  const top = window.top;
+  new MutationObserver((records) => {
+    for (const r of records) for (const n of r.addedNodes) if (n.nodeName === 'FONT') {
+      const t = Date.now();
+      if (!top.__firstMarkAt) top.__firstMarkAt = t;
+      top.__lastMarkAt = t;
+      top.__marks = (top.__marks || 0) + 1;
+    }
+  }).observe(document, {childList: true, subtree: true});
+}
+)JS");
+
+// 4. The 200-comment article with 6000 codes on the deny list.
+void ManyComments()
+{
+    const tolva::ForumData &forum = tolva::ForumData::instance();
+    QStringList codes;
+    QRandomGenerator random(7);
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    while (codes.size() < 6000 - int(forum.authors().size())) {
+        QString code;
+        for (int i = 0; i < 12; ++i)
+            code += letters.at(random.bounded(letters.size()));
+        codes << code;
+    }
+    // The real authors last: every lookup walks the whole list.
+    for (const tolva::Author &a : forum.authors())
+        codes << QString::fromStdString(a.code);
+
+    SessionOptions options;
+    options.accessibility = false;
+    KestrovaSession s(QStringLiteral("bench-comments"), options);
+    if (!Start(s, [&](KestrovaSession &k) { WriteDenyListFile(k.dataDir(), codes); }))
+        return;
+    auto page = HomePage(s);
+    if (!page)
+        return;
+    page->call(QStringLiteral("Page.enable"));
+    page->call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"), {{QStringLiteral("source"), kMarkRecorder}});
+    const QString url = s.forum().boardServerUrl()
+        + QStringLiteral("gaia/do/debate/read?bbsId=D003&articleId=%1").arg(tolva::ids::kManyCommentsArticle);
+    QList<double> first, last;
+    int marks = 0;
+    for (int i = 0; i < g_runs; ++i) {
+        page->call(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), url}});
+        if (!s.waitForScript(*page, QStringLiteral("typeof window.__loadAt === 'number' && typeof window.__lastMarkAt === 'number'"), 60000))
+            break;
+        // Settled: no new mark for a second.
+        int seen = -1;
+        WaitUntil([&] {
+            const int now = page->evaluate(QStringLiteral("window.__marks")).toInt();
+            const bool same = now == seen;
+            seen = now;
+            return same;
+        }, 30000, 1000);
+        const double load = page->evaluate(QStringLiteral("window.__loadAt")).toDouble();
+        first << page->evaluate(QStringLiteral("window.__firstMarkAt")).toDouble() - load;
+        last << page->evaluate(QStringLiteral("window.__lastMarkAt")).toDouble() - load;
+        marks = seen;
+    }
+    Report("200 comments, 6000 codes: complete to 1st mark", first, "ms");
+    Report("200 comments, 6000 codes: complete to all marks", last, "ms");
+    std::printf("%-44s %8d\n", "  marks inserted per load", marks);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
+    if (runsAt > 0 && runsAt + 1 < args.size())
+        g_runs = qMax(1, args.at(runsAt + 1).toInt());
+    if (qEnvironmentVariableIsEmpty("KESTROVA_BINARY"))
+        qputenv("KESTROVA_BINARY", KESTROVA_BENCH_PROGRAM);
+    if (qEnvironmentVariableIsEmpty("KESTROVA_FORUM_BINARY"))
+        qputenv("KESTROVA_FORUM_BINARY", KESTROVA_BENCH_FORUM);
+    std::printf("Kestrova end-to-end measurements (%d runs each; medians)\n", g_runs);
+    StartupToFirstPage();
+    MemoryWithTabs();
+    ListClick();
+    ManyComments();
+    return 0;
+}

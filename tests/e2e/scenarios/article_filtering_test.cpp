@@ -1,0 +1,121 @@
+// Scenarios: an article page whose comment frame holds a denied author's
+// comments, and a board list on an article page whose authors the program
+// must learn in the background before it can grey their titles.
+#include "e2e_fixture.h"
+
+namespace kestrova::e2e {
+namespace {
+
+using ArticleFiltering = E2eTest;
+
+TEST_F(ArticleFiltering, DeniedCommentsAndAReplyQuotingThemAreGrey)
+{
+    const tolva::Article *article = forum().article(tolva::ids::kFreeBoard, tolva::ids::kQuoteReplyArticle);
+    ASSERT_TRUE(article);
+    // The reply that quotes an earlier comment; its author stays allowed.
+    int reply = -1;
+    for (int i = 0; i < int(article->comments.size()); ++i)
+        if (article->comments[i].quotes >= 0)
+            reply = i;
+    ASSERT_GE(reply, 0);
+    const tolva::Comment &quoted = article->comments[article->comments[reply].quotes];
+    const QString denied = text(forum().authors().at(quoted.author).code);
+    ASSERT_NE(article->comments[reply].author, quoted.author);
+
+    KestrovaSession &s = makeSession();
+    ASSERT_EQ(s.prepare(), QString());
+    ASSERT_TRUE(WriteDenyListFile(s.dataDir(), {denied}));
+    ASSERT_EQ(s.launch(), QString());
+    ASSERT_TRUE(s.typeAddress(articleUrl(article->id)));
+    auto page = s.waitForPage([&](const QString &url) { return url.contains(QStringLiteral("articleId=%1").arg(article->id)); });
+    ASSERT_TRUE(page);
+
+    // Comments: every piece of the denied author's comments is grey, and in
+    // the reply exactly the quoted text is.
+    const QString quotedText = text(quoted.text);
+    QJsonArray comments;
+    const bool marked = WaitUntil(
+        [&] {
+            comments = page->evaluate(CommentsProbe()).toArray();
+            if (comments.size() != int(article->comments.size()))
+                return false;
+            for (const QJsonValue &c : comments)
+                for (const QJsonValue &p : c.toObject().value(QLatin1String("pieces")).toArray())
+                    if (p.toObject().value(QLatin1String("color")).toString() == kGrey)
+                        return true;
+            return false;
+        },
+        30000);
+    ASSERT_TRUE(marked) << "no comment was marked";
+    Pause(500); // the marks are made in one pass; let it finish before reading them all
+    comments = page->evaluate(CommentsProbe()).toArray();
+    ASSERT_EQ(comments.size(), int(article->comments.size()));
+    for (int i = 0; i < comments.size(); ++i) {
+        const tolva::Comment &c = article->comments[i];
+        const QJsonObject shown = comments.at(i).toObject();
+        QString grey;
+        QString plain;
+        for (const QJsonValue &p : shown.value(QLatin1String("pieces")).toArray()) {
+            const QJsonObject piece = p.toObject();
+            const bool isGrey = piece.value(QLatin1String("color")).toString() == kGrey;
+            (isGrey ? grey : plain) += piece.value(QLatin1String("text")).toString();
+            if (isGrey)
+                EXPECT_EQ(piece.value(QLatin1String("background")).toString(), kWhite);
+        }
+        SCOPED_TRACE(QStringLiteral("comment %1: grey \"%2\", plain \"%3\"").arg(i).arg(grey, plain).toStdString());
+        EXPECT_EQ(shown.value(QLatin1String("text")).toString().trimmed(), text(c.text));
+        if (text(forum().authors().at(c.author).code) == denied) {
+            EXPECT_EQ(grey.trimmed(), text(c.text));
+            EXPECT_TRUE(plain.trimmed().isEmpty());
+        } else if (i == reply) {
+            EXPECT_EQ(grey, quotedText);
+            EXPECT_FALSE(plain.trimmed().isEmpty());
+        } else {
+            EXPECT_TRUE(grey.isEmpty());
+        }
+    }
+    s.screenshot(QStringLiteral("comments-denied"));
+}
+
+TEST_F(ArticleFiltering, UnknownAuthorsAreLearnedInTheBackgroundAndTheirTitlesTurnGrey)
+{
+    // Among the first ten rows of page 1: one article the recommended-best
+    // list names, one it does not (its page must be read for its author).
+    const tolva::Article *inBest = forum().article(tolva::ids::kFreeBoard, 100299);
+    const tolva::Article *notInBest = forum().article(tolva::ids::kFreeBoard, tolva::ids::kFirstTenNotInBest[0]);
+    const tolva::Article *reading = forum().article(tolva::ids::kFreeBoard, 100292);
+    ASSERT_TRUE(inBest && notInBest && reading);
+    const QStringList denied = {code(*inBest), code(*notInBest)};
+    ASSERT_FALSE(denied.contains(code(*reading)));
+    // The same author's article further down (row 14) is beyond the ten rows the scan reads.
+    const tolva::Article *beyondTen = forum().article(tolva::ids::kFreeBoard, 100287);
+    ASSERT_EQ(code(*beyondTen), code(*notInBest));
+
+    KestrovaSession &s = makeSession();
+    ASSERT_EQ(s.prepare(), QString());
+    ASSERT_TRUE(WriteDenyListFile(s.dataDir(), denied));
+    ASSERT_EQ(s.launch(), QString());
+    ASSERT_TRUE(s.typeAddress(articleUrl(reading->id)));
+    auto page = s.waitForPage([&](const QString &url) { return url.contains(QStringLiteral("articleId=%1").arg(reading->id)); });
+    ASSERT_TRUE(page);
+
+    QMap<int, QJsonObject> titles;
+    const bool learned = WaitUntil(
+        [&] {
+            titles = TitlesById(page->evaluate(ListTitlesProbe()));
+            return titles.value(inBest->id).value(QLatin1String("color")).toString() == kGrey
+                && titles.value(notInBest->id).value(QLatin1String("color")).toString() == kGrey;
+        },
+        45000);
+    EXPECT_TRUE(learned) << "the titles of " << denied.join(QLatin1Char(' ')).toStdString() << " did not turn grey";
+    for (auto it = titles.begin(); it != titles.end(); ++it) {
+        if (it.key() == inBest->id || it.key() == notInBest->id)
+            continue;
+        EXPECT_NE(it.value().value(QLatin1String("color")).toString(), kGrey) << "article " << it.key();
+    }
+    EXPECT_TRUE(titles.contains(beyondTen->id));
+    s.screenshot(QStringLiteral("learned-authors"));
+}
+
+} // namespace
+} // namespace kestrova::e2e

@@ -1,0 +1,42 @@
+#pragma once
+// The fixture of the end-to-end scenarios: one session per test, named after
+// the test, with a screenshot of the display at the end of each.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "forum_data.h"
+#include "harness.h"
+#include "page_probes.h"
+
+namespace kestrova::e2e {
+
+class E2eTest : public ::testing::Test {
+protected:
+    void TearDown() override;
+
+    // Makes the session (not yet started).
+    KestrovaSession &makeSession(SessionOptions options = {});
+    KestrovaSession &session() { return *m_session; }
+
+    // Forum facts the scenarios check against.
+    static const tolva::ForumData &forum() { return tolva::ForumData::instance(); }
+    static QString code(const tolva::Article &a) { return QString::fromStdString(forum().authorOf(a).code); }
+    static QString text(const std::string &s) { return QString::fromStdString(s); }
+    // The free-debate board's list URL as the program's built-in site names it.
+    QString freeBoardListUrl() const;
+    QString articleUrl(int articleId) const;
+
+    // Ribbon commands by their button text.
+    void clickRibbon(const QString &text);
+    // "차단코드 추가": types the code into the add dialog and confirms both boxes.
+    void addDenyCodeThroughRibbon(const QString &code);
+
+    std::unique_ptr<KestrovaSession> m_session;
+};
+
+// The list titles of a page probe, by article id.
+QMap<int, QJsonObject> TitlesById(const QJsonValue &probe);
+
+} // namespace kestrova::e2e

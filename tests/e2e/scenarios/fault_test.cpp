@@ -1,0 +1,88 @@
+// Scenario: the list page the program fetches itself stalls, is cut off, or
+// its server cannot be reached. The fetch blocks the window for at most its
+// time-out; then the window answers again and the tab shows a sane page: the
+// temporary page with what arrived (nothing after a stall, part of the list
+// after a cut), or, when no connection was made, the page it showed before.
+#include <QTcpServer>
+
+#include "e2e_fixture.h"
+
+namespace kestrova::e2e {
+namespace {
+
+enum class Outcome { EmptyTempPage, PartialList, StaysWhereItWas };
+
+struct ListFault {
+    const char *name;
+    const char *forumMode; // tolva-forum --fault-list; null for none
+    bool unreachable;      // the board server's port is closed
+    Outcome outcome;
+};
+
+class ListFaults : public E2eTest, public ::testing::WithParamInterface<ListFault> {};
+
+TEST_P(ListFaults, TheWindowAnswersAgainAndTheTabShowsASanePage)
+{
+    const ListFault fault = GetParam();
+    SessionOptions options;
+    if (fault.forumMode)
+        options.forumArgs = {QStringLiteral("--fault-list"), QLatin1String(fault.forumMode)};
+    if (fault.unreachable) {
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+        options.extraEnv.insert(QStringLiteral("KESTROVA_BOARD_SERVER_URL"),
+                                QStringLiteral("http://bbs.tolva.localhost:%1/").arg(closed.serverPort()));
+    }
+    KestrovaSession &s = makeSession(options);
+    ASSERT_EQ(s.start(), QString());
+    auto home = s.waitForPage([&](const QString &url) { return url == s.forum().portalHomeUrl(); });
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(s.waitForScript(*home, QStringLiteral("document.readyState === 'complete' && !!document.querySelector('a[href*=\"list?bbsId=D003\"]')")));
+
+    // The portal's link to the free board (a forum list page, so the program fetches it).
+    const QJsonObject at = home->evaluate(QStringLiteral(
+        "(() => { const r = document.querySelector('a[href*=\"list?bbsId=D003\"]').getBoundingClientRect();"
+        " return {x: r.left + 5, y: r.top + r.height / 2}; })()")).toObject();
+    ASSERT_TRUE(home->click(QPointF(at.value(QLatin1String("x")).toDouble(), at.value(QLatin1String("y")).toDouble())));
+    // Well before the forum's stall ends (60 s) the window answers again.
+    Pause(500);
+    EXPECT_TRUE(WaitUntil([&] { return s.responds(1000); }, 40000)) << "the window does not answer";
+
+    const QString listUrl = s.forum().forumBaseUrl() + QStringLiteral("/gaia/do/debate/list?bbsId=D003");
+    if (fault.outcome == Outcome::StaysWhereItWas) {
+        Pause(1500);
+        const QList<DevToolsTarget> pages = s.pages();
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_EQ(pages.first().url, s.forum().portalHomeUrl()) << "the tab moved to " << pages.first().url.toStdString();
+        EXPECT_EQ(s.addressText().value_or(QString()), s.forum().portalHomeUrl());
+    } else {
+        auto temp = s.waitForPage([](const QString &url) { return url.endsWith(QLatin1String("/Temp.html")); }, 20000);
+        ASSERT_TRUE(temp) << "the tab did not show the temporary page";
+        ASSERT_TRUE(s.waitForScript(*temp, QStringLiteral("document.readyState === 'complete'")));
+        const int rows = temp->evaluate(ListTitlesProbe()).toArray().size();
+        if (fault.outcome == Outcome::EmptyTempPage) {
+            EXPECT_EQ(rows, 0);
+        } else {
+            EXPECT_GT(rows, 0);
+            EXPECT_LT(rows, tolva::ForumData::kRowsPerPage);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return s.addressText() == listUrl; }, 10000))
+            << s.addressText().value_or(QString()).toStdString();
+    }
+    s.screenshot(QStringLiteral("after-fault"));
+
+    // And the program goes on working: an address typed now opens.
+    const QString front = s.forum().forumBaseUrl() + QLatin1Char('/');
+    ASSERT_TRUE(s.typeAddress(front));
+    EXPECT_TRUE(s.waitForPage([&](const QString &url) { return url == front; }, 20000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forum, ListFaults,
+    ::testing::Values(ListFault{"Stall", "stall:60", false, Outcome::EmptyTempPage},
+                      ListFault{"Cut", "cut", false, Outcome::PartialList},
+                      ListFault{"Unreachable", nullptr, true, Outcome::StaysWhereItWas}),
+    [](const ::testing::TestParamInfo<ListFault> &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kestrova::e2e
