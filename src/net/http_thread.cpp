@@ -1,5 +1,7 @@
 #include "http_thread.h"
 
+#include "platform/url_encoding.h"
+
 #include <QMetaObject>
 #include <QUrl>
 
@@ -50,11 +52,6 @@ struct CHttpThread::Delivery {
         }
     };
 };
-
-QString EncodeQueryValue(const QString &value)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
-}
 
 QString BestListPath(const QString &boardId)
 {

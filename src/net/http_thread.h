@@ -86,10 +86,8 @@ private:
     std::atomic<bool> m_stopping{false};
 };
 
-// The request path of a fetch with the board id percent-encoded (everything
-// outside the unreserved characters, as UTF-8), so a board id taken from a
-// page cannot change the request.
-QString EncodeQueryValue(const QString &value);
+// The request paths of the two jobs, with the board id percent-encoded
+// (EncodeQueryValue), so a board id taken from a page cannot change the request.
 QString BestListPath(const QString &boardId);
 QString ArticlePath(const QString &boardId, qint32 articleId);
 

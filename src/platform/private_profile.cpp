@@ -149,7 +149,9 @@ void ProfileDocument::load(const QString &path)
         state = State::Unreadable;
         return;
     }
-    QByteArray data = file.read(kMaxProfileFileBytes + 1);
+    // Read what the file holds (plus one byte, to see it did not grow past
+    // the limit meanwhile) rather than reserving the largest size for every file.
+    QByteArray data = file.read(qMin<qint64>(info.size(), kMaxProfileFileBytes) + 1);
     if (data.size() > kMaxProfileFileBytes || file.error() != QFileDevice::NoError) {
         state = State::Unreadable;
         return;

@@ -16,7 +16,10 @@
 #include "net/w3_client.h"
 #include "platform/code_page.h"
 #include "platform/data_paths.h"
-#include "view/forum_hooks.h"
+#include "denylist/ui/deny_list_alert_wnd.h"
+#include "denylist/ui/deny_list_import.h"
+#include "denylist/ui/dlg_deny_list_view.h"
+#include "windows/broadcast_offer.h"
 
 namespace kestrova {
 

@@ -1,30 +1,10 @@
 #include "view/site_addresses.h"
 
 #include "app/hosts.h"
+#include "platform/url_encoding.h"
 #include "res/resource.h"
 
 namespace kestrova {
-
-QString FormUrlEncode(const QString &text)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    QString out;
-    for (const char c : text.toUtf8()) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-'
-            || u == '_' || u == '.' || u == '~')
-            out += QLatin1Char(char(u));
-        else if (u == ' ')
-            out += QLatin1Char('+');
-        else
-        {
-            out += QLatin1Char('%');
-            out += QLatin1Char(hex[u >> 4]);
-            out += QLatin1Char(hex[u & 15]);
-        }
-    }
-    return out;
-}
 
 QString ForumSubjectSearchUrl(const QString &phrase)
 {

@@ -5,9 +5,6 @@
 
 namespace kestrova {
 
-// UTF-8, percent-encoded with upper-case hex digits, blanks as "+"
-// (the way a form sends a search phrase).
-QString FormUrlEncode(const QString &text);
 // The destination of commands 32788..32796, 32812 and 32818; empty for others.
 QString SiteAddress(int commandId);
 // The forum's subject search on board D003 for a phrase.

@@ -2,7 +2,7 @@
 #include <QPointer>
 
 #include "platform/ui/prompt.h"
-#include "view/forum_hooks.h"
+#include "windows/broadcast_offer.h"
 #include "view/kestrova_view.h"
 #include "windows/dlg_movie.h"
 

@@ -10,5 +10,5 @@ int main(int argc, char **argv)
     testing::InitGoogleTest(&argc, argv);
     kestrova::test::IsolateEnvironment();
     QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    kestrova::test::ExitTestProcess(RUN_ALL_TESTS());
 }

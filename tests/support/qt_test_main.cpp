@@ -14,5 +14,5 @@ int main(int argc, char **argv)
     kestrova::test::IsolateEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    kestrova::test::ExitTestProcess(RUN_ALL_TESTS());
 }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace kestrova::test {
@@ -23,7 +25,27 @@ void IsolateEnvironment()
     qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(root + QStringLiteral("/cache")));
     qputenv("KESTROVA_DATA_DIR", QFile::encodeName(root + QStringLiteral("/kestrova-data")));
+    // Where the program and the demo forum were built, unless the caller says otherwise.
+    if (qEnvironmentVariableIsEmpty("KESTROVA_BINARY"))
+        qputenv("KESTROVA_BINARY", KESTROVA_BUILT_PROGRAM);
+    if (qEnvironmentVariableIsEmpty("KESTROVA_FORUM_BINARY"))
+        qputenv("KESTROVA_FORUM_BINARY", KESTROVA_BUILT_FORUM);
+    if (qEnvironmentVariableIsEmpty("KESTROVA_SOURCE_DIR"))
+        qputenv("KESTROVA_SOURCE_DIR", KESTROVA_SOURCE_ROOT);
     std::atexit([] { g_root.reset(); });
+}
+
+void RemoveTestRoot()
+{
+    g_root.reset();
+}
+
+void ExitTestProcess(int result)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    RemoveTestRoot();
+    std::_Exit(result);
 }
 
 QString TestRoot()

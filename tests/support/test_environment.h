@@ -8,6 +8,11 @@ namespace kestrova::test {
 // Points XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and KESTROVA_DATA_DIR
 // at fresh directories under one temporary root, removed at process exit.
 void IsolateEnvironment();
+// Removes the temporary root (also done at normal process exit).
+void RemoveTestRoot();
+// Ends the test process at once with the tests' result, after removing the
+// temporary root: teardown of engines and threads can never hang a finished run.
+[[noreturn]] void ExitTestProcess(int result);
 // The temporary root made by IsolateEnvironment().
 QString TestRoot();
 // A fresh empty directory below the root.

@@ -8,7 +8,7 @@
 #include "denylist/ui/deny_list_ctrl.h"
 #include "denylist/ui/dialog_units.h"
 #include "denylist/ui/profile_time_text.h"
-#include "filter/query_encoding.h"
+#include "platform/url_encoding.h"
 #include "frame/main_frame.h"
 #include "platform/settings_store.h"
 #include "platform/ui/prompt.h"
@@ -118,7 +118,7 @@ void CDlgDenyListView::OnViewProfile()
     // to end the key's value or add keys of its own.
     const QString code = m_wndList->GetItemText(row, 1);
     const QString url = ForumBaseUrl() + QStringLiteral("/profile/list?key=")
-        + filter::EncodeQueryValue(code) + QStringLiteral("&group_id=1");
+        + EncodeQueryValue(code) + QStringLiteral("&group_id=1");
     if (m_pFrame)
         m_pFrame->NavigateActiveTab(url);
 }

@@ -3,7 +3,6 @@
 #include "qstring_printer.h"
 
 #include "filter/article_page.h"
-#include "filter/query_encoding.h"
 
 namespace kestrova::filter {
 namespace {
@@ -79,28 +78,6 @@ TEST(FilterArticlePage, PlayerUrl)
         EXPECT_EQ(FindPlayerUrl(c.html, kPrefix), c.url);
     }
     EXPECT_EQ(FindPlayerUrl("Kestrova 방송보기 isAutoPlay", QString()), std::nullopt);
-}
-
-TEST(FilterQueryEncoding, OnlyUnreservedCharactersStayAsTheyAre)
-{
-    const struct {
-        const char *value;
-        const char *encoded;
-    } cases[] = {
-        {"Qw7RtPz3LmKa", "Qw7RtPz3LmKa"},
-        {"A-z_0.9~", "A-z_0.9~"},
-        {"a&b=c", "a%26b%3Dc"},
-        {"x#y?z/w", "x%23y%3Fz%2Fw"},
-        {"a b+c%", "a%20b%2Bc%25"},
-        {"자유", "%EC%9E%90%EC%9C%A0"},
-        {"😀", "%F0%9F%98%80"},
-        {"\r\n", "%0D%0A"},
-        {"", ""},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(EncodeQueryValue(QString::fromUtf8(c.value)), QString::fromUtf8(c.encoded));
-    }
 }
 
 } // namespace

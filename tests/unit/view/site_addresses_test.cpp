@@ -39,11 +39,3 @@ TEST(SiteAddresses, NewsPageIsABlogCategoryPageOnThePortal)
         EXPECT_TRUE(news.contains(QLatin1String(key))) << key;
     EXPECT_TRUE(news.endsWith(QStringLiteral("#ajax_history_home")));
 }
-
-TEST(SiteAddresses, FormEncodingUsesUpperCaseHexAndPlusForBlanks)
-{
-    EXPECT_EQ(FormUrlEncode(QStringLiteral("Kestrova 차단 리스트")),
-              QStringLiteral("Kestrova+%EC%B0%A8%EB%8B%A8+%EB%A6%AC%EC%8A%A4%ED%8A%B8"));
-    EXPECT_EQ(FormUrlEncode(QStringLiteral("a&b=c+d")), QStringLiteral("a%26b%3Dc%2Bd"));
-    EXPECT_EQ(FormUrlEncode(QString()), QString());
-}

@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+namespace kestrova {
+
+class CKestrovaView;
+
+// Asks whether to watch the broadcast an article links to, and on Yes opens
+// the player in a pop-up owned by the view.
+void OfferBroadcast(CKestrovaView *view, const QString &playerUrl);
+
+} // namespace kestrova
