@@ -93,8 +93,9 @@ TEST_F(WebTest, NavigationWhileTheSnapshotIsTaken)
     EXPECT_EQ(view->GetHtmlDocument()->RenderedText(), QStringLiteral("next page"));
     EXPECT_EQ(view->GetReadyState(), HtmlView::READYSTATE_COMPLETE);
     for (const auto &c : view->completions)
-        if (c.url.endsWith(QStringLiteral("/heavy")))
+        if (c.url.endsWith(QStringLiteral("/heavy"))) {
             EXPECT_TRUE(c.innerHtml.contains(QStringLiteral("row 4999"))) << "a heavy completion carries its own document";
+        }
 }
 // The renderer dies while the page is still loading (here: killed while a
 // page script spins): the load completes with an empty document, nothing waits

@@ -41,8 +41,9 @@ TEST_F(WebTest, FramesInDocumentOrderWithForeignOnesNull)
     Settle();
     EXPECT_EQ(view->completions.size(), 1);
     for (const auto &n : view->navigations)
-        if (n.url.contains(QStringLiteral("/f1")) || n.url.contains(QStringLiteral("/comments")))
+        if (n.url.contains(QStringLiteral("/f1")) || n.url.contains(QStringLiteral("/comments"))) {
             EXPECT_FALSE(n.topLevel);
+        }
 }
 
 TEST_F(WebTest, FrameCompletingAfterThePageIsReportedWithItsUrl)
@@ -89,8 +90,9 @@ TEST_F(WebTest, CancelledFrameNavigationIsNotLoaded)
     HtmlDocument *doc = view->GetHtmlDocument();
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(doc->EmbeddedObjectCount(), 2);
-    if (HtmlDocument *blocked = doc->EmbeddedObject(0))
+    if (HtmlDocument *blocked = doc->EmbeddedObject(0)) {
         EXPECT_FALSE(blocked->RenderedText().contains(QStringLiteral("must not load")));
+    }
     ASSERT_NE(doc->EmbeddedObject(1), nullptr);
     EXPECT_EQ(doc->EmbeddedObject(1)->RenderedText(), QStringLiteral("loaded"));
     EXPECT_EQ(view->GetLocationURL(), server.url(QStringLiteral("/page")));

@@ -57,9 +57,10 @@ TEST_F(WebTest, FindAndMarkTable)
 
     const DocumentSnapshot live = FreshSnapshot(*view);
     for (const Case &c : cases)
-        if (!c.expected.isEmpty())
+        if (!c.expected.isEmpty()) {
             EXPECT_TRUE(live.innerHtml.contains(c.expected))
                 << c.text.toStdString() << "\n" << live.innerHtml.toStdString();
+        }
     EXPECT_EQ(live.innerHtml.count(QStringLiteral("<FONT")), 9);
     EXPECT_EQ(live.texts.join(QString()), textBefore) << "marking changes no text";
     EXPECT_EQ(view->completions.size(), 1) << "marking does not reload the page";

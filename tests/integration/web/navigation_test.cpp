@@ -60,8 +60,9 @@ TEST_F(WebTest, CancelledPageNavigationKeepsTheDocument)
         return s;
     }();
     for (const auto &n : view->navigations)
-        if (n.cancelled)
+        if (n.cancelled) {
             EXPECT_TRUE(n.topLevel);
+        }
     Settle();
     EXPECT_EQ(server.requestCount(QStringLiteral("/gaia/do/debate/list")), 0);
     EXPECT_EQ(view->completions.size(), 1) << "a cancelled navigation completes nothing";
