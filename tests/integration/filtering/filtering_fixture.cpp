@@ -1,0 +1,304 @@
+#include "filtering_fixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "app/hosts.h"
+#include "platform/settings_store.h"
+#include "res/resource.h"
+#include "test_environment.h"
+#include "view/address_combo.h"
+
+namespace kestrova::test {
+
+// --- the forum ----------------------------------------------------------------
+
+ForumEnvironment::ForumEnvironment(QStringList args, bool refuseConnections)
+    : m_args(std::move(args))
+    , m_refuseConnections(refuseConnections)
+{
+}
+
+DemoForum &ForumEnvironment::forum()
+{
+    static DemoForum instance;
+    return instance;
+}
+
+void ForumEnvironment::SetUp()
+{
+    ASSERT_TRUE(forum().start(m_args)) << "the demo forum did not start (KESTROVA_FORUM_BINARY)";
+    forum().exportHostEnvironment();
+    if (m_refuseConnections)
+        forum().stop();
+}
+
+void ForumEnvironment::TearDown()
+{
+    forum().stop();
+}
+
+// --- forum data and addresses ---------------------------------------------------
+
+const tolva::ForumData &Data()
+{
+    return tolva::ForumData::instance();
+}
+
+QString SerialisedText(const std::string &text)
+{
+    QString s = Q(text);
+    s.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    s.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    s.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    return s;
+}
+
+QString AuthorOf(int articleId)
+{
+    return Q(Data().authorCodeOf(tolva::ids::kFreeBoard, articleId));
+}
+
+std::vector<const tolva::Article *> PageArticles(int pageNo)
+{
+    return Data().pageRows(*Data().board(tolva::ids::kFreeBoard), pageNo);
+}
+
+QString ListUrl(const QString &boardId)
+{
+    return ForumBaseUrl() + QStringLiteral("/gaia/do/debate/list?bbsId=") + boardId;
+}
+
+QString ArticleUrl(int articleId, const QString &boardId)
+{
+    const tolva::Board *board = Data().board(boardId.toStdString());
+    const int page = board ? Data().pageOf(*board, articleId) : 1;
+    return ForumBaseUrl() + QStringLiteral("/gaia/do/debate/read?bbsId=%1&articleId=%2&pageNo=%3").arg(boardId).arg(articleId).arg(page);
+}
+
+QString BestPageUrl(const QString &boardId)
+{
+    return ForumBaseUrl() + QStringLiteral("/gaia/do/debate/agreeBasedBestArticleContent?bbsId=") + boardId;
+}
+
+QString ProfileUrl(const QString &code, bool withGroupId)
+{
+    return ForumBaseUrl() + QStringLiteral("/profile/list?key=") + code
+        + (withGroupId ? QStringLiteral("&group_id=1") : QString());
+}
+
+QString RewriteFont(bool wholeWhite)
+{
+    return wholeWhite ? QStringLiteral("<FONT color=#FFFFFF>") : QStringLiteral("<FONT color=#DFDFDF>");
+}
+
+QString MarkFont(bool wholeWhite)
+{
+    return wholeWhite ? QStringLiteral("<FONT color=#FFFFFF style=background-color:white>")
+                      : QStringLiteral("<FONT color=#DFDFDF style=background-color:white>");
+}
+
+QList<ShownRow> ShownRows(const QString &pageHtml, const QString &numberTag, const QString &subjectTag)
+{
+    QList<ShownRow> rows;
+    qsizetype pos = pageHtml.indexOf(QStringLiteral("게시판 리스트"));
+    while (pos >= 0 && (pos = pageHtml.indexOf(numberTag, pos)) >= 0) {
+        pos += numberTag.size();
+        const qsizetype numberEnd = pageHtml.indexOf(QLatin1Char('<'), pos);
+        const qsizetype subject = numberEnd < 0 ? -1 : pageHtml.indexOf(subjectTag, numberEnd);
+        const qsizetype tagEnd = subject < 0 ? -1 : pageHtml.indexOf(QLatin1Char('>'), subject + subjectTag.size());
+        const qsizetype linkEnd = tagEnd < 0 ? -1 : pageHtml.indexOf(QStringLiteral("</A>"), tagEnd);
+        if (linkEnd < 0)
+            break;
+        rows.append({pageHtml.mid(pos, numberEnd - pos).toInt(), pageHtml.mid(tagEnd + 1, linkEnd - tagEnd - 1)});
+        pos = linkEnd;
+    }
+    return rows;
+}
+
+QString ExpectedLinkMarkup(const std::string &title, bool rewriteGrey, int marks, bool wholeWhite)
+{
+    QString markup = SerialisedText(title);
+    for (int i = 0; i < marks; ++i)
+        markup = MarkFont(wholeWhite) + markup + kFontEnd;
+    if (rewriteGrey)
+        markup = RewriteFont(wholeWhite) + markup + kFontEnd;
+    return markup;
+}
+
+void ExpectRows(const QList<ShownRow> &rows, const std::vector<const tolva::Article *> &articles,
+                const std::function<QString(const tolva::Article &)> &expected)
+{
+    ASSERT_EQ(size_t(rows.size()), articles.size());
+    for (size_t i = 0; i < articles.size(); ++i) {
+        EXPECT_EQ(rows[qsizetype(i)].articleId, articles[i]->id) << "row " << i;
+        EXPECT_EQ(rows[qsizetype(i)].linkMarkup, expected(*articles[i])) << "article " << articles[i]->id;
+    }
+}
+
+// --- waiting for the engine ----------------------------------------------------------
+
+bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+web::DocumentSnapshot LiveSnapshot(web::HtmlView &view)
+{
+    // Shared state: an answer that comes after the time-out must not write to a dead frame.
+    auto state = std::make_shared<std::pair<bool, web::DocumentSnapshot>>();
+    view.TakeSnapshot([state](const web::DocumentSnapshot &snapshot) {
+        state->second = snapshot;
+        state->first = true;
+    });
+    WaitUntil([&] { return state->first; }, 15000);
+    return state->second;
+}
+
+// --- the running program ---------------------------------------------------------------
+
+void FilteringTest::SetUp()
+{
+    // Fresh settings and data for every test, also when one process runs several.
+    qputenv("KESTROVA_DATA_DIR", MakeTempDir(QStringLiteral("data")).toLocal8Bit());
+    WriteWorkspaceInt(QStringLiteral("UseNewTab"), 1);
+    WriteWorkspaceInt(QStringLiteral("UseWebFilter"), 0);
+    WriteWorkspaceInt(QStringLiteral("WholeWhite"), 0);
+    WriteWorkspaceInt(QStringLiteral("UseAutoProfile"), 0);
+
+    // Questions (deny-list blocks, broadcasts) are answered No and recorded.
+    SetPromptAnswerer([this](const PromptRequest &request) {
+        prompts.push_back(request);
+        return request.buttons == PromptButtons::Ok ? PromptResult::Ok : PromptResult::No;
+    });
+
+    app = std::make_unique<CKestrovaApp>();
+    ASSERT_TRUE(app->InitInstance());
+    frame = app->mainFrame();
+    ASSERT_NE(frame, nullptr);
+    view = frame->activeView();
+    ASSERT_NE(view, nullptr);
+
+    // Watch what goes to the fetch thread and what comes back as marking.
+    auto post = frame->postJob;
+    frame->postJob = [this, post](const FetchJob &job) {
+        jobs.push_back(job);
+        if (post)
+            post(job);
+    };
+    auto mark = frame->markDeniedTitles;
+    frame->markDeniedTitles = [this, mark](const QString &boardId) {
+        markCalls << boardId;
+        if (mark)
+            mark(boardId);
+    };
+    QObject::connect(view, &web::HtmlView::documentCompleted, view, [this](const QString &url) {
+        const web::HtmlDocument *doc = view->GetHtmlDocument();
+        completions.append({url, doc ? doc->RootInnerHtml() : QString()});
+        // A copy: the callback may replace itself.
+        if (const auto callback = onCompletion)
+            callback(completions.last());
+    });
+    // The first tab starts on the portal's home page.
+    ASSERT_TRUE(WaitUntil([&] { return !completions.isEmpty(); }, 30000)) << "the first tab never completed";
+}
+
+void FilteringTest::TearDown()
+{
+    onCompletion = nullptr;
+    SetPromptAnswerer({});
+    if (frame)
+        frame->close();
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void FilteringTest::SetUseWebFilter(bool on)
+{
+    if ((app->UseWebFilter != 0) != on)
+        frame->OnCommand(res::ID_USE_WEB_FILTER);
+    ASSERT_EQ(app->UseWebFilter != 0, on);
+}
+
+void FilteringTest::SetWholeWhite(bool on)
+{
+    if ((app->WholeWhite != 0) != on)
+        frame->OnCommand(res::ID_WHOLE_WHITE);
+    ASSERT_EQ(app->WholeWhite != 0, on);
+}
+
+void FilteringTest::Deny(const QString &code)
+{
+    frame->AddDenied(DenyListEntry{code, QString(), 0});
+}
+
+bool FilteringTest::Open(const QString &url, const QString &completesAs)
+{
+    const int from = int(completions.size());
+    view->Navigate2(url);
+    return WaitForCompletion(completesAs.isEmpty() ? url : completesAs, from) >= 0;
+}
+
+int FilteringTest::WaitForCompletion(const QString &url, int from, int timeoutMs)
+{
+    int found = -1;
+    WaitUntil(
+        [&] {
+            for (int i = from; i < completions.size(); ++i)
+                if (completions[i].url == url)
+                    return (found = i) >= 0;
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
+int FilteringTest::MarkCalls(const QString &boardId) const
+{
+    return int(markCalls.count(boardId));
+}
+
+bool FilteringTest::WaitForMarkCalls(const QString &boardId, int count, int timeoutMs)
+{
+    return WaitUntil([&] { return MarkCalls(boardId) >= count; }, timeoutMs);
+}
+
+web::DocumentSnapshot FilteringTest::WaitForLive(const std::function<bool(const web::DocumentSnapshot &)> &done,
+                                                int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    web::DocumentSnapshot snapshot = LiveSnapshot(*view);
+    while (!done(snapshot) && timer.elapsed() < timeoutMs) {
+        WaitUntil([] { return false; }, 50);
+        snapshot = LiveSnapshot(*view);
+    }
+    return snapshot;
+}
+
+std::vector<FetchJob> FilteringTest::JobsOfKind(int kind) const
+{
+    std::vector<FetchJob> result;
+    for (const FetchJob &job : jobs)
+        if (job.kind == kind)
+            result.push_back(job);
+    return result;
+}
+
+QString FilteringTest::AddressText() const
+{
+    return frame->addressCombo() ? frame->addressCombo()->currentText() : QString();
+}
+
+} // namespace kestrova::test
