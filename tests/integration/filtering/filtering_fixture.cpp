@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include "app/hosts.h"
 #include "platform/settings_store.h"
@@ -285,6 +287,11 @@ web::DocumentSnapshot FilteringTest::WaitForLive(const std::function<bool(const 
         snapshot = LiveSnapshot(*view);
     }
     return snapshot;
+}
+
+void FilteringTest::RunInPage(const QString &script)
+{
+    view->engineView()->page()->runJavaScript(script, 0);
 }
 
 std::vector<FetchJob> FilteringTest::JobsOfKind(int kind) const

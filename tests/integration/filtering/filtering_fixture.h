@@ -128,6 +128,9 @@ protected:
     web::DocumentSnapshot WaitForLive(const std::function<bool(const web::DocumentSnapshot &)> &done,
                                       int timeoutMs = 10000);
 
+    // Runs a script in the page's own world (as the user's clicks would act).
+    void RunInPage(const QString &script);
+
     // The jobs of one kind posted to the fetch thread, in order.
     std::vector<FetchJob> JobsOfKind(int kind) const;
     QString AddressText() const;

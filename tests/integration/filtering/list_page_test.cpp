@@ -119,6 +119,53 @@ TEST_F(FilteringListPage, WebFilterMarksTheLoadedListUnderItsOwnAddress)
                [&](const tolva::Article &a) { return ExpectedLinkMarkup(a.title, false, marksOf(a)); });
 }
 
+struct LinkCase {
+    const char *name;
+    const char *script;  // what the user does on the rewritten page
+    const char *subject; // the title search of the list that follows
+    int pageNo;
+};
+
+void PrintTo(const LinkCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class FilteringRewrittenLinks : public FilteringTest, public ::testing::WithParamInterface<LinkCase> {};
+
+// The rewritten page's links and its search form lead to the board server,
+// where the tab takes them over again.
+TEST_P(FilteringRewrittenLinks, ListsReachedFromTheRewrittenPageAreRewrittenToo)
+{
+    const LinkCase c = GetParam();
+    const std::set<QString> denied = DeniedCodes();
+    for (const QString &code : denied)
+        Deny(code);
+    ASSERT_TRUE(Open(ListUrl(), TempPageUrl()));
+
+    const int from = int(completions.size());
+    RunInPage(QString::fromUtf8(c.script));
+    ASSERT_GE(WaitForCompletion(TempPageUrl(), from), 0);
+    const QString prefix = BoardServerUrl() + QStringLiteral("gaia/do/debate/list?bbsId=D003");
+    EXPECT_TRUE(view->m_listUrl.startsWith(prefix)) << view->m_listUrl.toStdString();
+    EXPECT_EQ(AddressText(), view->m_listUrl);
+
+    const tolva::Board &board = *Data().board(ids::kFreeBoard);
+    const std::vector<const tolva::Article *> rows = Data().pageRows(board, c.pageNo, c.subject);
+    ASSERT_FALSE(rows.empty());
+    ExpectRows(ShownRows(completions.last().innerHtml), rows, [&](const tolva::Article &a) {
+        return ExpectedLinkMarkup(a.title, WrittenBy(a, denied), 0);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilteringRewrittenLinks,
+    ::testing::Values(LinkCase{"PageLink", "document.querySelector('.paging a').click();", "", 2},
+                      LinkCase{"SearchForm",
+                               "var f = document.forms.searchForm; f.searchValue.value = '재택근무'; f.submit();",
+                               "재택근무", 1}),
+    [](const ::testing::TestParamInfo<LinkCase> &info) { return std::string(info.param.name); });
+
 TEST_F(FilteringListPage, ReloadFetchesAndRewritesAgain)
 {
     const QString first = AuthorOf(100298);
