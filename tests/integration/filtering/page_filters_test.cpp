@@ -2,6 +2,7 @@
 // of an article, the best-article page, and the profile page.
 #include <QDateTime>
 
+#include "app/hosts.h"
 #include "filtering_fixture.h"
 
 namespace kestrova::test {
@@ -61,6 +62,34 @@ TEST_F(FilteringComments, DeniedCommentsAreGreyedInTheCommentFrame)
     for (const tolva::Comment *c : {&quoted, &angles, &greater})
         EXPECT_FALSE(live.innerHtml.contains(mark + SerialisedText(c->text)));
     EXPECT_EQ(view->m_authorCode, AuthorOf(ids::kQuoteReplyArticle));
+}
+
+// A comment list that loads again in its frame after the article page has
+// completed reaches the page handling with the frame's address and is
+// filtered in its new document, once.
+TEST_F(FilteringComments, CommentListReloadedInItsFrameIsFilteredAgain)
+{
+    const tolva::Article &article = *Data().article(ids::kFreeBoard, ids::kQuoteReplyArticle);
+    const tolva::Comment &angles = article.comments[5];
+    Deny(Q(Data().authors().at(size_t(angles.author)).code));
+    ASSERT_TRUE(Open(ArticleUrl(ids::kQuoteReplyArticle)));
+    const QString marked = MarkFont(false) + SerialisedText(angles.text) + kFontEnd;
+    const web::DocumentSnapshot first = WaitForLive(
+        [&](const web::DocumentSnapshot &s) { return s.frames.size() == 3 && s.frames[2].innerHtml.contains(marked); });
+    ASSERT_EQ(first.frames.size(), 3u);
+    ASSERT_EQ(first.frames[2].innerHtml.count(QStringLiteral("<FONT")), 1);
+
+    const QString frameUrl = ForumBaseUrl()
+        + QStringLiteral("/gaia/do/debate/commentList?bbsId=D003&articleId=%1").arg(ids::kQuoteReplyArticle);
+    const int from = int(completions.size());
+    RunInPage(QStringLiteral("document.querySelector('iframe.comment_frame').contentWindow.location.reload();"));
+    ASSERT_GE(WaitForCompletion(frameUrl, from), 0);
+    EXPECT_EQ(view->m_currentUrl, frameUrl);
+    const web::DocumentSnapshot again = WaitForLive(
+        [&](const web::DocumentSnapshot &s) { return s.frames.size() == 3 && s.frames[2].innerHtml.contains(marked); });
+    ASSERT_EQ(again.frames.size(), 3u);
+    EXPECT_EQ(again.frames[2].innerHtml.count(QStringLiteral("<FONT")), 1) << again.frames[2].innerHtml.toStdString();
+    EXPECT_TRUE(again.frames[2].innerHtml.contains(QStringLiteral("<DD class=Cmt_body>") + marked));
 }
 
 class FilteringBestPage : public FilteringTest, public ::testing::WithParamInterface<bool> {};
