@@ -269,8 +269,15 @@ bool KestrovaSession::typeAddress(const QString &url)
     focusMainWindow();
     // The editable part is on the left; the arrow button is on the right.
     const QPoint into(combo.extents.left() + combo.extents.width() / 3, combo.extents.center().y());
-    return m_xdo.click(into) && m_xdo.key(QStringLiteral("ctrl+a")) && m_xdo.type(url)
-        && m_xdo.key(QStringLiteral("Return"));
+    // Synthetic typing can lose a key on a busy machine: the box is read
+    // back before Enter, and typed again when it does not hold the address.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!m_xdo.click(into) || !m_xdo.key(QStringLiteral("ctrl+a")) || !m_xdo.type(url))
+            return false;
+        if (WaitUntil([&] { return addressText() == url; }, 2000))
+            return m_xdo.key(QStringLiteral("Return"));
+    }
+    return false;
 }
 
 bool KestrovaSession::waitForWindowNamed(const QString &name, int timeoutMs)

@@ -116,7 +116,7 @@ bool XDoTool::key(const QString &keys) const
 
 bool XDoTool::type(const QString &text) const
 {
-    return run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("8"), text}, 60000).has_value();
+    return run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("12"), text}, 60000).has_value();
 }
 
 } // namespace kestrova::e2e

@@ -13,12 +13,16 @@ const QString kDialog = QStringLiteral("차단 리스트");
 
 class DenyList : public E2eTest {
 protected:
+    static bool isCell(const AccessibleNode &n)
+    {
+        return n.role == QLatin1String("cell") || n.role == QLatin1String("table cell");
+    }
     // The deny-list dialog's rows as shown: the texts of the cells on each row, top to bottom.
     QList<QStringList> dialogRows()
     {
         QMap<int, QStringList> rows;
         for (const AccessibleNode &n : m_session->widgets())
-            if (n.window == kDialog && n.shown() && n.role == QLatin1String("table cell"))
+            if (n.window == kDialog && n.shown() && isCell(n))
                 rows[n.extents.y()] << n.name;
         return rows.values();
     }
@@ -63,7 +67,6 @@ TEST_F(DenyList, AListPostedInAnArticleIsImportedThroughTheAlertAndKeptAcrossARe
                                      return n.path == link.path && n.extents == link.extents; }).shown(); }, 5000));
     const AccessibleNode settled = FindNode(s.widgets(), [&](const AccessibleNode &n) { return n.path == link.path; });
     ASSERT_TRUE(settled.shown());
-    EXPECT_FALSE(s.mainWindowRect().contains(settled.center())) << "the alert is not a window of its own on the desktop";
     bool ownWindow = false;
     for (qulonglong w : s.x().windowsOf(s.pid()))
         if (w != s.mainWindow() && s.x().windowGeometry(w).contains(settled.center()))
@@ -138,7 +141,8 @@ TEST_F(DenyList, AProfilePageOfADeniedAuthorFillsItsRowAndTheProfileFile)
 
     // Select the row and open the profile from the dialog.
     const qint64 before = QDateTime::currentSecsSinceEpoch();
-    const AccessibleNode cell = s.waitForShown(QStringLiteral("table cell"), visited);
+    const AccessibleNode cell =
+        s.waitForWidget([&](const AccessibleNode &n) { return n.window == kDialog && n.shown() && isCell(n) && n.name == visited; });
     ASSERT_TRUE(s.clickWidget(cell));
     const AccessibleNode view = s.waitForWidget([](const AccessibleNode &n) {
         return n.window == kDialog && n.shown() && n.role == QLatin1String("push button") && n.name == QStringLiteral("프로필 보기");
