@@ -110,9 +110,9 @@ void MemoryWithTabs()
         60000);
     Pause(5000);
     const TreeMemory ten = MeasureProcessTree(s.pid());
-    std::printf("%-44s %zd tabs, %d processes, RSS %lld MiB, PSS %lld MiB\n", "memory with 1 tab", qsizetype(1), one.processes,
+    std::printf("%-44s %d tabs, %d processes, RSS %lld MiB, PSS %lld MiB\n", "memory", 1, one.processes,
                 one.rssKiB / 1024, one.pssKiB / 1024);
-    std::printf("%-44s %zd tabs, %d processes, RSS %lld MiB, PSS %lld MiB\n", "memory with 10 tabs", s.pages().size(),
+    std::printf("%-44s %d tabs, %d processes, RSS %lld MiB, PSS %lld MiB\n", "memory", int(s.pages().size()),
                 ten.processes, ten.rssKiB / 1024, ten.pssKiB / 1024);
     std::fflush(stdout);
 }
