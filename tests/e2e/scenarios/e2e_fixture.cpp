@@ -15,9 +15,10 @@ void E2eTest::TearDown()
 KestrovaSession &E2eTest::makeSession(SessionOptions options)
 {
     const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_session = std::make_unique<KestrovaSession>(QString::fromUtf8(info->test_suite_name()) + QLatin1Char('.')
-                                                      + QString::fromUtf8(info->name()),
-                                                  std::move(options));
+    // One artefact folder per test; parameterised names hold '/'.
+    QString name = QString::fromUtf8(info->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(info->name());
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    m_session = std::make_unique<KestrovaSession>(name, std::move(options));
     return *m_session;
 }
 

@@ -19,6 +19,12 @@ struct ListFault {
     Outcome outcome;
 };
 
+// Names the case in test listings.
+void PrintTo(const ListFault &fault, std::ostream *os)
+{
+    *os << fault.name;
+}
+
 class ListFaults : public E2eTest, public ::testing::WithParamInterface<ListFault> {};
 
 TEST_P(ListFaults, TheWindowAnswersAgainAndTheTabShowsASanePage)
