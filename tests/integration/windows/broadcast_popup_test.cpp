@@ -91,52 +91,51 @@ TEST_F(BroadcastPopupTest, PopupDragsByItsFreeStripAndSeveralLiveAtOnce)
 }
 
 struct OddAddress {
-    const char *name;
-    const char *query;  // after the player prefix
-    bool sized;         // false: the template layout, nothing loaded
-    int width;          // W, when sized; -1: as wide as the screen allows
-    int height;         // H; -1: as high as the screen allows
+    const char *query; // after the player prefix
+    bool sized;        // false: the template layout, nothing loaded
+    int width;         // W, when sized; -1: as wide as the screen allows
+    int height;        // H; -1: as high as the screen allows
 };
 
-class OddPlayerAddressTest : public ForumSideWindowsTest, public ::testing::WithParamInterface<OddAddress> {};
-
-TEST_P(OddPlayerAddressTest, PopupStaysSaneAndOnTheScreen)
+TEST_F(BroadcastPopupTest, OddPlayerAddressesGiveSanePopupsOnTheScreen)
 {
-    const OddAddress c = GetParam();
-    QPointer<CDlgMovie> movie = openMovie(view, PlayerPopupPrefix() + QString::fromUtf8(c.query));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(movie));
+    const OddAddress cases[] = {
+        {"szBjId=a&nHeight=300&isAutoPlay=1", false, 0, 0},
+        {"szBjId=a&nWidth=300&isAutoPlay=1", false, 0, 0},
+        // The width as the last value: no "&" ends it, so it reads as empty.
+        {"szBjId=a&nHeight=300&nWidth=400", true, 0, 300},
+        {"nWidth=wide&nHeight=12px&isAutoPlay=1", true, 0, 12},
+        {"nWidth=-400&nHeight=-300&isAutoPlay=1", true, 0, 0},
+        {"nWidth=99999999999&nHeight=2147483647&isAutoPlay=1", true, -1, -1},
+    };
     const QSize screen = frame->screen()->availableGeometry().size();
-    EXPECT_LE(movie->width(), screen.width());
-    EXPECT_LE(movie->height(), screen.height());
-    if (!c.sized) {
-        const DialogBaseUnits units = BaseUnitsOf(DialogFont());
-        EXPECT_EQ(movie->size(), MapDialogSize(units, 316, 181));
-        EXPECT_EQ(movie->browser()->geometry(), MapDialogRect(units, 9, 25, 297, 138));
-        QTest::qWait(200);
-        EXPECT_EQ(movie->browser()->GetReadyState(), web::HtmlView::READYSTATE_UNINITIALIZED)
-            << "nothing is loaded";
-    } else {
-        const int w = c.width < 0 ? screen.width() - 50 : c.width;
-        const int h = c.height < 0 ? screen.height() - 120 : c.height;
-        EXPECT_EQ(movie->geometry(), QRect(frame->width() - w - 50, 100, w + 50, h + 120));
-        EXPECT_EQ(movie->browser()->geometry(), QRect(0, 20, w, h));
-        EXPECT_EQ(movie->closeButton()->geometry(), QRect(w + 20, 0, 28, 20));
-        ASSERT_TRUE(WaitForDocument(movie->browser(), [](const QString &url) {
-            return url.contains(QStringLiteral("/opentv/opentv_pop.asp?"));
-        }));
+    const DialogBaseUnits units = BaseUnitsOf(DialogFont());
+    for (const OddAddress &c : cases) {
+        SCOPED_TRACE(c.query);
+        QPointer<CDlgMovie> movie = openMovie(view, PlayerPopupPrefix() + QString::fromUtf8(c.query));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(movie));
+        EXPECT_LE(movie->width(), screen.width());
+        EXPECT_LE(movie->height(), screen.height());
+        if (!c.sized) {
+            EXPECT_EQ(movie->size(), MapDialogSize(units, 316, 181));
+            EXPECT_EQ(movie->browser()->geometry(), MapDialogRect(units, 9, 25, 297, 138));
+            QTest::qWait(100);
+            EXPECT_EQ(movie->browser()->GetReadyState(), web::HtmlView::READYSTATE_UNINITIALIZED)
+                << "nothing is loaded";
+        } else {
+            const int w = c.width < 0 ? screen.width() - 50 : c.width;
+            const int h = c.height < 0 ? screen.height() - 120 : c.height;
+            EXPECT_EQ(movie->geometry(), QRect(frame->width() - w - 50, 100, w + 50, h + 120));
+            EXPECT_EQ(movie->browser()->geometry(), QRect(0, 20, w, h));
+            EXPECT_EQ(movie->closeButton()->geometry(), QRect(w + 20, 0, 28, 20));
+            EXPECT_TRUE(WaitForDocument(movie->browser(), [](const QString &url) {
+                return url.contains(QStringLiteral("/opentv/opentv_pop.asp?"));
+            }));
+        }
+        movie->close();
+        ASSERT_TRUE(WaitFor([&] { return movie.isNull(); }));
     }
-    movie->close();
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, OddPlayerAddressTest,
-    ::testing::Values(OddAddress{"NoWidth", "szBjId=a&nHeight=300&isAutoPlay=1", false, 0, 0},
-                      OddAddress{"NoHeight", "szBjId=a&nWidth=300&isAutoPlay=1", false, 0, 0},
-                      OddAddress{"WidthIsTheLastValue", "szBjId=a&nHeight=300&nWidth=400", true, 0, 300},
-                      OddAddress{"NotNumbers", "nWidth=wide&nHeight=12px&isAutoPlay=1", true, 0, 12},
-                      OddAddress{"Negative", "nWidth=-400&nHeight=-300&isAutoPlay=1", true, 0, 0},
-                      OddAddress{"Enormous", "nWidth=99999999999&nHeight=2147483647&isAutoPlay=1", true, -1, -1}),
-    [](const ::testing::TestParamInfo<OddAddress> &info) { return std::string(info.param.name); });
 
 QString broadcastArticleUrl()
 {

@@ -117,6 +117,11 @@ struct RefreshCase {
     int refreshes;
 };
 
+void PrintTo(const RefreshCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class RecomRefreshTest : public ForumSideWindowsTest, public ::testing::WithParamInterface<RefreshCase> {};
 
 TEST_P(RecomRefreshTest, HoversRefreshTheListAtMostEveryNinetySeconds)

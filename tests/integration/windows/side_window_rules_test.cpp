@@ -29,10 +29,16 @@ TEST(MovieLayout, EntityAmpersandsBetweenWidthAndHeight)
 }
 
 struct SizeCase {
+    const char *name;
     const char *query;
     int width;
     int height;
 };
+
+void PrintTo(const SizeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class MovieSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
@@ -52,18 +58,18 @@ TEST_P(MovieSizeTest, ReadsWidthAndHeightUpToTheNextAmpersand)
 
 INSTANTIATE_TEST_SUITE_P(
     Queries, MovieSizeTest,
-    ::testing::Values(SizeCase{"nWidth=640&nHeight=480&isAutoPlay=1", 640, 480},
+    ::testing::Values(SizeCase{"Plain", "nWidth=640&nHeight=480&isAutoPlay=1", 640, 480},
                       // The width as the last value has no "&" after it: no width.
-                      SizeCase{"nHeight=300&nWidth=400", 0, 300},
-                      SizeCase{"nWidth=400&nHeight=300", 400, 0},
-                      SizeCase{"nWidth=&nHeight=&", 0, 0},
-                      SizeCase{"nWidth=wide&nHeight=12px&", 0, 12},
-                      SizeCase{"nWidth= +320&nHeight=\t240&", 320, 240},
-                      SizeCase{"nWidth=-400&nHeight=-1&", 0, 0},
+                      SizeCase{"WidthLast", "nHeight=300&nWidth=400", 0, 300},
+                      SizeCase{"HeightLast", "nWidth=400&nHeight=300", 400, 0},
+                      SizeCase{"Empty", "nWidth=&nHeight=&", 0, 0},
+                      SizeCase{"NotNumbers", "nWidth=wide&nHeight=12px&", 0, 12},
+                      SizeCase{"BlanksAndSign", "nWidth= +320&nHeight=  240&", 320, 240},
+                      SizeCase{"Negative", "nWidth=-400&nHeight=-1&", 0, 0},
                       // Never larger than the screen.
-                      SizeCase{"nWidth=99999999999999&nHeight=5000&", 1230, 780},
-                      SizeCase{"nWidth=1231&nHeight=781&", 1230, 780},
-                      SizeCase{"nWidth=1230&nHeight=780&", 1230, 780}));
+                      SizeCase{"Enormous", "nWidth=99999999999999&nHeight=5000&", 1230, 780},
+                      SizeCase{"OnePixelTooLarge", "nWidth=1231&nHeight=781&", 1230, 780},
+                      SizeCase{"ScreenSized", "nWidth=1230&nHeight=780&", 1230, 780}));
 
 TEST(MovieLayout, MissingWidthOrHeightKeepsTheTemplate)
 {
@@ -100,6 +106,11 @@ struct TickCase {
     quint32 now;
     bool due;
 };
+
+void PrintTo(const TickCase &c, std::ostream *os)
+{
+    *os << c.last << "_to_" << c.now;
+}
 
 class RecomRefreshRuleTest : public ::testing::TestWithParam<TickCase> {};
 

@@ -1,8 +1,7 @@
 #include "side_windows_fixture.h"
 
 #include <QApplication>
-#include <QCursor>
-#include <QScreen>
+#include <QWindow>
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
@@ -63,9 +62,6 @@ QVariant EvaluateInPage(web::HtmlView *view, const QString &script)
 
 void SideWindowsTest::SetUp()
 {
-    // The pointer starts in a corner, where no window of the test appears under it.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        QCursor::setPos(screen->geometry().bottomRight() - QPoint(1, 1));
     SetPromptAnswerer([this](const PromptRequest &request) {
         prompts.push_back(request);
         if (request.buttons == PromptButtons::Ok)
@@ -110,10 +106,27 @@ CDlgExpRecom *SideWindowsTest::list() const
 
 bool SideWindowsTest::PointAt(QWidget *widget, const QPoint &pos)
 {
-    QCursor::setPos(widget->mapToGlobal(pos));
-    if (!WaitFor([widget] { return widget->underMouse(); }, 10000))
+    // The window system's reports of this process, in the order a display
+    // sends them (leave the old window, enter the new one, motion); the
+    // pointer of the display, which other tests may share, stays where it is.
+    QWindow *window = widget->window()->windowHandle();
+    if (!window)
         return false;
-    QCoreApplication::processEvents();
+    const QPoint global = widget->mapToGlobal(pos);
+    const QPointF local = window->mapFromGlobal(global);
+    if (m_pointerWindow != window) {
+        if (m_pointerWindow) {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(m_pointerWindow, &leave);
+        }
+        QEnterEvent enter(local, local, global);
+        QCoreApplication::sendEvent(window, &enter);
+        m_pointerWindow = window;
+    }
+    // Delivered at once: the handlers have run when this returns. (Whether
+    // the widget still counts as under the mouse is not asked: on a display
+    // shared with other tests, the real pointer's crossings arrive too.)
+    QTest::mouseMove(window, local.toPoint());
     return true;
 }
 

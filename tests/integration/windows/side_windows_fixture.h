@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QPoint>
+#include <QPointer>
+#include <QWindow>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -44,8 +46,7 @@ protected:
     void ToggleRecom() { frame->OnCommand(32826); }
     CDlgNewRecom *tagOf(CKestrovaView *tab) const;
     CDlgExpRecom *list() const;
-    // Moves the real pointer to a point of the widget (the display reports
-    // the crossing as it would for a user) and waits until the widget has it.
+    // The mouse moves to a point of the widget; false when it has no window.
     bool PointAt(QWidget *widget, const QPoint &pos);
     // The pointer moves onto the tag, as a user would hover it.
     bool HoverTag(QWidget *tag);
@@ -58,6 +59,8 @@ protected:
     // Answers the next Yes/No questions get, in order; unscripted ones get No.
     std::deque<PromptResult> answers;
     std::vector<PromptRequest> prompts;
+
+    QPointer<QWindow> m_pointerWindow; // the window the mouse is in
 
     std::unique_ptr<CKestrovaApp> app;
     CMainFrame *frame = nullptr;
