@@ -1,4 +1,5 @@
 #pragma once
+// The offer to watch a broadcast that an article links to (article-page handling).
 #include <QString>
 
 namespace kestrova {
