@@ -84,6 +84,16 @@ bool AccessibilityTree::responds(qint64 pid, int timeoutMs)
     return Ok(Call(bus, service, kRootPath, kAccessible, QStringLiteral("GetRoleName"), {}, timeoutMs));
 }
 
+std::optional<QString> AccessibilityTree::text(const AccessibleNode &node, int timeoutMs)
+{
+    QDBusConnection bus(m_connectionName);
+    const QDBusMessage reply = Call(bus, node.service, node.path, QStringLiteral("org.a11y.atspi.Text"),
+                                    QStringLiteral("GetText"), {0, -1}, timeoutMs);
+    if (!Ok(reply))
+        return std::nullopt;
+    return reply.arguments().at(0).toString();
+}
+
 QList<AccessibleNode> AccessibilityTree::snapshot(qint64 pid, int timeoutMs)
 {
     QList<AccessibleNode> nodes;

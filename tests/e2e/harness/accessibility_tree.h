@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace kestrova::e2e {
 
@@ -35,6 +36,8 @@ public:
     // process does not answer within the time-out (a blocked user-interface
     // thread answers nothing).
     QList<AccessibleNode> snapshot(qint64 pid, int timeoutMs = 5000);
+    // The text an editable or text widget holds (AT-SPI Text); nothing when it has none.
+    std::optional<QString> text(const AccessibleNode &node, int timeoutMs = 3000);
     // True when the process's application answers at all.
     bool responds(qint64 pid, int timeoutMs = 2000);
 

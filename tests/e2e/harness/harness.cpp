@@ -78,7 +78,7 @@ QString KestrovaSession::prepare()
         return QStringLiteral("Xvfb did not start");
     m_xdo.setDisplay(m_display.name());
     if (m_options.accessibility) {
-        if (!m_bus.start(m_root.path() + QStringLiteral("/runtime")))
+        if (!m_bus.start(m_root.path() + QStringLiteral("/runtime"), m_display.name()))
             return QStringLiteral("dbus-daemon did not start");
         if (m_bus.accessibilityBusAddress().isEmpty())
             return QStringLiteral("no accessibility bus (at-spi2-core missing?)");
@@ -249,6 +249,26 @@ bool KestrovaSession::clickShown(const QString &role, const QString &name, int t
 bool KestrovaSession::responds(int timeoutMs)
 {
     return m_tree && programRunning() && m_tree->responds(pid(), timeoutMs);
+}
+
+std::optional<QString> KestrovaSession::widgetText(const AccessibleNode &node)
+{
+    if (!m_tree)
+        return std::nullopt;
+    return m_tree->text(node);
+}
+
+bool KestrovaSession::typeInto(const AccessibleNode &field, const QString &text)
+{
+    // Synthetic typing can lose a key on a busy machine: the field is read
+    // back, and typed again when it does not hold the text.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!clickWidget(field) || !m_xdo.key(QStringLiteral("ctrl+a")) || !m_xdo.type(text))
+            return false;
+        if (WaitUntil([&] { return widgetText(field) == text; }, 2000))
+            return true;
+    }
+    return false;
 }
 
 std::optional<QString> KestrovaSession::addressText()

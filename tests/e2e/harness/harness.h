@@ -76,6 +76,11 @@ public:
     // Clicks the shown widget of that role and name; false when there is none.
     bool clickShown(const QString &role, const QString &name, int timeoutMs = 15000);
     bool responds(int timeoutMs = 2000);
+    // The text an edit field holds.
+    std::optional<QString> widgetText(const AccessibleNode &node);
+    // Clicks into an edit field, replaces its text by typing, and reads it
+    // back (typing again when a key was lost). False when it never held the text.
+    bool typeInto(const AccessibleNode &field, const QString &text);
     // The address box's text, as the box reports it.
     std::optional<QString> addressText();
     // Types an address into the address box and presses Enter.

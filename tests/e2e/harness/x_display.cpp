@@ -91,13 +91,14 @@ SessionBus::~SessionBus()
     stop();
 }
 
-bool SessionBus::start(const QString &runtimeDir)
+bool SessionBus::start(const QString &runtimeDir, const QString &display)
 {
     stop();
     m_process = std::make_unique<QProcess>();
     DieWithParent(*m_process);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    env.insert(QStringLiteral("DISPLAY"), display);
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     m_process->setProcessEnvironment(env);
     m_process->setStandardErrorFile(QProcess::nullDevice());

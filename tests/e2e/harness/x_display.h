@@ -39,8 +39,9 @@ public:
     SessionBus(const SessionBus &) = delete;
     SessionBus &operator=(const SessionBus &) = delete;
 
-    // runtimeDir: where the accessibility bus launcher puts its socket.
-    bool start(const QString &runtimeDir);
+    // runtimeDir: where the accessibility bus launcher puts its socket;
+    // display: the X display it announces the bus on (the test's own).
+    bool start(const QString &runtimeDir, const QString &display);
     void stop();
     QString address() const { return m_address; }
     // The accessibility bus address (asks the launcher, which the session bus

@@ -50,8 +50,7 @@ void E2eTest::addDenyCodeThroughRibbon(const QString &code)
         return n.shown() && n.window == QStringLiteral("차단 리스트 추가") && n.role == QLatin1String("text");
     });
     ASSERT_FALSE(edit.role.isEmpty()) << "the add dialog has no edit field";
-    ASSERT_TRUE(m_session->clickWidget(edit));
-    ASSERT_TRUE(m_session->x().type(code));
+    ASSERT_TRUE(m_session->typeInto(edit, code)) << "the add dialog's field does not hold " << code.toStdString();
     ASSERT_TRUE(m_session->x().key(QStringLiteral("Return")));
     // "추가하였습니다." in a box with the application's caption.
     const AccessibleNode done = m_session->waitForWidget(
