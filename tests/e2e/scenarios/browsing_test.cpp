@@ -73,6 +73,13 @@ TEST_F(Browsing, APopUpLinkOpensANewTabAndGesturesGoBackAndForward)
     EXPECT_TRUE(WaitUntil([&] { return urlOf(popup->targetId()) == front; }, 15000))
         << "forward gesture: " << urlOf(popup->targetId()).toStdString();
     EXPECT_EQ(s.pages().size(), 2);
+
+    // Ctrl+N, with the page in front, makes a third tab on the portal's home page.
+    s.focusMainWindow();
+    ASSERT_TRUE(s.x().click(p));
+    ASSERT_TRUE(s.x().key(QStringLiteral("ctrl+n")));
+    EXPECT_TRUE(WaitUntil([&] { return tabs().size() == 3; }, 15000)) << "Ctrl+N made no tab";
+    EXPECT_TRUE(s.waitForPage([&](const QString &url) { return url == s.forum().portalHomeUrl(); }, 20000));
 }
 
 TEST_F(Browsing, AFavoriteOpensInTheCurrentTab)
