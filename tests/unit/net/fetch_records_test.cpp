@@ -3,6 +3,7 @@
 
 #include "net/fetch_records.h"
 #include "net/http_thread.h"
+#include "platform/url_encoding.h"
 
 namespace kestrova {
 namespace {
