@@ -7,6 +7,8 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include "child_process.h"
+
 namespace kestrova::e2e {
 namespace {
 

@@ -19,6 +19,7 @@
 #include "devtools_client.h"
 #include "program_files.h"
 #include "wait.h"
+#include "session_bus.h"
 #include "x_display.h"
 #include "xdotool.h"
 #include "xwd_image.h"

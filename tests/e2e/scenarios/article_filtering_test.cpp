@@ -59,8 +59,9 @@ TEST_F(ArticleFiltering, DeniedCommentsAndAReplyQuotingThemAreGrey)
             const QJsonObject piece = p.toObject();
             const bool isGrey = piece.value(QLatin1String("color")).toString() == kGrey;
             (isGrey ? grey : plain) += piece.value(QLatin1String("text")).toString();
-            if (isGrey)
+            if (isGrey) {
                 EXPECT_EQ(piece.value(QLatin1String("background")).toString(), kWhite);
+            }
         }
         SCOPED_TRACE(QStringLiteral("comment %1: grey \"%2\", plain \"%3\"").arg(i).arg(grey, plain).toStdString());
         EXPECT_EQ(shown.value(QLatin1String("text")).toString().trimmed(), text(c.text));

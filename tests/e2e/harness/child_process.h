@@ -1,0 +1,15 @@
+#pragma once
+// The helper processes of a test (Xvfb, dbus-daemon, the program): they end
+// with the test, even when it crashes.
+#include <QProcess>
+
+namespace kestrova::e2e {
+
+// The kernel stops the child when the test process dies.
+void EndWithParent(QProcess &process);
+// Reads one line of the process's standard output, waiting up to the time-out.
+QByteArray ReadFirstLine(QProcess &process, int timeoutMs);
+// Stops a child process: SIGTERM, then SIGKILL when it does not end in time.
+void StopProcess(QProcess &process, int graceMs = 3000);
+
+} // namespace kestrova::e2e
