@@ -1,4 +1,4 @@
-#include "fault_spec.h"
+#include "fault_modes.h"
 
 #include <algorithm>
 #include <charconv>

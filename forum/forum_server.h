@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "fault_spec.h"
+#include "fault_modes.h"
 
 namespace tolva {
 

@@ -5,7 +5,7 @@
 // --port N          listen on port N (default 18470; 0 picks a free port).
 //                   Once listening, prints "listening on port N" on stdout.
 // --fault-list MODE make every list page fail: stall[:SECONDS], cut, 500,
-//                   big[:MB] or zero (see fault_spec.h).
+//                   big[:MB] or zero (see fault_modes.h).
 // --verbose         one line per request on stderr.
 // SIGINT or SIGTERM stop the server.
 #include <csignal>

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "demo_site.h"
-#include "fault_spec.h"
+#include "fault_modes.h"
 #include "forum_data.h"
 #include "html_text.h"
 #include "session_store.h"
