@@ -396,8 +396,20 @@ QImage KestrovaSession::grab() const
 QString KestrovaSession::screenshot(const QString &name)
 {
     const QString path = m_artifacts + QLatin1Char('/') + name + QStringLiteral(".png");
-    const QImage image = grab();
-    if (image.isNull() || !image.save(path))
+    QImage image = grab();
+    if (image.isNull())
+        return {};
+    // Only the windows: the bare (black) screen around them is cut away.
+    QRect used;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qRed(row[x]) | qGreen(row[x]) | qBlue(row[x]))
+                used |= QRect(x, y, 1, 1);
+    }
+    if (!used.isEmpty())
+        image = image.copy(used);
+    if (!image.save(path))
         return {};
     return path;
 }

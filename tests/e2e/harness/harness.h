@@ -104,7 +104,7 @@ public:
 
     // The widget tree as text in the artefact folder (for reading a failure).
     void saveWidgetTree(const QString &name);
-    // A PNG of the whole display in the artefact folder; returns its path.
+    // A PNG of the windows on the display in the artefact folder; returns its path.
     QString screenshot(const QString &name);
     // The display as an image.
     QImage grab() const;
