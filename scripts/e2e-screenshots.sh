@@ -6,17 +6,17 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${KESTROVA_BUILD_DIR:-build}
 . scripts/env.sh
 ART="$BUILD_DIR/tests/e2e/artifacts"
-(cd "$BUILD_DIR" && ctest --output-on-failure -R 'FirstStart|ListFiltering.Rewritten|ArticleFiltering.Denied|DenyList.A[LP]|Browsing.AFavorite')
+(cd "$BUILD_DIR" && ctest --output-on-failure -R 'E2eFirstStart|E2eListFiltering.Rewritten|E2eArticleFiltering.Denied|E2eDenyList.A[LP]|E2eBrowsing.AFavorite')
 
 copy() { # scenario folder, screenshot, name in docs/screenshots
   local from="$ART/$1/$2.png"
   [ -f "$from" ] || { echo "e2e-screenshots: missing $from" >&2; exit 1; }
   install -D -m 644 "$from" "docs/screenshots/$3.png"
 }
-copy FirstStart.BlueLookOneTabOnThePortalAndTheLookWritten first-start main-window
-copy ListFiltering.RewrittenListGreysDeniedTitlesWhiteWithWholeWhiteAndReloadRewritesAgain list-denied-grey board-list-rewritten
-copy ArticleFiltering.DeniedCommentsAndAReplyQuotingThemAreGrey comments-denied comments-greyed
-copy DenyList.AListPostedInAnArticleIsImportedThroughTheAlertAndKeptAcrossARestart deny-list-alert deny-list-alert
-copy DenyList.AProfilePageOfADeniedAuthorFillsItsRowAndTheProfileFile profile-row deny-list-dialog
-copy Browsing.AFavoriteOpensInTheCurrentTab favorites-menu favorites-menu
+copy E2eFirstStart.BlueLookOneTabOnThePortalAndTheLookWritten first-start main-window
+copy E2eListFiltering.RewrittenListGreysDeniedTitlesWhiteWithWholeWhiteAndReloadRewritesAgain list-denied-grey board-list-rewritten
+copy E2eArticleFiltering.DeniedCommentsAndAReplyQuotingThemAreGrey comments-denied comments-greyed
+copy E2eDenyList.AListPostedInAnArticleIsImportedThroughTheAlertAndKeptAcrossARestart deny-list-alert deny-list-alert
+copy E2eDenyList.AProfilePageOfADeniedAuthorFillsItsRowAndTheProfileFile profile-row deny-list-dialog
+copy E2eBrowsing.AFavoriteOpensInTheCurrentTab favorites-menu favorites-menu
 ls -l docs/screenshots

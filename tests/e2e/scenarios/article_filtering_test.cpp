@@ -6,9 +6,9 @@
 namespace kestrova::e2e {
 namespace {
 
-using ArticleFiltering = E2eTest;
+using E2eArticleFiltering = E2eTest;
 
-TEST_F(ArticleFiltering, DeniedCommentsAndAReplyQuotingThemAreGrey)
+TEST_F(E2eArticleFiltering, DeniedCommentsAndAReplyQuotingThemAreGrey)
 {
     const tolva::Article *article = forum().article(tolva::ids::kFreeBoard, tolva::ids::kQuoteReplyArticle);
     ASSERT_TRUE(article);
@@ -78,7 +78,7 @@ TEST_F(ArticleFiltering, DeniedCommentsAndAReplyQuotingThemAreGrey)
     s.screenshot(QStringLiteral("comments-denied"));
 }
 
-TEST_F(ArticleFiltering, UnknownAuthorsAreLearnedInTheBackgroundAndTheirTitlesTurnGrey)
+TEST_F(E2eArticleFiltering, UnknownAuthorsAreLearnedInTheBackgroundAndTheirTitlesTurnGrey)
 {
     // Among the first ten rows of page 1: one article the recommended-best
     // list names, one it does not (its page must be read for its author).

@@ -9,7 +9,7 @@
 namespace kestrova::e2e {
 namespace {
 
-class Browsing : public E2eTest {
+class E2eBrowsing : public E2eTest {
 protected:
     QList<AccessibleNode> tabs()
     {
@@ -35,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(Browsing, APopUpLinkOpensANewTabAndGesturesGoBackAndForward)
+TEST_F(E2eBrowsing, APopUpLinkOpensANewTabAndGesturesGoBackAndForward)
 {
     KestrovaSession &s = makeSession();
     ASSERT_EQ(s.start(), QString());
@@ -82,7 +82,7 @@ TEST_F(Browsing, APopUpLinkOpensANewTabAndGesturesGoBackAndForward)
     EXPECT_TRUE(s.waitForPage([&](const QString &url) { return url == s.forum().portalHomeUrl(); }, 20000));
 }
 
-TEST_F(Browsing, AFavoriteOpensInTheCurrentTab)
+TEST_F(E2eBrowsing, AFavoriteOpensInTheCurrentTab)
 {
     KestrovaSession &s = makeSession();
     ASSERT_EQ(s.prepare(), QString());

@@ -11,7 +11,7 @@ namespace {
 
 const QString kDialog = QStringLiteral("차단 리스트");
 
-class DenyList : public E2eTest {
+class E2eDenyList : public E2eTest {
 protected:
     static bool isCell(const AccessibleNode &n)
     {
@@ -40,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(DenyList, AListPostedInAnArticleIsImportedThroughTheAlertAndKeptAcrossARestart)
+TEST_F(E2eDenyList, AListPostedInAnArticleIsImportedThroughTheAlertAndKeptAcrossARestart)
 {
     const tolva::Article *article = forum().article(tolva::ids::kFreeBoard, tolva::ids::kDenyListArticle);
     ASSERT_TRUE(article);
@@ -122,7 +122,7 @@ TEST_F(DenyList, AListPostedInAnArticleIsImportedThroughTheAlertAndKeptAcrossARe
     s.screenshot(QStringLiteral("deny-list-dialog"));
 }
 
-TEST_F(DenyList, AProfilePageOfADeniedAuthorFillsItsRowAndTheProfileFile)
+TEST_F(E2eDenyList, AProfilePageOfADeniedAuthorFillsItsRowAndTheProfileFile)
 {
     const QString other = QStringLiteral("qP2aTyo41kp5");
     const QString visited = QStringLiteral("K8724j13uI8D");
@@ -176,7 +176,7 @@ TEST_F(DenyList, AProfilePageOfADeniedAuthorFillsItsRowAndTheProfileFile)
     EXPECT_EQ(profiles->at(1).checkedAt, shown.toSecsSinceEpoch());
 }
 
-TEST_F(DenyList, AnEditIsOnDiskWhenTheProgramIsKilledSecondsLater)
+TEST_F(E2eDenyList, AnEditIsOnDiskWhenTheProgramIsKilledSecondsLater)
 {
     const QString added = QStringLiteral("Zhb2ex9rMals");
     KestrovaSession &s = makeSession();

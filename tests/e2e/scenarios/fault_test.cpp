@@ -25,9 +25,9 @@ void PrintTo(const ListFault &fault, std::ostream *os)
     *os << fault.name;
 }
 
-class ListFaults : public E2eTest, public ::testing::WithParamInterface<ListFault> {};
+class E2eListFaults : public E2eTest, public ::testing::WithParamInterface<ListFault> {};
 
-TEST_P(ListFaults, TheWindowAnswersAgainAndTheTabShowsASanePage)
+TEST_P(E2eListFaults, TheWindowAnswersAgainAndTheTabShowsASanePage)
 {
     const ListFault fault = GetParam();
     SessionOptions options;
@@ -84,7 +84,7 @@ TEST_P(ListFaults, TheWindowAnswersAgainAndTheTabShowsASanePage)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Forum, ListFaults,
+    Forum, E2eListFaults,
     ::testing::Values(ListFault{"Stall", "stall:60", false, Outcome::EmptyTempPage},
                       ListFault{"Cut", "cut", false, Outcome::PartialList},
                       ListFault{"Unreachable", nullptr, true, Outcome::StaysWhereItWas}),

@@ -6,9 +6,9 @@
 namespace kestrova::e2e {
 namespace {
 
-using FirstStart = E2eTest;
+using E2eFirstStart = E2eTest;
 
-TEST_F(FirstStart, BlueLookOneTabOnThePortalAndTheLookWritten)
+TEST_F(E2eFirstStart, BlueLookOneTabOnThePortalAndTheLookWritten)
 {
     KestrovaSession &s = makeSession();
     ASSERT_EQ(s.prepare(), QString());

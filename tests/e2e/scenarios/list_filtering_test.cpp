@@ -12,7 +12,7 @@ namespace {
 // ">", the other wrote an article not in the recommended-best list.
 const QStringList kDenied = {QStringLiteral("K8724j13uI8D"), QStringLiteral("nnz0QJWsU7kW")};
 
-class ListFiltering : public E2eTest {
+class E2eListFiltering : public E2eTest {
 protected:
     // The rows of page 1 of the free board with their authors.
     static QList<const tolva::Article *> pageOneRows()
@@ -62,7 +62,7 @@ protected:
     }
 };
 
-TEST_F(ListFiltering, RewrittenListGreysDeniedTitlesWhiteWithWholeWhiteAndReloadRewritesAgain)
+TEST_F(E2eListFiltering, RewrittenListGreysDeniedTitlesWhiteWithWholeWhiteAndReloadRewritesAgain)
 {
     KestrovaSession &s = makeSession();
     ASSERT_EQ(s.start(), QString());
@@ -96,7 +96,7 @@ TEST_F(ListFiltering, RewrittenListGreysDeniedTitlesWhiteWithWholeWhiteAndReload
     s.screenshot(QStringLiteral("list-denied-white"));
 }
 
-TEST_F(ListFiltering, WithTheWebFilterTheListLoadsFromTheForumAndIsMarkedInTheDocument)
+TEST_F(E2eListFiltering, WithTheWebFilterTheListLoadsFromTheForumAndIsMarkedInTheDocument)
 {
     KestrovaSession &s = makeSession();
     ASSERT_EQ(s.prepare(), QString());
