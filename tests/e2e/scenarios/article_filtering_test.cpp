@@ -115,6 +115,9 @@ TEST_F(E2eArticleFiltering, UnknownAuthorsAreLearnedInTheBackgroundAndTheirTitle
         EXPECT_NE(it.value().value(QLatin1String("color")).toString(), kGrey) << "article " << it.key();
     }
     EXPECT_TRUE(titles.contains(beyondTen->id));
+    // The board list stands below the article: bring it into view for the picture.
+    page->evaluate(QStringLiteral("document.querySelector('ul.article_list').scrollIntoView(), true"));
+    Pause(300);
     s.screenshot(QStringLiteral("learned-authors"));
 }
 
