@@ -141,6 +141,9 @@ QString KestrovaSession::launch()
         return QStringLiteral("the program did not start");
     if (!WaitUntil([this] { return mainWindow() != 0 || !programRunning(); }, kWindowTimeoutMs, 200) || !programRunning())
         return QStringLiteral("the main window did not show");
+    // The first tab's page on the DevTools endpoint.
+    if (!WaitUntil([this] { return !pages().isEmpty() || !programRunning(); }, kWindowTimeoutMs, 200) || !programRunning())
+        return QStringLiteral("the DevTools endpoint on port %1 does not answer").arg(m_devToolsPort);
     if (m_options.accessibility) {
         m_tree = std::make_unique<AccessibilityTree>(m_bus.accessibilityBusAddress());
         if (!WaitUntil([this] { return m_tree->responds(pid()); }, kAccessibilityTimeoutMs, 200))
