@@ -142,20 +142,6 @@ void ExpectRows(const QList<ShownRow> &rows, const std::vector<const tolva::Arti
 
 // --- waiting for the engine ----------------------------------------------------------
 
-bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
 web::DocumentSnapshot LiveSnapshot(web::HtmlView &view)
 {
     // Shared state: an answer that comes after the time-out must not write to a dead frame.

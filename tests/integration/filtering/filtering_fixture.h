@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+#include "wait_until.h"
 #include <map>
 #include <memory>
 #include <ostream>

@@ -58,20 +58,6 @@ void RecordingView::OnStatusTextChange(const QString &text) { statusTexts.append
 
 void RecordingView::OnTitleChange(const QString &title) { titles.append(title); }
 
-bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
 void Settle(int ms)
 {
     QEventLoop loop;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "wait_until.h"
+
 #include "html_document.h"
 #include "html_view.h"
 
