@@ -1,7 +1,7 @@
 #include "windows/dlg_exp_recom.h"
 
 #include "app/hosts.h"
-#include "denylist/ui/dialog_units.h"
+#include "platform/ui/dialog_units.h"
 #include "frame/main_frame.h"
 #include "windows/exp1.h"
 

@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "denylist/ui/dialog_units.h"
+#include "platform/ui/dialog_units.h"
 #include "windows/exp1.h"
 #include "windows/movie_layout.h"
 

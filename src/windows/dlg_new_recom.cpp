@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "denylist/ui/dialog_units.h"
+#include "platform/ui/dialog_units.h"
 #include "frame/main_frame.h"
 #include "windows/dlg_exp_recom.h"
 #include "windows/recom_rules.h"

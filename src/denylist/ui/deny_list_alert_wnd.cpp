@@ -4,7 +4,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include "denylist/ui/dialog_units.h"
+#include "platform/ui/dialog_units.h"
 #include "denylist/ui/link_button.h"
 #include "platform/settings_store.h"
 #include "platform/ui/desktop_alert.h"

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "denylist/ui/dialog_units.h"
+#include "platform/ui/dialog_units.h"
 
 namespace kestrova {
 

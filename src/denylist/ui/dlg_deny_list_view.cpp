@@ -6,7 +6,7 @@
 
 #include "app/hosts.h"
 #include "denylist/ui/deny_list_ctrl.h"
-#include "denylist/ui/dialog_units.h"
+#include "platform/ui/dialog_units.h"
 #include "denylist/ui/profile_time_text.h"
 #include "platform/url_encoding.h"
 #include "frame/main_frame.h"

@@ -36,6 +36,8 @@ public:
     // no renderer (it crashed and nothing has been loaded since), the answer is
     // an empty one at once: a request would never be answered.
     void takeSnapshot(bool keepNodes, std::function<void(const QVariant &answer)> done);
+    // The page's renderer died and nothing has been loaded since.
+    bool rendererGone() const { return m_rendererGone; }
     // Sends one insertion; calls go to the page in the order they are made.
     void applyInsertion(const QString &snapshotToken, const FontInsertion &insertion);
 

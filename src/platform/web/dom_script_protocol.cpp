@@ -70,10 +70,17 @@ DocumentSnapshot DocumentFromScript(const QVariant &value, const std::function<Q
 
 } // namespace
 
+bool IsScriptAnswer(const QVariant &answer) { return answer.typeId() == QMetaType::QVariantMap; }
+
+bool IsStillParsing(const QVariant &answer)
+{
+    return IsScriptAnswer(answer) && answer.toMap().value(QStringLiteral("ready")).toString() == QLatin1String("loading");
+}
+
 ScriptSnapshot SnapshotFromScript(const QVariant &answer, const std::function<QString(const QString &)> &mapUrl)
 {
     ScriptSnapshot result;
-    if (answer.typeId() != QMetaType::QVariantMap) {
+    if (!IsScriptAnswer(answer)) {
         result.document.accessible = true;
         result.document.hasBody = false;
         return result;

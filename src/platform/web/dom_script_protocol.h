@@ -26,6 +26,12 @@ struct ScriptSnapshot {
     DocumentSnapshot document;
 };
 
+// True when `answer` came from the document script (a page without it, or a
+// request that reached no document, answers nothing).
+bool IsScriptAnswer(const QVariant &answer);
+// True when the answering document was still being parsed.
+bool IsStillParsing(const QVariant &answer);
+
 // Reads the script's answer. Anything missing or of the wrong type reads as
 // empty; an answer that is not an object gives an empty, bodiless document.
 // URLs are passed through `mapUrl` (the temporary page's file becomes its

@@ -1,9 +1,11 @@
 #include "html_view.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
+#include <algorithm>
 #include <deque>
 
 #include "browser_window.h"
@@ -30,6 +32,12 @@ namespace kestrova::web {
 // Frames that complete after the page are queued and handled one at a time in
 // the same way (snapshot first, then OnDocumentComplete with the frame's URL).
 // Every load start invalidates snapshots still in flight.
+//
+// The engine can let an earlier navigation that was about to commit (an
+// about:blank, an error page) win over a load the program asked for after it:
+// the later request is dropped and the page ends on the earlier address. The
+// old control always showed the address asked for last, so such a dropped
+// load is issued once more instead of completing the superseded document.
 struct HtmlView::Impl {
     HtmlView *q = nullptr;
     QWebEngineView *view = nullptr;
@@ -52,6 +60,23 @@ struct HtmlView::Impl {
     };
     std::deque<FrameReport> frameReports;
     int navigationDepth = 0;  // > 0 while the program's navigation handler runs
+
+    // Top-level addresses asked for or accepted since the last load ended, oldest first.
+    struct Accepted {
+        QUrl url;
+        bool programLoad; // asked for through Navigate2 (a plain GET, safe to repeat)
+    };
+    QList<Accepted> accepted;
+    void noteAccepted(const QUrl &url, bool programLoad)
+    {
+        const QUrl bare = url.adjusted(QUrl::RemoveFragment);
+        if (!accepted.isEmpty() && accepted.last().url.adjusted(QUrl::RemoveFragment) == bare) {
+            accepted.last().url = url; // the engine's own spelling of the same request
+            return;
+        }
+        accepted.append({url, programLoad});
+    }
+    int reissuesLeft = 0; // per Navigate2 request
 
     // A page reloading a frame in a loop must not queue without bound.
     static constexpr size_t kMaxQueuedFrames = 16;
@@ -122,14 +147,43 @@ struct HtmlView::Impl {
             q->OnStatusTextChange(QStringLiteral("Loading ") + programUrl(info.url()));
             return;
         }
+        if (reissueDroppedLoad())
+            return;
+        accepted.clear();
         const bool succeeded = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
         const QUrl url = succeeded ? page->url() : info.url();
         const quint64 gen = ++generation; // a second end of the same load supersedes the first
         snapshotBusy = true;
+        snapshotLoadedPage(gen, url, succeeded, 0);
+    }
+
+    // The engine's end of a load is not always the document's: right after a
+    // load that swapped renderers (from an error page or about:blank, say) a
+    // request can still reach the document that is going away and come back
+    // without an answer, and after a dropped navigation the engine can report
+    // success while the new document is still being parsed. Such a snapshot is
+    // taken again a little later, for a bounded time, before the page counts
+    // as what it shows then.
+    static constexpr int kUnansweredAttempts = 5;
+    static constexpr int kParsingAttempts = 25; // about ten seconds in all
+
+    static int retryDelayMs(int attempt) { return std::min(20 << std::min(attempt, 5), 500); }
+
+    void snapshotLoadedPage(quint64 gen, const QUrl &url, bool succeeded, int attempt)
+    {
         QPointer<HtmlView> guard(q);
-        script->takeSnapshot(true, [this, guard, gen, url](const QVariant &answer) {
+        script->takeSnapshot(true, [this, guard, gen, url, succeeded, attempt](const QVariant &answer) {
             if (!guard || gen != generation)
                 return;
+            const bool unanswered = !IsScriptAnswer(answer) && !script->rendererGone();
+            const bool parsing = succeeded && IsStillParsing(answer);
+            if ((unanswered && attempt < kUnansweredAttempts) || (parsing && attempt < kParsingAttempts)) {
+                QTimer::singleShot(retryDelayMs(attempt), q, [this, gen, url, succeeded, attempt] {
+                    if (gen == generation)
+                        snapshotLoadedPage(gen, url, succeeded, attempt + 1);
+                });
+                return;
+            }
             snapshotBusy = false;
             ScriptSnapshot snapshot = SnapshotFromScript(answer, [this](const QString &u) { return programUrl(u); });
             const bool sameDocument = document && !snapshot.docToken.isEmpty() && snapshot.docToken == docToken;
@@ -145,6 +199,29 @@ struct HtmlView::Impl {
                 return;
             complete(programUrl(url));
         });
+    }
+
+    // True when the page ended on an address superseded by the program's last
+    // load, which is then issued again.
+    bool reissueDroppedLoad()
+    {
+        if (accepted.size() < 2 || !accepted.last().programLoad || reissuesLeft <= 0)
+            return false;
+        const auto same = [](const QUrl &a, const QUrl &b) {
+            return a.adjusted(QUrl::RemoveFragment) == b.adjusted(QUrl::RemoveFragment);
+        };
+        const QUrl shown = page->url();
+        const QUrl wanted = accepted.last().url;
+        if (same(shown, wanted))
+            return false;
+        const bool onSuperseded = std::any_of(accepted.cbegin(), accepted.cend() - 1,
+                                              [&](const Accepted &a) { return same(a.url, shown); });
+        if (!onSuperseded)
+            return false;
+        --reissuesLeft;
+        accepted.clear();
+        page->load(wanted);
+        return true;
     }
 
     void onFrameReported(const QString &token, const QString &url)
@@ -187,14 +264,23 @@ struct HtmlView::Impl {
     bool onNavigationRequest(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame)
     {
         // Server redirects are part of the navigation already announced.
-        if (type == QWebEnginePage::NavigationTypeRedirect)
+        if (type == QWebEnginePage::NavigationTypeRedirect) {
+            if (isMainFrame && !accepted.isEmpty())
+                accepted.last().url = url;
             return true;
+        }
         bool cancel = false;
         QPointer<HtmlView> guard(q);
         ++navigationDepth;
         q->OnBeforeNavigate2(programUrl(url), isMainFrame, &cancel);
-        if (guard)
-            --navigationDepth;
+        if (!guard)
+            return false;
+        --navigationDepth;
+        if (isMainFrame && !cancel)
+            noteAccepted(url, false);
+        else if (isMainFrame && !accepted.isEmpty()
+                 && accepted.last().url.adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment))
+            accepted.removeLast(); // a refused address is never asked for again
         return !cancel;
     }
 
@@ -249,6 +335,7 @@ HtmlView::HtmlView(QWidget *parent)
         ++d->generation;
         d->snapshotBusy = false;
         d->frameReports.clear();
+        d->accepted.clear();
         d->readyState = READYSTATE_COMPLETE;
         d->pageComplete = true;
     });
@@ -271,9 +358,12 @@ void HtmlView::Navigate2(const QString &url)
     if (!target.isValid())
         return;
     QPointer<EnginePage> page(d->page);
-    d->whenOutsideHandler([page, target] {
-        if (page)
-            page->load(target);
+    d->whenOutsideHandler([this, page, target] {
+        if (!page)
+            return;
+        d->reissuesLeft = 1;
+        d->noteAccepted(target, true);
+        page->load(target);
     });
 }
 

@@ -189,7 +189,7 @@
       while (snapshots.size > KEEP_SNAPSHOTS)
         snapshots.delete(snapshots.keys().next().value);
     }
-    return {docToken: docToken, token: keep ? token : '', doc: doc};
+    return {docToken: docToken, token: keep ? token : '', doc: doc, ready: String(document.readyState)};
   }
 
   // --- FONT insertion --------------------------------------------------------

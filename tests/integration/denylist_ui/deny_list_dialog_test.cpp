@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "denylist/ui/deny_list_ctrl.h"
-#include "denylist/ui/dialog_units.h"
+#include "platform/ui/dialog_units.h"
 #include "denylist/ui/dlg_deny_list_view.h"
 #include "denylist/ui/profile_time_text.h"
 #include "deny_list_ui_fixture.h"

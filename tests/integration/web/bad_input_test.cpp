@@ -144,3 +144,27 @@ TEST_F(WebTest, OddAddressesLeaveTheControlUsable)
         EXPECT_EQ(view->GetHtmlDocument()->RenderedText(), QStringLiteral("fine"));
     }
 }
+
+// A load asked for while an earlier one is about to commit (about:blank, an
+// unreachable address's error page) still ends on the page asked for last,
+// and completes once, with that page's parsed document. The engine loses such
+// a load now and then, more often on a busy machine; the rounds spread the
+// second request over the first one's life.
+TEST_F(WebTest, TheLoadAskedForLastWins)
+{
+    server.setPage(QStringLiteral("/last"), Page(QStringLiteral("last")));
+    const QString last = server.url(QStringLiteral("/last"));
+    for (int round = 0; round < 12; ++round) {
+        for (const QString &first : {QStringLiteral("about:blank"), QStringLiteral("http://127.0.0.1:1/")}) {
+            const std::string label = first.toStdString() + " round " + std::to_string(round);
+            view->Navigate2(first);
+            Settle(round * 10);
+            view->Navigate2(last);
+            ASSERT_TRUE(WaitUntil([&] { return !view->completions.isEmpty() && view->completions.last().url == last; }))
+                << label;
+            EXPECT_EQ(view->GetHtmlDocument()->RenderedText(), QStringLiteral("last")) << label;
+            EXPECT_EQ(view->GetLocationURL(), last) << label;
+            view->completions.clear();
+        }
+    }
+}

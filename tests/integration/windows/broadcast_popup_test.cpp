@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "app/hosts.h"
-#include "denylist/ui/dialog_units.h"
+#include "platform/ui/dialog_units.h"
 #include "forum_data.h"
 #include "forum_side_windows_test.h"
 #include "windows/dlg_movie.h"

@@ -6,7 +6,7 @@
 #include <QWebEnginePage>
 
 #include "app/hosts.h"
-#include "denylist/ui/dialog_units.h"
+#include "platform/ui/dialog_units.h"
 #include "forum_side_windows_test.h"
 #include "frame/child_frame.h"
 #include "windows/dlg_exp_recom.h"

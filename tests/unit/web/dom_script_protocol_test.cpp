@@ -81,6 +81,29 @@ TEST(WebScriptProtocol, GarbageAnswersReadAsEmptyDocuments)
     }
 }
 
+// A load end is trusted only when the script answered from a parsed document.
+TEST(WebScriptProtocol, AnswersTellAbsentScriptsAndDocumentsStillParsing)
+{
+    struct Case {
+        QVariant answer;
+        bool scriptAnswer;
+        bool parsing;
+    };
+    const Case cases[] = {
+        {QVariant(), false, false},
+        {QVariant(QStringLiteral("loading")), false, false},
+        {QVariantMap{{"docToken", "d"}, {"doc", Doc("http://a.localhost/")}}, true, false},
+        {QVariantMap{{"docToken", "d"}, {"ready", "loading"}}, true, true},
+        {QVariantMap{{"docToken", "d"}, {"ready", "interactive"}}, true, false},
+        {QVariantMap{{"docToken", "d"}, {"ready", "complete"}}, true, false},
+        {QVariantMap{{"ready", 3}}, true, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(IsScriptAnswer(c.answer), c.scriptAnswer) << c.answer.toString().toStdString();
+        EXPECT_EQ(IsStillParsing(c.answer), c.parsing) << c.answer.toMap().value("ready").toString().toStdString();
+    }
+}
+
 TEST(WebScriptProtocol, DeeplyNestedFramesAreCut)
 {
     QVariantMap doc = Doc("http://a.localhost/");

@@ -1,4 +1,4 @@
-#include "denylist/ui/dialog_units.h"
+#include "platform/ui/dialog_units.h"
 
 #include <QApplication>
 #include <QFontMetrics>
