@@ -15,8 +15,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -28,6 +26,7 @@
 #include "app/hosts.h"
 #include "app/kestrova_app.h"
 #include "demo_forum.h"
+#include "wait_until.h"
 #include "forum_data.h"
 #include "frame/main_frame.h"
 #include "platform/data_paths.h"
@@ -54,18 +53,10 @@ Program g;
 std::map<std::string, std::vector<double>> g_times; // milliseconds per run, by benchmark
 double g_completeMs = 0;                             // of the last click: navigation to document complete
 
+// Polls every millisecond: the poll interval must not show in the timings.
 bool WaitUntil(const std::function<bool()> &done, int timeoutMs = kTimeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(1, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
+    return kestrova::test::WaitUntil(done, timeoutMs, 1);
 }
 
 bool ReadBackLivePage()

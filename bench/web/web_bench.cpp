@@ -4,10 +4,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -17,6 +15,7 @@
 #include "html_document.h"
 #include "ie_html.h"
 #include "html_view.h"
+#include "wait_until.h"
 
 using namespace kestrova::web;
 
@@ -50,18 +49,10 @@ QString WritePage(const QString &name, const QByteArray &bytes)
     return QUrl::fromLocalFile(path).toString();
 }
 
+// Polls every millisecond: the poll interval must not show in the timings.
 bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 60000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(1, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
+    return kestrova::test::WaitUntil(done, timeoutMs, 1);
 }
 
 // Loads `url` and waits for the layer's completion; the time from the engine's

@@ -22,6 +22,20 @@ bool TextUpTo(const QString &html, qsizetype from, const QString &terminator, QS
     return true;
 }
 
+// A list row's title, from `titleStart` up to "</A>", and the code of the
+// author's profile link that follows it; false when the row is cut short.
+bool ReadTitleAndAuthor(const QString &html, qsizetype titleStart, QString &title, QString &code,
+                        qsizetype &codeEnd)
+{
+    qsizetype titleEnd = 0;
+    if (!TextUpTo(html, titleStart, QStringLiteral("</A>"), title, titleEnd))
+        return false;
+    const qsizetype author = html.indexOf(QStringLiteral("list?key="), titleEnd);
+    if (author < 0)
+        return false;
+    return TextUpTo(html, author + 9, QStringLiteral("&"), code, codeEnd);
+}
+
 // The search text given to the rendered document: at most 1023 UTF-16 units,
 // never ending inside a surrogate pair.
 QString CutSearchText(const QString &text)
@@ -70,15 +84,9 @@ QList<ListRow> FindDeniedListRows(const QString &html, const IsDeniedFn &isDenie
         const qsizetype linkClose = html.indexOf(QLatin1Char('>'), idEnd);
         if (linkClose < 0)
             break;
-        qsizetype titleEnd = 0;
-        if (!TextUpTo(html, linkClose + 1, QStringLiteral("</A>"), row.title, titleEnd))
-            break;
-        const qsizetype author = html.indexOf(QStringLiteral("list?key="), titleEnd);
-        if (author < 0)
-            break;
         QString code;
         qsizetype codeEnd = 0;
-        if (!TextUpTo(html, author + 9, QStringLiteral("&"), code, codeEnd))
+        if (!ReadTitleAndAuthor(html, linkClose + 1, row.title, code, codeEnd))
             break;
         if (AskDenied(isDenied, code))
             rows.append(row);
@@ -128,15 +136,9 @@ QStringList FindDeniedBestTitles(const QString &html, const IsDeniedFn &isDenied
         if (linkClose < 0)
             break;
         QString title;
-        qsizetype titleEnd = 0;
-        if (!TextUpTo(html, linkClose + 1, QStringLiteral("</A>"), title, titleEnd))
-            break;
-        const qsizetype author = html.indexOf(QStringLiteral("list?key="), titleEnd);
-        if (author < 0)
-            break;
         QString code;
         qsizetype codeEnd = 0;
-        if (!TextUpTo(html, author + 9, QStringLiteral("&"), code, codeEnd))
+        if (!ReadTitleAndAuthor(html, linkClose + 1, title, code, codeEnd))
             break;
         if (AskDenied(isDenied, code))
             titles.append(title);

@@ -6,18 +6,23 @@
 
 namespace kestrova::test {
 
-bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
+bool WaitUntil(const std::function<bool()> &done, int timeoutMs, int pollMs)
 {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
         if (timer.elapsed() > timeoutMs)
             return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
+        Pause(pollMs);
     }
     return true;
+}
+
+void Pause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace kestrova::test

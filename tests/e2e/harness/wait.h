@@ -1,13 +1,17 @@
 #pragma once
 // Waiting by polling while Qt's events keep running (the DevTools socket and
-// the accessibility bus answer only while the loop runs).
+// the accessibility bus answer only while the loop runs). Each poll here asks
+// another process, so the harness polls less often than in-process tests.
 #include <functional>
+
+#include "wait_until.h"
 
 namespace kestrova::e2e {
 
-// Polls `ready` every `pollMs` until it returns true or `timeoutMs` has passed.
-bool WaitUntil(const std::function<bool()> &ready, int timeoutMs, int pollMs = 100);
-// Runs the event loop for `ms` milliseconds.
-void Pause(int ms);
+inline bool WaitUntil(const std::function<bool()> &ready, int timeoutMs, int pollMs = 100)
+{
+    return test::WaitUntil(ready, timeoutMs, pollMs);
+}
+using test::Pause;
 
 } // namespace kestrova::e2e

@@ -58,16 +58,7 @@ void DenyListUiTest::SetUp()
     WriteWorkspaceInt(QStringLiteral("KestrovaView"), 0);
     WriteWorkspaceInt(QStringLiteral("UseWebFilter"), 0);
 
-    SetPromptAnswerer([this](const PromptRequest &request) {
-        prompts.push_back(request);
-        if (request.buttons == PromptButtons::Ok)
-            return PromptResult::Ok;
-        if (answers.empty())
-            return PromptResult::No;
-        const PromptResult answer = answers.front();
-        answers.pop_front();
-        return answer;
-    });
+    InstallPromptAnswers();
 
     app = std::make_unique<CKestrovaApp>();
     ASSERT_TRUE(app->InitInstance());
@@ -82,7 +73,7 @@ void DenyListUiTest::SetUp()
 
 void DenyListUiTest::TearDown()
 {
-    SetPromptAnswerer({});
+    RemovePromptAnswers();
     if (frame)
         frame->close();
     app.reset();

@@ -18,6 +18,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/web/html_document.h"
 #include "view/kestrova_view.h"
+#include "scripted_prompts.h"
 
 // Readable failure messages for Qt's strings.
 inline void PrintTo(const QString &text, std::ostream *out)
@@ -48,7 +49,7 @@ QStringList CodesOf(const std::deque<DenyListEntry> &entries);
 
 bool WaitFor(const std::function<bool()> &condition, int timeoutMs = 15000);
 
-class DenyListUiTest : public ::testing::Test {
+class DenyListUiTest : public ::testing::Test, protected ScriptedPrompts {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -57,10 +58,6 @@ protected:
     void ShowDocument(CKestrovaView *tab, const QString &html);
     void SetDenyList(const std::vector<DenyListEntry> &entries);
 
-    // The answers the next Yes/No questions get, in order; a question without
-    // a scripted answer gets No.
-    std::deque<PromptResult> answers;
-    std::vector<PromptRequest> prompts;
     QStringList promptTexts() const;
 
     QString appTitle() const;

@@ -166,10 +166,7 @@ void FilteringTest::SetUp()
     WriteWorkspaceInt(QStringLiteral("UseAutoProfile"), 0);
 
     // Questions (deny-list blocks, broadcasts) are answered No and recorded.
-    SetPromptAnswerer([this](const PromptRequest &request) {
-        prompts.push_back(request);
-        return request.buttons == PromptButtons::Ok ? PromptResult::Ok : PromptResult::No;
-    });
+    InstallPromptAnswers();
 
     app = std::make_unique<CKestrovaApp>();
     ASSERT_TRUE(app->InitInstance());
@@ -205,7 +202,7 @@ void FilteringTest::SetUp()
 void FilteringTest::TearDown()
 {
     onCompletion = nullptr;
-    SetPromptAnswerer({});
+    RemovePromptAnswers();
     if (frame)
         frame->close();
     app.reset();

@@ -26,6 +26,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/web/html_document.h"
 #include "view/kestrova_view.h"
+#include "scripted_prompts.h"
 
 // Readable failure messages for Qt's strings.
 inline void PrintTo(const QString &text, std::ostream *out)
@@ -98,11 +99,11 @@ void ExpectRows(const QList<ShownRow> &rows, const std::vector<const tolva::Arti
                 const std::function<QString(const tolva::Article &)> &expected);
 
 // Runs the event loop until `done` holds; false on time-out.
-bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 20000);
+bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 20000, int pollMs);
 // A fresh read-only snapshot of the live page and its frames.
 web::DocumentSnapshot LiveSnapshot(web::HtmlView &view);
 
-class FilteringTest : public ::testing::Test {
+class FilteringTest : public ::testing::Test, protected ScriptedPrompts {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -144,7 +145,6 @@ protected:
     QList<Completion> completions;
     std::vector<FetchJob> jobs;   // every job the frame posted
     QStringList markCalls;        // the board ids the active tab was asked to mark
-    std::vector<PromptRequest> prompts;
     // Called right after each completion was recorded (before the next event).
     std::function<void(const Completion &)> onCompletion;
 };

@@ -270,6 +270,24 @@ BoardRows ScanBoardRows(const std::string &html, const std::string &forumHost)
     return result;
 }
 
+// A row's title (after the link's ">" at `gt`, up to "</A>") and the author
+// code of the profile link after it; false when the row is cut short.
+bool TitleAndAuthor(const std::string &html, size_t gt, std::string &title, std::string &code, size_t &codeEnd)
+{
+    const size_t end = html.find("</A>", gt + 1);
+    if (end == npos)
+        return false;
+    const size_t key = html.find("list?key=", end);
+    if (key == npos)
+        return false;
+    codeEnd = html.find('&', key + 9);
+    if (codeEnd == npos)
+        return false;
+    title = Between(html, gt + 1, end);
+    code = Between(html, key + 9, codeEnd);
+    return true;
+}
+
 std::vector<ListRow> FindListRows(const std::string &html)
 {
     std::vector<ListRow> rows;
@@ -289,16 +307,11 @@ std::vector<ListRow> FindListRows(const std::string &html)
         const size_t gt = html.find('>', amp);
         if (gt == npos)
             break;
-        const size_t end = html.find("</A>", gt + 1);
-        if (end == npos)
+        std::string title, code;
+        size_t codeEnd = 0;
+        if (!TitleAndAuthor(html, gt, title, code, codeEnd))
             break;
-        const size_t key = html.find("list?key=", end);
-        if (key == npos)
-            break;
-        const size_t codeEnd = html.find('&', key + 9);
-        if (codeEnd == npos)
-            break;
-        rows.push_back({Between(html, a + 10, amp), Between(html, gt + 1, end), Between(html, key + 9, codeEnd)});
+        rows.push_back({Between(html, a + 10, amp), title, code});
         cursor = codeEnd;
     }
     return rows;
@@ -317,16 +330,11 @@ std::vector<CodedTitle> FindBestTitles(const std::string &html)
         const size_t gt = html.find('>', r);
         if (gt == npos)
             break;
-        const size_t end = html.find("</A>", gt + 1);
-        if (end == npos)
+        std::string title, code;
+        size_t codeEnd = 0;
+        if (!TitleAndAuthor(html, gt, title, code, codeEnd))
             break;
-        const size_t key = html.find("list?key=", end);
-        if (key == npos)
-            break;
-        const size_t codeEnd = html.find('&', key + 9);
-        if (codeEnd == npos)
-            break;
-        rows.push_back({Between(html, gt + 1, end), Between(html, key + 9, codeEnd)});
+        rows.push_back({title, code});
         cursor = codeEnd;
     }
     return rows;

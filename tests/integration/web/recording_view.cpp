@@ -58,12 +58,7 @@ void RecordingView::OnStatusTextChange(const QString &text) { statusTexts.append
 
 void RecordingView::OnTitleChange(const QString &title) { titles.append(title); }
 
-void Settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+void Settle(int ms) { Pause(ms); }
 
 // The answers are kept in shared state: a call that times out may still answer later.
 DocumentSnapshot FreshSnapshot(HtmlView &view)

@@ -58,7 +58,7 @@ protected:
 };
 
 // Runs the event loop until `done` is true; false on time-out.
-bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 15000);
+bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 15000, int pollMs);
 // Lets the event loop run for a short while (to show that nothing more happens).
 void Settle(int ms = 300);
 // A fresh read-only snapshot of the live page.

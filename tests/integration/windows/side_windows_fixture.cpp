@@ -62,16 +62,7 @@ QVariant EvaluateInPage(web::HtmlView *view, const QString &script)
 
 void SideWindowsTest::SetUp()
 {
-    SetPromptAnswerer([this](const PromptRequest &request) {
-        prompts.push_back(request);
-        if (request.buttons == PromptButtons::Ok)
-            return PromptResult::Ok;
-        if (answers.empty())
-            return PromptResult::No;
-        const PromptResult answer = answers.front();
-        answers.pop_front();
-        return answer;
-    });
+    InstallPromptAnswers();
     app = std::make_unique<CKestrovaApp>();
     ASSERT_TRUE(app->InitInstance());
     frame = app->mainFrame();
@@ -86,7 +77,7 @@ void SideWindowsTest::SetUp()
 
 void SideWindowsTest::TearDown()
 {
-    SetPromptAnswerer({});
+    RemovePromptAnswers();
     if (frame)
         frame->close();
     app.reset();

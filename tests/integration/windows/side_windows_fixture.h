@@ -17,6 +17,7 @@
 #include "frame/main_frame.h"
 #include "platform/ui/prompt.h"
 #include "view/kestrova_view.h"
+#include "scripted_prompts.h"
 
 class QWebEnginePage;
 
@@ -37,7 +38,7 @@ bool WaitForDocument(web::HtmlView *view, const std::function<bool(const QString
 QVariant EvaluateInPage(web::HtmlView *view, const QString &script);
 QWebEnginePage *PageOf(web::HtmlView *view);
 
-class SideWindowsTest : public ::testing::Test {
+class SideWindowsTest : public ::testing::Test, protected ScriptedPrompts {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -56,9 +57,6 @@ protected:
     bool ListLoaded();
     std::vector<CDlgMovie *> movies() const;
 
-    // Answers the next Yes/No questions get, in order; unscripted ones get No.
-    std::deque<PromptResult> answers;
-    std::vector<PromptRequest> prompts;
 
     QPointer<QWindow> m_pointerWindow; // the window the mouse is in
 
