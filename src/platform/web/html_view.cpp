@@ -61,22 +61,28 @@ struct HtmlView::Impl {
     std::deque<FrameReport> frameReports;
     int navigationDepth = 0;  // > 0 while the program's navigation handler runs
 
-    // Top-level addresses asked for or accepted since the last load ended, oldest first.
+    // Top-level addresses asked for or accepted since the last load ended,
+    // oldest first. A reissued load comes back as an engine navigation, not a
+    // program load, so it is never issued a third time.
     struct Accepted {
         QUrl url;
         bool programLoad; // asked for through Navigate2 (a plain GET, safe to repeat)
     };
     QList<Accepted> accepted;
+
+    static bool sameRequest(const QUrl &a, const QUrl &b)
+    {
+        return a.adjusted(QUrl::RemoveFragment) == b.adjusted(QUrl::RemoveFragment);
+    }
+
     void noteAccepted(const QUrl &url, bool programLoad)
     {
-        const QUrl bare = url.adjusted(QUrl::RemoveFragment);
-        if (!accepted.isEmpty() && accepted.last().url.adjusted(QUrl::RemoveFragment) == bare) {
+        if (!accepted.isEmpty() && sameRequest(accepted.last().url, url)) {
             accepted.last().url = url; // the engine's own spelling of the same request
             return;
         }
         accepted.append({url, programLoad});
     }
-    int reissuesLeft = 0; // per Navigate2 request
 
     // A page reloading a frame in a loop must not queue without bound.
     static constexpr size_t kMaxQueuedFrames = 16;
@@ -205,20 +211,16 @@ struct HtmlView::Impl {
     // load, which is then issued again.
     bool reissueDroppedLoad()
     {
-        if (accepted.size() < 2 || !accepted.last().programLoad || reissuesLeft <= 0)
+        if (accepted.size() < 2 || !accepted.last().programLoad)
             return false;
-        const auto same = [](const QUrl &a, const QUrl &b) {
-            return a.adjusted(QUrl::RemoveFragment) == b.adjusted(QUrl::RemoveFragment);
-        };
         const QUrl shown = page->url();
         const QUrl wanted = accepted.last().url;
-        if (same(shown, wanted))
+        if (sameRequest(shown, wanted))
             return false;
         const bool onSuperseded = std::any_of(accepted.cbegin(), accepted.cend() - 1,
-                                              [&](const Accepted &a) { return same(a.url, shown); });
+                                              [&](const Accepted &a) { return sameRequest(a.url, shown); });
         if (!onSuperseded)
             return false;
-        --reissuesLeft;
         accepted.clear();
         page->load(wanted);
         return true;
@@ -278,8 +280,7 @@ struct HtmlView::Impl {
         --navigationDepth;
         if (isMainFrame && !cancel)
             noteAccepted(url, false);
-        else if (isMainFrame && !accepted.isEmpty()
-                 && accepted.last().url.adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment))
+        else if (isMainFrame && !accepted.isEmpty() && sameRequest(accepted.last().url, url))
             accepted.removeLast(); // a refused address is never asked for again
         return !cancel;
     }
@@ -361,7 +362,6 @@ void HtmlView::Navigate2(const QString &url)
     d->whenOutsideHandler([this, page, target] {
         if (!page)
             return;
-        d->reissuesLeft = 1;
         d->noteAccepted(target, true);
         page->load(target);
     });

@@ -60,12 +60,7 @@ void DenyListUiTest::SetUp()
 
     InstallPromptAnswers();
 
-    app = std::make_unique<CKestrovaApp>();
-    ASSERT_TRUE(app->InitInstance());
-    frame = app->mainFrame();
-    ASSERT_NE(frame, nullptr);
-    view = frame->activeView();
-    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(LaunchProgram(false));
     // The first tab's home page completes before the test gives it documents of its own.
     QSignalSpy completed(view, &web::HtmlView::documentCompleted);
     ASSERT_TRUE(completed.count() > 0 || completed.wait(30000));
@@ -74,11 +69,7 @@ void DenyListUiTest::SetUp()
 void DenyListUiTest::TearDown()
 {
     RemovePromptAnswers();
-    if (frame)
-        frame->close();
-    app.reset();
-    QTest::qWait(0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseProgram();
     m_documents.clear();
 }
 

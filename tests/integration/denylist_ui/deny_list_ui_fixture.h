@@ -18,6 +18,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/web/html_document.h"
 #include "view/kestrova_view.h"
+#include "running_program.h"
 #include "scripted_prompts.h"
 
 // Readable failure messages for Qt's strings.
@@ -49,7 +50,7 @@ QStringList CodesOf(const std::deque<DenyListEntry> &entries);
 
 bool WaitFor(const std::function<bool()> &condition, int timeoutMs = 15000);
 
-class DenyListUiTest : public ::testing::Test, protected ScriptedPrompts {
+class DenyListUiTest : public ::testing::Test, protected ScriptedPrompts, protected RunningProgram {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -62,9 +63,6 @@ protected:
 
     QString appTitle() const;
 
-    std::unique_ptr<CKestrovaApp> app;
-    CMainFrame *frame = nullptr;
-    CKestrovaView *view = nullptr;
     QString dataDir;
 
 private:

@@ -168,12 +168,7 @@ void FilteringTest::SetUp()
     // Questions (deny-list blocks, broadcasts) are answered No and recorded.
     InstallPromptAnswers();
 
-    app = std::make_unique<CKestrovaApp>();
-    ASSERT_TRUE(app->InitInstance());
-    frame = app->mainFrame();
-    ASSERT_NE(frame, nullptr);
-    view = frame->activeView();
-    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(LaunchProgram(false));
 
     // Watch what goes to the fetch thread and what comes back as marking.
     auto post = frame->postJob;
@@ -203,10 +198,7 @@ void FilteringTest::TearDown()
 {
     onCompletion = nullptr;
     RemovePromptAnswers();
-    if (frame)
-        frame->close();
-    app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseProgram();
 }
 
 void FilteringTest::SetUseWebFilter(bool on)

@@ -26,6 +26,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/web/html_document.h"
 #include "view/kestrova_view.h"
+#include "running_program.h"
 #include "scripted_prompts.h"
 
 // Readable failure messages for Qt's strings.
@@ -103,7 +104,7 @@ bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 20000, int pol
 // A fresh read-only snapshot of the live page and its frames.
 web::DocumentSnapshot LiveSnapshot(web::HtmlView &view);
 
-class FilteringTest : public ::testing::Test, protected ScriptedPrompts {
+class FilteringTest : public ::testing::Test, protected ScriptedPrompts, protected RunningProgram {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -138,9 +139,6 @@ protected:
     std::vector<FetchJob> JobsOfKind(int kind) const;
     QString AddressText() const;
 
-    std::unique_ptr<CKestrovaApp> app;
-    CMainFrame *frame = nullptr;
-    CKestrovaView *view = nullptr;
 
     QList<Completion> completions;
     std::vector<FetchJob> jobs;   // every job the frame posted

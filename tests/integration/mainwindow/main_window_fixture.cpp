@@ -51,13 +51,7 @@ void MainWindowTest::SetUp()
 
 void MainWindowTest::StartProgram()
 {
-    app = std::make_unique<CKestrovaApp>();
-    ASSERT_TRUE(app->InitInstance());
-    frame = app->mainFrame();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    view = frame->activeView();
-    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(LaunchProgram(true));
     // The first tab's home page completes before the test goes on.
     ASSERT_TRUE(WaitForAddress(view, QStringLiteral("portal.localhost")));
 }
@@ -65,11 +59,7 @@ void MainWindowTest::StartProgram()
 void MainWindowTest::TearDown()
 {
     CloseMenus();
-    if (frame)
-        frame->close();
-    app.reset();
-    QTest::qWait(0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseProgram();
     qunsetenv("KESTROVA_FAVORITES_DIR");
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/kestrova_app.h"
+#include "running_program.h"
 
 class QWidget;
 
@@ -22,7 +23,7 @@ class DemoForum;
 
 namespace kestrova::test {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, protected RunningProgram {
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
@@ -55,9 +56,6 @@ protected:
 
     static DemoForum *s_forum;
     QString favoritesDir;
-    std::unique_ptr<CKestrovaApp> app;
-    CMainFrame *frame = nullptr;
-    CKestrovaView *view = nullptr;
 };
 
 } // namespace kestrova::test

@@ -63,13 +63,7 @@ QVariant EvaluateInPage(web::HtmlView *view, const QString &script)
 void SideWindowsTest::SetUp()
 {
     InstallPromptAnswers();
-    app = std::make_unique<CKestrovaApp>();
-    ASSERT_TRUE(app->InitInstance());
-    frame = app->mainFrame();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    view = frame->activeView();
-    ASSERT_NE(view, nullptr);
+    ASSERT_NO_FATAL_FAILURE(LaunchProgram(true));
     // The first tab's home page completes before the test starts.
     QSignalSpy completed(view, &web::HtmlView::documentCompleted);
     ASSERT_TRUE(view->GetReadyState() == web::HtmlView::READYSTATE_COMPLETE || completed.wait(30000));
@@ -78,11 +72,7 @@ void SideWindowsTest::SetUp()
 void SideWindowsTest::TearDown()
 {
     RemovePromptAnswers();
-    if (frame)
-        frame->close();
-    app.reset();
-    QTest::qWait(0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseProgram();
 }
 
 CDlgNewRecom *SideWindowsTest::tagOf(CKestrovaView *tab) const

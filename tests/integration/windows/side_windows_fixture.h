@@ -17,6 +17,7 @@
 #include "frame/main_frame.h"
 #include "platform/ui/prompt.h"
 #include "view/kestrova_view.h"
+#include "running_program.h"
 #include "scripted_prompts.h"
 
 class QWebEnginePage;
@@ -38,7 +39,7 @@ bool WaitForDocument(web::HtmlView *view, const std::function<bool(const QString
 QVariant EvaluateInPage(web::HtmlView *view, const QString &script);
 QWebEnginePage *PageOf(web::HtmlView *view);
 
-class SideWindowsTest : public ::testing::Test, protected ScriptedPrompts {
+class SideWindowsTest : public ::testing::Test, protected ScriptedPrompts, protected RunningProgram {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -60,9 +61,6 @@ protected:
 
     QPointer<QWindow> m_pointerWindow; // the window the mouse is in
 
-    std::unique_ptr<CKestrovaApp> app;
-    CMainFrame *frame = nullptr;
-    CKestrovaView *view = nullptr; // the first tab
 };
 
 } // namespace kestrova::test
