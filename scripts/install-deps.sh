@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Installs what Kestrova needs to build, run and test, from Debian's packages.
 # Safe to run again: packages already present are left alone.
+#   --list   prints the packages, one a line, and installs nothing
+#            (scripts/check-packages.sh reads the list from here).
 set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-webengine-dev qt6-webchannel-dev qt6-httpserver-dev
-  libqt6opengl6-dev libgl-dev
+  qt6-base-dev qt6-webengine-dev qt6-webchannel-dev qt6-httpserver-dev qt6-pdf-dev
+  libqt6opengl6-dev libgl-dev libegl-dev libglu1-mesa-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool xclip fonts-nanum
   qt6-websockets-dev dbus-daemon at-spi2-core x11-apps
 )
+
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

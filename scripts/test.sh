@@ -4,6 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# Before building: everything the configure step finds must come from the
+# packages the install script names, or a fresh machine would fail.
+scripts/check-packages.sh
 scripts/build.sh
 BUILD_DIR=${KESTROVA_BUILD_DIR:-build}
 . scripts/env.sh
