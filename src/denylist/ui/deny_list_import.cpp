@@ -24,12 +24,20 @@ bool AskClearFirst(QPointer<CKestrovaView> &view, CMainFrame &frame)
     return true;
 }
 
-void ShowAddedCount(CKestrovaView *view, int added)
+void ShowAddedCount(CKestrovaView *view, const DenyListImport &import)
 {
-    MessageBox(view, QStringLiteral("중복을 제외한 총 %1개의 차단리스트가 추가되었습니다.").arg(added));
+    MessageBox(view, DenyListImportMessage(import));
 }
 
 } // namespace
+
+QString DenyListImportMessage(const DenyListImport &import)
+{
+    QString text = QStringLiteral("중복을 제외한 총 %1개의 차단리스트가 추가되었습니다.").arg(import.added);
+    if (import.skipped > 0)
+        text += QStringLiteral(" 아이디가 아닌 %1줄은 건너뛰었습니다.").arg(import.skipped);
+    return text;
+}
 
 void CKestrovaView::OnImportDenyBlock()
 {
@@ -51,7 +59,7 @@ void CKestrovaView::OnImportDenyBlock()
     frame->SaveProfiles();
     if (!AskClearFirst(self, *frame))
         return;
-    const int added = ImportDenyListBlock(*frame, html, kAlertImportLineLimit, kAlertImportLengthLimit);
+    const DenyListImport added = ImportDenyListBlock(*frame, html, kAlertImportLineLimit);
     if (m_pAlertWnd) {
         m_pAlertWnd->close();
         m_pAlertWnd = nullptr;
@@ -80,7 +88,7 @@ void ImportFromArticleWithAlertOpen(CKestrovaView *view)
         return;
     if (!AskClearFirst(guard, frame))
         return;
-    const int added = ImportDenyListBlock(frame, html, kArticleImportLineLimit, 0);
+    const DenyListImport added = ImportDenyListBlock(frame, html, kArticleImportLineLimit);
     ShowAddedCount(view, added);
 }
 
