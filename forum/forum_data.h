@@ -82,7 +82,7 @@ inline constexpr int kGreaterThanTitleArticle = 100289; // title holds '>'
 inline constexpr int kDenyListReversedArticle = 100288; // end marker first, plus a broadcast link
 inline constexpr int kDuplicateTitleSecond = 100284;
 inline constexpr int kAmpersandTitleArticle = 100291;   // title holds '&' and '"'
-inline constexpr int kShortTitleArticle = 100285;       // title stands inside kDuplicateTitleFirst's
+inline constexpr int kShortTitleArticle = 100292;       // title stands inside kDuplicateTitleFirst's
 inline constexpr int kDenyListPostedArticle = 100283;   // DenyListPosted block
 inline constexpr int kMultiLineCommentsArticle = 100282; // multi-line and entity comments
 // The last five comments of kMultiLineCommentsArticle, in this order: two
