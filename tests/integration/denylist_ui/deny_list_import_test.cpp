@@ -146,7 +146,7 @@ TEST_F(DenyListImportTest, ClearFirstImportKeepsTheProfilesOfKeptCodes)
     answers = {PromptResult::Yes, PromptResult::Yes};
     view->OnImportDenyBlock();
 
-    EXPECT_EQ(promptTexts(), (QStringList{kWarning, kClearFirst, Added(3)}));
+    EXPECT_EQ(promptTexts(), (QStringList{kWarning, kClearFirst, Added(3, 1)}));
     ASSERT_EQ(CodesOf(frame->m_denyList),
               (QStringList{QStringLiteral("keep2"), QStringLiteral("new1"), QStringLiteral("keep1")}));
     EXPECT_EQ(frame->m_denyList[0].profileName, QStringLiteral("바사"));
