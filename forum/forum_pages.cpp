@@ -40,7 +40,8 @@
 // then the title link and the author's link and name, behind "게시판 리스트".
 // Exchange blocks are written on one line with "<br>" between codes, or as an
 // editor writes them ("<br />" and a line feed, blanks, a line of words).
-// After a login the forum sends the reader to the list by a refresh.
+// After a login the forum sends the reader to the list by a refresh; an old
+// board address ("/bbs?bbsId=") by a 302 answer.
 #include "forum_pages.h"
 
 #include <algorithm>
@@ -430,6 +431,21 @@ PageResponse LogoutPage(const Context &ctx)
     return r;
 }
 
+// The board addresses of the forum's old software ("/bbs?bbsId=D003") answer
+// with a redirect to the board's list page.
+PageResponse OldBoardAddress(const Context &ctx)
+{
+    const Board *board = BoardParam(ctx);
+    if (!board)
+        return ErrorResponse(404, "없는 게시판입니다.");
+    PageResponse r;
+    r.status = 302;
+    const std::string list = "/gaia/do/debate/list?bbsId=" + board->id;
+    r.body = Shell("이동", "<p><a href=\"" + list + "\">" + Escape(board->name) + "</a>(으)로 이동합니다.</p>\n");
+    r.headers.emplace_back("Location", list);
+    return r;
+}
+
 PageResponse FrontPage(const Context &ctx)
 {
     std::string body = "<h1>Tolva 토론</h1>\n<ul class=\"boards\">\n";
@@ -480,6 +496,8 @@ PageResponse ForumPage(const PageRequest &request, SessionStore &sessions)
         return LogoutPage(ctx);
     if (path == "/profile/list")
         return ProfilePage(ctx);
+    if (path == "/bbs")
+        return OldBoardAddress(ctx);
     if (path.compare(0, kDebatePath.size(), kDebatePath) == 0) {
         const std::string_view page = std::string_view(path).substr(kDebatePath.size());
         if (page == "write")

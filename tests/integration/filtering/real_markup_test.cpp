@@ -171,6 +171,18 @@ TEST_F(FilteringRealMarkup, LoginRefreshToTheListIsTakenOver)
     EXPECT_TRUE(shown.contains(RewriteFont(false) + SerialisedText(ampersand.title) + kFontEnd));
 }
 
+// An old board address answers with a 302 to the list page: the list is taken
+// over as well.
+TEST_F(FilteringRealMarkup, ServerRedirectToTheListIsTakenOver)
+{
+    const QString old = ForumBaseUrl() + QStringLiteral("/bbs?bbsId=D003");
+    ASSERT_TRUE(Open(old, TempPageUrl()));
+    EXPECT_EQ(view->m_listUrl, ListUrl());
+    EXPECT_EQ(AddressText(), ListUrl());
+    for (const Completion &c : completions)
+        EXPECT_FALSE(c.url.contains(QStringLiteral("/gaia/do/debate/list"))) << c.url.toStdString();
+}
+
 // An exchange block written with "<br />" and line feeds, blanks around a code
 // and a line of words: exactly its codes are taken, and the words are counted.
 TEST_F(FilteringRealMarkup, EditorWrittenBlockImportsExactlyItsCodes)
