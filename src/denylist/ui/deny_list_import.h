@@ -27,6 +27,6 @@ void ImportFromArticleWithAlertOpen(CKestrovaView *view);
 
 // "중복을 제외한 총 N개의 차단리스트가 추가되었습니다.", and when lines were
 // skipped " 아이디가 아닌 M줄은 건너뛰었습니다.".
-QString DenyListImportMessage(const DenyListImport &import);
+QString DenyListImportMessage(const DenyListImport &result);
 
 } // namespace kestrova

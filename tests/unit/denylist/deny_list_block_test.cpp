@@ -78,9 +78,9 @@ TEST_P(DenyListBlockImport, AddsTheLinesThatCanBeCodes)
     KestrovaStores stores;
     stores.m_denyList = test::Entries(c.before);
     test::ChangeCounter changes(stores);
-    const DenyListImport import = ImportDenyListBlock(stores, c.html, c.lineLimit);
-    EXPECT_EQ(import.added, c.expectedAdded);
-    EXPECT_EQ(import.skipped, c.expectedSkipped);
+    const DenyListImport result = ImportDenyListBlock(stores, c.html, c.lineLimit);
+    EXPECT_EQ(result.added, c.expectedAdded);
+    EXPECT_EQ(result.skipped, c.expectedSkipped);
     EXPECT_EQ(test::CodesOf(stores.m_denyList), c.expectedList);
     EXPECT_EQ(changes.count(), c.expectedAdded);
 }
@@ -134,10 +134,10 @@ TEST(DenyListBlock, BuiltBlockAsPostedOnTheForumImportsBack)
     QString posted = BuildDenyListBlock(entries);
     posted.replace(QStringLiteral("\r\n"), QStringLiteral("<BR>")); // how the forum shows line breaks
     KestrovaStores stores;
-    const DenyListImport import = ImportDenyListBlock(stores, QStringLiteral("<P>") + posted + QStringLiteral("</P>"), 6000);
-    EXPECT_EQ(import.added, 2);
+    const DenyListImport result = ImportDenyListBlock(stores, QStringLiteral("<P>") + posted + QStringLiteral("</P>"), 6000);
+    EXPECT_EQ(result.added, 2);
     // A code that no author can have does not come back.
-    EXPECT_EQ(import.skipped, 1);
+    EXPECT_EQ(result.skipped, 1);
     EXPECT_EQ(test::CodesOf(stores.m_denyList), (QStringList{QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("abc")}));
 }
 
