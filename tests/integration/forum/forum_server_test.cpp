@@ -454,6 +454,15 @@ TEST_F(ForumServerTest, RecommendedListLinksToArticlesOnTheBoardServer)
               std::string::npos);
 }
 
+// An old board address answers with a redirect to the board's list page.
+TEST_F(ForumServerTest, OldBoardAddressRedirectsToTheList)
+{
+    const HttpResult moved = Get(ForumBase() + "/bbs?bbsId=D003");
+    EXPECT_EQ(moved.status, 302);
+    EXPECT_EQ(moved.header("Location"), "/gaia/do/debate/list?bbsId=D003");
+    EXPECT_EQ(Get(ForumBase() + "/bbs?bbsId=NONE").status, 404);
+}
+
 TEST_F(ForumServerTest, LoginCookieReachesBothForumHosts)
 {
     const std::string boardList = ListUrl(ids::kFreeBoard, 1);
@@ -463,6 +472,9 @@ TEST_F(ForumServerTest, LoginCookieReachesBothForumHosts)
 
     const HttpResult login = browser.get(ForumBase() + "/login?user=" + tolva::FormEncode("홍길동"));
     ASSERT_EQ(login.status, 200);
+    // The welcome page sends the reader on to the free-debate list by a refresh.
+    EXPECT_NE(login.body.find("<meta http-equiv=\"refresh\" content=\"1; url=/gaia/do/debate/list?bbsId=D003\">"),
+              std::string::npos);
     const std::string cookie = login.header("Set-Cookie");
     EXPECT_NE(cookie.find("Path=/"), std::string::npos) << cookie;
     EXPECT_NE(cookie.find("Domain=tolva.localhost"), std::string::npos) << cookie;
