@@ -154,33 +154,27 @@ TEST_F(FilteringRealMarkup, BoardTitlesAreMarkedInTheirOwnRows)
     });
 }
 
-// A login sends the reader to the list by a refresh: the list is taken over
-// like one opened by hand and ends on the rewritten temporary page.
-TEST_F(FilteringRealMarkup, LoginRefreshToTheListIsTakenOver)
+// Redirects to the list: the forum's login sends the reader on by a refresh,
+// an old board address by a 302 answer. Either is taken over like a list
+// opened by hand and ends on the rewritten temporary page.
+TEST_F(FilteringRealMarkup, RedirectsToTheListAreTakenOver)
 {
-    const QString deniedCode = AuthorOf(ids::kAmpersandTitleArticle);
-    Deny(deniedCode);
-    const QString login = ForumBaseUrl() + QStringLiteral("/login?user=%ED%86%A0%EB%A1%A0%EC%99%95");
-    ASSERT_TRUE(Open(login, TempPageUrl()));
-    EXPECT_EQ(view->m_listUrl, ListUrl());
-    EXPECT_EQ(AddressText(), ListUrl());
-    for (const Completion &c : completions)
-        EXPECT_FALSE(c.url.contains(QStringLiteral("/gaia/do/debate/list"))) << c.url.toStdString();
-    const QString shown = completions.last().innerHtml;
+    Deny(AuthorOf(ids::kAmpersandTitleArticle));
     const tolva::Article &ampersand = *Data().article(ids::kFreeBoard, ids::kAmpersandTitleArticle);
-    EXPECT_TRUE(shown.contains(RewriteFont(false) + SerialisedText(ampersand.title) + kFontEnd));
-}
-
-// An old board address answers with a 302 to the list page: the list is taken
-// over as well.
-TEST_F(FilteringRealMarkup, ServerRedirectToTheListIsTakenOver)
-{
-    const QString old = ForumBaseUrl() + QStringLiteral("/bbs?bbsId=D003");
-    ASSERT_TRUE(Open(old, TempPageUrl()));
-    EXPECT_EQ(view->m_listUrl, ListUrl());
-    EXPECT_EQ(AddressText(), ListUrl());
-    for (const Completion &c : completions)
-        EXPECT_FALSE(c.url.contains(QStringLiteral("/gaia/do/debate/list"))) << c.url.toStdString();
+    const QString addresses[] = {
+        ForumBaseUrl() + QStringLiteral("/login?user=%ED%86%A0%EB%A1%A0%EC%99%95"),
+        ForumBaseUrl() + QStringLiteral("/bbs?bbsId=D003"),
+    };
+    for (const QString &address : addresses) {
+        SCOPED_TRACE(address.toStdString());
+        const int from = int(completions.size());
+        ASSERT_TRUE(Open(address, TempPageUrl()));
+        EXPECT_EQ(view->m_listUrl, ListUrl());
+        EXPECT_EQ(AddressText(), ListUrl());
+        for (int i = from; i < completions.size(); ++i)
+            EXPECT_FALSE(completions[i].url.contains(QStringLiteral("/gaia/do/debate/list"))) << completions[i].url.toStdString();
+        EXPECT_TRUE(completions.last().innerHtml.contains(RewriteFont(false) + SerialisedText(ampersand.title) + kFontEnd));
+    }
 }
 
 // An exchange block written with "<br />" and line feeds, blanks around a code
