@@ -19,7 +19,8 @@ struct Author {
 
 struct Comment {
     int author = 0;   // index into ForumData::authors()
-    std::string text; // plain text; may hold '<' and '>', escaped when written
+    std::string text; // plain text; may hold '&', '"', '<', '>' and U+00A0 (escaped when
+                      // written) and '\n' between lines (written as a line break)
     std::string time; // "2024.05.20 14:03"
     int quotes = -1;  // index of the earlier comment whose whole text this one quotes, or -1
 };
@@ -30,6 +31,8 @@ enum class ArticleFeature {
     DenyList,         // a well-formed deny-list exchange block
     DenyListMessy,    // a block with a repeated code, an empty line and an over-long line
     DenyListReversed, // "KestrovaDenyListEnd" before "KestrovaDenyListStart", and a broadcast link
+    DenyListPosted,   // a block as an editor writes it: "<br />" and a line feed after each
+                      // line, blanks around a code, a line of words among the codes
     Broadcast,        // a link to the live site's player pop-up
     LongPreamble,     // the author's link stands behind a long notice (beyond kFetchByteLimit)
 };
@@ -39,7 +42,7 @@ struct Article {
     std::string boardId;
     int author = 0;                      // index into ForumData::authors()
     std::string topic;                   // what the article is about (used by its texts)
-    std::string title;                   // plain text; may hold '<' and '>'
+    std::string title;                   // plain text; may hold '&', '"', '<' and '>'
     std::vector<std::string> paragraphs; // plain text
     std::string time;                    // "2024.05.20 14:03"
     int views = 0;
@@ -78,6 +81,16 @@ inline constexpr int kDenyListMessyArticle = 100290;    // block with repeats, e
 inline constexpr int kGreaterThanTitleArticle = 100289; // title holds '>'
 inline constexpr int kDenyListReversedArticle = 100288; // end marker first, plus a broadcast link
 inline constexpr int kDuplicateTitleSecond = 100284;
+inline constexpr int kAmpersandTitleArticle = 100291;   // title holds '&' and '"'
+inline constexpr int kShortTitleArticle = 100292;       // title stands inside kDuplicateTitleFirst's
+inline constexpr int kDenyListPostedArticle = 100283;   // DenyListPosted block
+inline constexpr int kMultiLineCommentsArticle = 100282; // multi-line and entity comments
+// The last five comments of kMultiLineCommentsArticle, in this order: two
+// lines, three lines, one holding '&', '"', '<', '>' and a no-break space, a
+// reply quoting the last two lines of the three-line one ("> " before each),
+// and a reply quoting the '&' comment whole. Their authors are the authors
+// with these indices.
+inline constexpr int kMultiLineCommentAuthors[] = {20, 21, 22, 23, 24};
 inline constexpr int kManyCommentsArticle = 100281;     // 200 comments
 inline constexpr int kManyComments = 200;
 // Articles among the first ten of page 1 that the best list does not name,
@@ -125,6 +138,7 @@ public:
 private:
     ForumData();
     void generate();
+    void addShowcase(Board &d003);
 
     std::vector<Author> m_authors;
     std::vector<Board> m_boards;

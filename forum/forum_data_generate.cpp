@@ -1,11 +1,12 @@
 // Builds the demo forum's content from a fixed seed.
 //
-// The content is shaped for the program that reads it: titles on one board
-// are never substrings of one another (except one deliberate pair of equal
-// titles), so a title search in a rendered list finds its own row; comment
-// texts of one article are likewise distinct, except replies that quote an
-// earlier comment word for word; the first ten articles of the free-debate
-// board are mostly named by its recommended-best list, a few are not.
+// Generated titles of one board are distinct, and so are the generated
+// comments of one article; the showcase articles of the free-debate board then
+// carry what real posts carry: equal titles, a short title standing inside a
+// longer one above it, titles with '&', quotes and angle brackets, comments of
+// several lines and with character references, quotes of them in replies, an
+// exchange block as an editor writes it. The first ten articles of the
+// free-debate board are mostly named by its recommended-best list, a few are not.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -395,6 +396,46 @@ void ForumData::generate()
     for (Board &b : m_boards) {
         for (int id : b.bestIds)
             b.articles[static_cast<size_t>(b.articles.front().id - id)].agrees = rng.between(50, 300);
+    }
+    addShowcase(d003);
+}
+
+// Showcase content set after everything random is drawn, so that it changes
+// nothing else of the forum.
+void ForumData::addShowcase(Board &d003)
+{
+    auto at = [&](int id) -> Article & {
+        return d003.articles[static_cast<size_t>(d003.articles.front().id - id)];
+    };
+    at(ids::kAmpersandTitleArticle).title = "R&D 예산 \"삭감\" 논란, 어떻게 보십니까?";
+    at(ids::kShortTitleArticle).title = "오늘의 토론";
+    {
+        Article &a = at(ids::kDenyListPostedArticle);
+        a.feature = ArticleFeature::DenyListPosted;
+        a.denyListLines = {" " + m_authors[25].code, m_authors[26].code + "  ", "아래는 제가 직접 확인한 아이디입니다",
+                           m_authors[27].code};
+    }
+    {
+        Article &a = at(ids::kMultiLineCommentsArticle);
+        const int *who = ids::kMultiLineCommentAuthors;
+        const std::string twoLines = "통계청 자료를 다시 찾아보니\n생각보다 격차가 크더군요.";
+        const std::string threeLines = "세 가지만 짚겠습니다.\n첫째, 재원이 불분명합니다.\n둘째, 시행 시기가 너무 이릅니다.";
+        const std::string entities = "R&D 예산은 \"줄이면 안 된다\"는 쪽입니다.\u00a0<단, 효율화는 필요>";
+        const std::string quoteOfThree = "> 첫째, 재원이 불분명합니다.\n> 둘째, 시행 시기가 너무 이릅니다.\n재원은 지난주에 이미 발표됐습니다.";
+        const std::string quoteOfEntities = "앞 댓글에서 " + entities + " 라고 하셨는데 저도 같은 생각입니다.";
+        std::string time = a.comments.empty() ? a.time : a.comments.back().time;
+        const int base = static_cast<int>(a.comments.size());
+        const std::pair<std::string, int> added[] = {
+            {twoLines, -1}, {threeLines, -1}, {entities, -1}, {quoteOfThree, -1}, {quoteOfEntities, base + 2}};
+        int n = 0;
+        for (const auto &[text, quotes] : added) {
+            Comment c;
+            c.author = who[n++];
+            c.text = text;
+            c.time = time; // the showcase comments are written in the same minute
+            c.quotes = quotes;
+            a.comments.push_back(std::move(c));
+        }
     }
 }
 

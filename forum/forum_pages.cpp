@@ -28,9 +28,9 @@
 //   and starts 'LI class="n1' (the board scan's start); other rows are "nK".
 // - Each row shows its article number as text before its title; dates and
 //   counts never hold six digits in a row, so the number search finds its row.
-// - Titles and comments are written escaped; the program's search turns
-//   "&lt;"/"&gt;" back into characters, so those two are the only entities in
-//   such texts (the generated texts hold no '&' or '"').
+// - Titles and comments are written escaped ('&', '"', '<', '>' as entities,
+//   a no-break space in a comment as "&nbsp;"); a comment's lines are
+//   separated by "<br>" and a line feed.
 // Article pages: the author's link is the page's first profile link; three
 // iframes follow the body, the third being the comment list of the same
 // article on the same host; the board's list (the page holding the article)
@@ -38,8 +38,10 @@
 // then <dd class="Cmt_body">TEXT<span class="cmt_date">. Best-article pages: rows
 // <td class="gLno">ID</td> (the fetch thread steps six characters past "gLno"),
 // then the title link and the author's link and name, behind "게시판 리스트".
-// Exchange blocks are written on one line, "<br>" between codes, with no
-// blanks, because the import takes the text between two "<br>" unchanged.
+// Exchange blocks are written on one line with "<br>" between codes, or as an
+// editor writes them ("<br />" and a line feed, blanks, a line of words).
+// After a login the forum sends the reader to the list by a refresh; an old
+// board address ("/bbs?bbsId=") by a 302 answer.
 #include "forum_pages.h"
 
 #include <algorithm>
@@ -211,6 +213,34 @@ std::string ExchangeBlock(const std::vector<std::string> &lines, bool withEnd)
     return html + "</p>\n";
 }
 
+// A block as a post editor writes it: "<br />" and a line feed after every line.
+std::string EditorExchangeBlock(const std::vector<std::string> &lines)
+{
+    std::string html = "<p class=\"exchange\">KestrovaDenyListStart<br />\n";
+    for (const std::string &line : lines)
+        html += Escape(line) + "<br />\n";
+    return html + "KestrovaDenyListEnd</p>\n";
+}
+
+// A comment as the forum shows it: escaped, a no-break space as "&nbsp;",
+// each line break as "<br>" and a line feed.
+std::string CommentHtml(const std::string &text)
+{
+    std::string html;
+    size_t from = 0;
+    for (;;) {
+        const size_t end = text.find('\n', from);
+        std::string line = Escape(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        for (size_t at = line.find("\xC2\xA0"); at != std::string::npos; at = line.find("\xC2\xA0", at + 6))
+            line.replace(at, 2, "&nbsp;");
+        html += line;
+        if (end == std::string::npos)
+            return html;
+        html += "<br>\n";
+        from = end + 1;
+    }
+}
+
 std::string BroadcastParagraph(const Context &ctx)
 {
     return "<p class=\"broadcast\">Kestrova 사용자 공개 토론을 생중계합니다. <a href=\"" + ctx.liveBase
@@ -228,6 +258,8 @@ std::string FeatureBlock(const Context &ctx, const Article &a)
     case ArticleFeature::DenyListReversed:
         return "<p>목록은 KestrovaDenyListEnd 로 끝난다고 들었는데, 아래처럼 쓰면 되나요?</p>\n"
             + ExchangeBlock(a.denyListLines, false) + BroadcastParagraph(ctx);
+    case ArticleFeature::DenyListPosted:
+        return "<p>그동안 모은 차단 목록을 올립니다.</p>\n" + EditorExchangeBlock(a.denyListLines);
     case ArticleFeature::Broadcast:
         return BroadcastParagraph(ctx);
     case ArticleFeature::None:
@@ -277,7 +309,7 @@ PageResponse CommentListPage(const Context &ctx)
     for (const Comment &c : a->comments) {
         const Author &author = ctx.data.authors().at(static_cast<size_t>(c.author));
         body += "<dt class=\"cmt_writer\"><a href=\"" + ProfileUrl(ctx, author) + "\" target=\"_top\">"
-            + Escape(author.name) + "</a></dt>\n<dd class=\"Cmt_body\">" + Escape(c.text) + "<span class=\"cmt_date\">"
+            + Escape(author.name) + "</a></dt>\n<dd class=\"Cmt_body\">" + CommentHtml(c.text) + "<span class=\"cmt_date\">"
             + c.time + "</span></dd>\n";
     }
     body += "</dl>\n";
@@ -380,8 +412,11 @@ PageResponse LoginPage(const Context &ctx)
         return ErrorResponse(400, "아이디는 1자에서 20자까지 쓸 수 있습니다.");
     const std::string id = ctx.sessions.open(user);
     PageResponse r;
-    r.body = Shell("로그인", "<p class=\"welcome\">" + Escape(user) + "님 환영합니다.</p>\n<p><a href=\"/gaia/do/debate/list?bbsId="
-                                 + std::string(ids::kFreeBoard) + "\">자유토론으로</a></p>\n");
+    // The forum then takes the reader to the free-debate list by a refresh.
+    const std::string list = "/gaia/do/debate/list?bbsId=" + std::string(ids::kFreeBoard);
+    r.body = Shell("로그인", "<meta http-equiv=\"refresh\" content=\"1; url=" + list + "\">\n<p class=\"welcome\">"
+                                 + Escape(user) + "님 환영합니다.</p>\n<p><a href=\"" + list
+                                 + "\">자유토론으로</a></p>\n");
     r.headers.emplace_back("Set-Cookie", CookieHeader(id, false));
     return r;
 }
@@ -393,6 +428,21 @@ PageResponse LogoutPage(const Context &ctx)
     PageResponse r;
     r.body = Shell("로그아웃", "<p>로그아웃 되었습니다.</p>\n<p><a href=\"/\">토론 홈</a></p>\n");
     r.headers.emplace_back("Set-Cookie", CookieHeader("", true));
+    return r;
+}
+
+// The board addresses of the forum's old software ("/bbs?bbsId=D003") answer
+// with a redirect to the board's list page.
+PageResponse OldBoardAddress(const Context &ctx)
+{
+    const Board *board = BoardParam(ctx);
+    if (!board)
+        return ErrorResponse(404, "없는 게시판입니다.");
+    PageResponse r;
+    r.status = 302;
+    const std::string list = "/gaia/do/debate/list?bbsId=" + board->id;
+    r.body = Shell("이동", "<p><a href=\"" + list + "\">" + Escape(board->name) + "</a>(으)로 이동합니다.</p>\n");
+    r.headers.emplace_back("Location", list);
     return r;
 }
 
@@ -446,6 +496,8 @@ PageResponse ForumPage(const PageRequest &request, SessionStore &sessions)
         return LogoutPage(ctx);
     if (path == "/profile/list")
         return ProfilePage(ctx);
+    if (path == "/bbs")
+        return OldBoardAddress(ctx);
     if (path.compare(0, kDebatePath.size(), kDebatePath) == 0) {
         const std::string_view page = std::string_view(path).substr(kDebatePath.size());
         if (page == "write")

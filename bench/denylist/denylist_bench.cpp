@@ -116,7 +116,7 @@ void BM_ImportBlock(benchmark::State &state)
     html.replace(QStringLiteral("\r\n"), QStringLiteral("<BR>"));
     for (auto _ : state) {
         KestrovaStores stores;
-        benchmark::DoNotOptimize(ImportDenyListBlock(stores, html, 6000, 14));
+        benchmark::DoNotOptimize(ImportDenyListBlock(stores, html, 6000).added);
     }
 }
 BENCHMARK(BM_ImportBlock)->Unit(benchmark::kMillisecond);

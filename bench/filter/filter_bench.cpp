@@ -169,7 +169,7 @@ void BM_FilterCommentFrame(benchmark::State &state)
 }
 BENCHMARK(BM_FilterCommentFrame)->Unit(benchmark::kMillisecond);
 
-void BM_CollectDeniedTitles(benchmark::State &state)
+void BM_CollectDeniedArticles(benchmark::State &state)
 {
     KestrovaStores stores;
     stores.m_denyList = Stores().m_denyList;
@@ -180,9 +180,9 @@ void BM_CollectDeniedTitles(benchmark::State &state)
         stores.m_boardArticles.push_back(board);
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(CollectDeniedTitles(stores, QStringLiteral("D49")));
+        benchmark::DoNotOptimize(CollectDeniedArticles(stores, QStringLiteral("D49")));
 }
-BENCHMARK(BM_CollectDeniedTitles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectDeniedArticles)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kestrova::filter

@@ -1,9 +1,9 @@
 #include "deny_list_block.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 namespace kestrova {
-namespace {
-constexpr QStringView kLineTag = u"<BR>";
-}
 
 QString BuildDenyListBlock(const std::deque<DenyListEntry> &entries)
 {
@@ -22,35 +22,57 @@ bool HasDenyListBlock(const QString &html)
     return start >= 0 && end >= 0 && start < end;
 }
 
-int ImportDenyListBlock(KestrovaStores &stores, const QString &html, int lineLimit, int lengthLimit)
+bool IsPossibleAuthorCode(const QString &line)
+{
+    if (line.isEmpty() || line.size() >= kBlockCodeLengthLimit)
+        return false;
+    return std::all_of(line.cbegin(), line.cend(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    });
+}
+
+QStringList DenyListBlockLines(const QString &html, int lineLimit)
 {
     if (!HasDenyListBlock(html))
-        return 0;
-    const qsizetype start = html.indexOf(kDenyListStartMarker);
+        return {};
+    const qsizetype start = html.indexOf(kDenyListStartMarker) + kDenyListStartMarker.size();
     const qsizetype end = html.indexOf(kDenyListEndMarker);
-    int added = 0;
-    int lines = 0;
-    qsizetype cursor = start;
-    for (;;) {
-        const qsizetype a = html.indexOf(kLineTag, cursor + 1);
-        if (a < 0)
-            break;
-        const qsizetype b = html.indexOf(kLineTag, a + 1);
-        if (b < 0 || b >= end)
-            break;
-        const QString code = html.mid(a + kLineTag.size(), b - a - kLineTag.size());
-        // Two adjacent tags give an empty code: it would stand for every unknown author.
-        if (!code.isEmpty() && !stores.IsDenied(code) && (lengthLimit <= 0 || code.size() < lengthLimit)) {
-            DenyListEntry entry;
-            entry.code = code;
-            stores.AddDenied(entry);
-            ++added;
-        }
-        cursor = a;
-        if (++lines == lineLimit)
+    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>|\\r\\n|\\r|\\n"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QStringList pieces = html.mid(start, end - start).split(lineBreak);
+    // The rest of the start marker's line, and what stands right before the end marker.
+    pieces.removeFirst();
+    if (!pieces.isEmpty())
+        pieces.removeLast();
+    QStringList lines;
+    for (QString piece : std::as_const(pieces)) {
+        piece.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "), Qt::CaseInsensitive);
+        piece = piece.trimmed();
+        if (piece.isEmpty())
+            continue;
+        lines.append(piece);
+        if (lines.size() == lineLimit)
             break;
     }
-    return added;
+    return lines;
+}
+
+DenyListImport ImportDenyListBlock(KestrovaStores &stores, const QString &html, int lineLimit)
+{
+    DenyListImport result;
+    for (const QString &line : DenyListBlockLines(html, lineLimit)) {
+        if (!IsPossibleAuthorCode(line)) {
+            ++result.skipped;
+            continue;
+        }
+        if (stores.IsDenied(line))
+            continue;
+        DenyListEntry entry;
+        entry.code = line;
+        stores.AddDenied(entry);
+        ++result.added;
+    }
+    return result;
 }
 
 } // namespace kestrova

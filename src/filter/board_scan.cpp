@@ -2,6 +2,7 @@
 
 #include "denylist/kestrova_stores.h"
 #include "filter/deny_mark.h"
+#include "filter/visible_text.h"
 
 #include <limits>
 
@@ -80,30 +81,45 @@ BoardFollowUp DecideBoardFollowUp(int unknownAuthors)
     return BoardFollowUp::MarkNow;
 }
 
-QStringList CollectDeniedTitles(const KestrovaStores &stores, const QString &boardId)
+QList<BoardArticle> CollectDeniedArticles(const KestrovaStores &stores, const QString &boardId)
 {
-    QStringList titles;
+    QList<BoardArticle> denied;
     for (const BoardArticleList &board : stores.m_boardArticles) {
         if (board.boardId != boardId)
             continue;
         for (const BoardArticle &article : board.articles) {
             if (stores.IsDenied(article.authorCode))
-                titles.append(article.title);
+                denied.append(article);
         }
         break;
     }
-    return titles;
+    return denied;
 }
 
-bool MarkTitle(web::HtmlDocument *document, const QString &title, bool wholeWhite)
+bool MarkTitle(web::HtmlDocument *document, qint32 articleId, const QString &title, bool wholeWhite)
 {
     if (!document)
         return false;
+    const QString attributes = DenyMarkAttributes(wholeWhite);
     MarkupWalk walk(*document);
-    if (!walk.Find(TurnBackAngleEntities(title)))
+    if (walk.MarkRowTitle(QString::number(articleId), title, attributes))
+        return true;
+    // A page that does not show article numbers: the title's first occurrence.
+    MarkupWalk anywhere(*document);
+    if (anywhere.FindWholeNumber(QString::number(articleId)))
         return false;
-    walk.MarkFound(DenyMarkAttributes(wholeWhite));
-    return true;
+    const QStringList lines = VisibleTextLines(title);
+    for (const QString &line : lines) {
+        if (!anywhere.Find(line))
+            return false;
+        anywhere.SkipFound();
+    }
+    MarkupWalk marks(*document);
+    for (const QString &line : lines) {
+        marks.Find(line);
+        marks.MarkFound(attributes);
+    }
+    return !lines.isEmpty();
 }
 
 } // namespace kestrova::filter

@@ -8,11 +8,8 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "denylist/kestrova_stores.h"
 #include "platform/web/html_document.h"
-
-namespace kestrova {
-class KestrovaStores;
-}
 
 namespace kestrova::filter {
 
@@ -53,13 +50,15 @@ enum class BoardFollowUp {
 };
 BoardFollowUp DecideBoardFollowUp(int unknownAuthors);
 
-// The titles, in store order, of the board's remembered articles whose author
-// is denied (the first board entry with exactly this id).
-QStringList CollectDeniedTitles(const KestrovaStores &stores, const QString &boardId);
+// The remembered articles of the board (the first board entry with exactly
+// this id) whose author is denied, in store order.
+QList<BoardArticle> CollectDeniedArticles(const KestrovaStores &stores, const QString &boardId);
 
-// Marks the first occurrence of the title in the document, searched from the
-// top with "&lt;"/"&gt;" turned back into angle brackets. False when the
+// Marks the title in the row of its own article: the article's number as it
+// stands in the rendered page, the visible lines of the title right behind it
+// (MarkupWalk::MarkRowTitle), searched from the top. On a page that shows the
+// number nowhere, the title's first occurrence from the top. False when the
 // document is null or the title is not found.
-bool MarkTitle(web::HtmlDocument *document, const QString &title, bool wholeWhite);
+bool MarkTitle(web::HtmlDocument *document, qint32 articleId, const QString &title, bool wholeWhite);
 
 } // namespace kestrova::filter

@@ -1,5 +1,10 @@
 #include "filter/deny_mark.h"
 
+#include <QList>
+#include <utility>
+
+#include "filter/visible_text.h"
+
 namespace kestrova::filter {
 
 QString DenyMarkAttributes(bool wholeWhite)
@@ -8,12 +13,14 @@ QString DenyMarkAttributes(bool wholeWhite)
                       : QStringLiteral("COLOR=#DFDFDF STYLE=\"background-color:white\"");
 }
 
-QString TurnBackAngleEntities(const QString &text)
+QString CutSearchText(const QString &text)
 {
-    QString result = text;
-    result.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    result.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    return result;
+    if (text.size() <= kSearchTextLimit)
+        return text;
+    qsizetype length = kSearchTextLimit;
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
 }
 
 MarkupWalk::MarkupWalk(web::HtmlDocument &document)
@@ -34,6 +41,18 @@ bool MarkupWalk::Find(const QString &text)
     return m_start.position() >= from && m_end.position() > m_start.position();
 }
 
+bool MarkupWalk::FindWholeNumber(const QString &digits)
+{
+    const QString &text = m_document.RenderedText();
+    auto isDigit = [&](qsizetype at) { return at >= 0 && at < text.size() && text.at(at).isDigit(); };
+    while (Find(digits)) {
+        if (!isDigit(m_start.position() - 1) && !isDigit(m_end.position()))
+            return true;
+        m_start.MoveToPointer(m_end);
+    }
+    return false;
+}
+
 void MarkupWalk::MarkFound(const QString &attributes)
 {
     m_document.InsertFontElement(attributes, m_start, m_end);
@@ -43,6 +62,64 @@ void MarkupWalk::MarkFound(const QString &attributes)
 void MarkupWalk::SkipFound()
 {
     m_start.MoveToPointer(m_end);
+}
+
+bool MarkupWalk::MarkRowTitle(const QString &articleNumber, const QString &titleMarkup,
+                              const QString &attributes)
+{
+    const QStringList lines = VisibleTextLines(titleMarkup);
+    const web::MarkupPointer from = m_start;
+    if (lines.isEmpty() || articleNumber.isEmpty())
+        return false;
+    const QString &text = m_document.RenderedText();
+    // Text between parts of one row: near, and without another article's number.
+    auto sameRow = [&](qsizetype from, qsizetype to) {
+        if (to - from > kRowReach)
+            return false;
+        qsizetype digits = 0;
+        for (qsizetype i = from; i < to; ++i) {
+            digits = text.at(i).isDigit() ? digits + 1 : 0;
+            if (digits >= articleNumber.size())
+                return false;
+        }
+        return true;
+    };
+    while (FindWholeNumber(articleNumber)) {
+        SkipFound();
+        const web::MarkupPointer behindNumber = m_start;
+        // Every line must be found before anything is marked.
+        QList<std::pair<web::MarkupPointer, web::MarkupPointer>> ranges;
+        for (const QString &line : lines) {
+            const qsizetype from = m_start.position();
+            if (!Find(line) || !sameRow(from, m_start.position()))
+                break;
+            ranges.append({m_start, m_end});
+            SkipFound();
+        }
+        if (ranges.size() == lines.size()) {
+            for (const auto &[start, end] : std::as_const(ranges))
+                m_document.InsertFontElement(attributes, start, end);
+            return true;
+        }
+        ReturnTo(behindNumber);
+    }
+    ReturnTo(from);
+    return false;
+}
+
+bool MarkupWalk::MarkEveryLine(const QString &markup, const QString &attributes)
+{
+    const web::MarkupPointer from = m_start;
+    bool found = false;
+    for (const QString &line : VisibleTextLines(markup)) {
+        ReturnTo(from);
+        const QString searchText = CutSearchText(line);
+        while (Find(searchText)) {
+            MarkFound(attributes);
+            found = true;
+        }
+    }
+    return found;
 }
 
 } // namespace kestrova::filter

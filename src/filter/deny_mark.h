@@ -5,19 +5,29 @@
 // reloaded and nothing is removed. The walk keeps two markup pointers: the
 // start pointer (right gravity) from which the next search runs, and the end
 // pointer (left gravity) that receives the end of a match.
+//
+// Texts are collected from the serialised page; they are searched in the
+// rendered document by what the reader sees (visible_text.h): line by line,
+// entities decoded.
 #include <QString>
 
 #include "platform/web/html_document.h"
 
 namespace kestrova::filter {
 
+// The longest text the rendered-document search is given.
+inline constexpr int kSearchTextLimit = 1023;
+// How far behind an article's number its title may begin (and one line of
+// the title behind the one before it) for the title to count as that row's;
+// the text between may not hold a number as long as the article's either
+// (that would be the next row's).
+inline constexpr qsizetype kRowReach = 100;
+
 // The attribute text of the deny mark: grey on white, or white on white.
 QString DenyMarkAttributes(bool wholeWhite);
 
-// The list markup writes "<" and ">" as entities while the rendered text holds
-// the characters: every "&lt;" becomes "<", then every "&gt;" becomes ">".
-// No other entity is decoded.
-QString TurnBackAngleEntities(const QString &text);
+// At most 1023 UTF-16 units of the text, never ending inside a surrogate pair.
+QString CutSearchText(const QString &text);
 
 class MarkupWalk {
 public:
@@ -29,11 +39,28 @@ public:
     // match and the end pointer behind it. Anything but a non-empty match at or
     // behind the start pointer counts as a miss, so loops over Find always end.
     bool Find(const QString &text);
+    // Like Find, for a number that stands whole: no digit right before or after it.
+    bool FindWholeNumber(const QString &digits);
     // Wraps the last match in a FONT element with these attributes and moves
     // the start pointer behind it.
     void MarkFound(const QString &attributes);
     // Moves the start pointer behind the last match without marking it.
     void SkipFound();
+
+    // Where the next search starts, to come back to it.
+    web::MarkupPointer Here() const { return m_start; }
+    void ReturnTo(const web::MarkupPointer &here) { m_start.MoveToPointer(here); }
+
+    // Finds the row of an article by its number (from the start pointer) and
+    // marks the visible lines of its title behind it, each in the same row as
+    // what comes before (kRowReach). Titles are not cut. A number whose title
+    // does not follow is passed over
+    // for its next occurrence. False when no row is found: the walk is then
+    // where it was. On success it stands behind the title.
+    bool MarkRowTitle(const QString &articleNumber, const QString &titleMarkup, const QString &attributes);
+    // Marks every occurrence, from the start pointer on, of each visible line
+    // of the markup, line after line. False when no line was found.
+    bool MarkEveryLine(const QString &markup, const QString &attributes);
 
 private:
     web::HtmlDocument &m_document;

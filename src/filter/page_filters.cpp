@@ -36,18 +36,6 @@ bool ReadTitleAndAuthor(const QString &html, qsizetype titleStart, QString &titl
     return TextUpTo(html, author + 9, QStringLiteral("&"), code, codeEnd);
 }
 
-// The search text given to the rendered document: at most 1023 UTF-16 units,
-// never ending inside a surrogate pair.
-QString CutSearchText(const QString &text)
-{
-    if (text.size() <= kSearchTextLimit)
-        return text;
-    qsizetype length = kSearchTextLimit;
-    if (text.at(length - 1).isHighSurrogate())
-        --length;
-    return text.left(length);
-}
-
 } // namespace
 
 QString GetDocumentHtml(const web::HtmlDocument *document)
@@ -101,15 +89,10 @@ void MarkListRows(web::HtmlDocument *document, const QList<ListRow> &rows, bool 
         return;
     const QString attributes = DenyMarkAttributes(wholeWhite);
     MarkupWalk walk(*document);
-    for (const ListRow &row : rows) {
-        // The title stands behind its article number in the rendered page.
-        if (!walk.Find(row.articleIdText))
-            return;
-        walk.SkipFound();
-        if (!walk.Find(TurnBackAngleEntities(row.title)))
-            return;
-        walk.MarkFound(attributes);
-    }
+    // Rows come in page order; a row that is not found leaves the walk where
+    // it was, so the rows behind it are still marked.
+    for (const ListRow &row : rows)
+        walk.MarkRowTitle(row.articleIdText, row.title, attributes);
 }
 
 void FilterListPage(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite)
@@ -208,11 +191,8 @@ void MarkAllOccurrences(web::HtmlDocument *document, const QString &text, bool w
 {
     if (!document)
         return;
-    const QString searchText = CutSearchText(TurnBackAngleEntities(text));
-    const QString attributes = DenyMarkAttributes(wholeWhite);
     MarkupWalk walk(*document);
-    while (walk.Find(searchText))
-        walk.MarkFound(attributes);
+    walk.MarkEveryLine(text, DenyMarkAttributes(wholeWhite));
 }
 
 QString ReadProfileNameFromHtml(const QString &html)

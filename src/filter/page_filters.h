@@ -20,8 +20,6 @@ namespace kestrova::filter {
 inline constexpr int kListRowLimit = 100;
 inline constexpr int kBestRowLimit = 100;
 inline constexpr int kCommentLimit = 80;
-// The longest text the rendered-document search is given.
-inline constexpr int kSearchTextLimit = 1023;
 
 struct ListRow {
     QString articleIdText; // digits as they stand in the link
@@ -36,8 +34,9 @@ QString GetDocumentInnerHtml(const web::HtmlDocument *document);
 // List page: behind "게시판 리스트", at most 100 rows of "read?bbsId" ...
 // "articleId=" id "&" ... ">" title "</A>" ... "list?key=" code "&".
 QList<ListRow> FindDeniedListRows(const QString &html, const IsDeniedFn &isDenied);
-// For each row in order: find its article id, then its title behind it, and
-// mark the title. A row that is not found ends the walk.
+// For each row in order: find its article number, then the visible lines of
+// its title right behind it, and mark them. A row that is not found is left
+// unmarked; the rows behind it are still looked for.
 void MarkListRows(web::HtmlDocument *document, const QList<ListRow> &rows, bool wholeWhite);
 void FilterListPage(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite);
 
@@ -54,9 +53,10 @@ QStringList FindDeniedComments(const QString &html, const QString &forumBaseUrl,
 void FilterCommentFrame(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite,
                         const QString &forumBaseUrl);
 
-// Marks every occurrence of the text in document order, also inside other
-// authors' texts. The text is searched with "&lt;"/"&gt;" turned back into
-// angle brackets and cut to its first 1023 characters.
+// Marks every occurrence of each line the reader sees of the markup (cut at
+// its tags, entities decoded, trimmed, each cut to 1023 characters), in
+// document order, also inside other authors' texts: a comment of several
+// lines is marked line by line, and so is a quote of it.
 void MarkAllOccurrences(web::HtmlDocument *document, const QString &text, bool wholeWhite);
 
 // Profile page: the name between the "<EM>" and "</EM>" behind "프로필"; empty

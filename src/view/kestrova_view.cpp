@@ -39,9 +39,7 @@ void CKestrovaView::OnInitialUpdate()
 void CKestrovaView::OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel)
 {
     Q_UNUSED(isTopLevel);
-    const CKestrovaApp *app = theApp();
-    // Forum list pages are fetched and rewritten by the program itself.
-    if (url.contains(ForumHost() + QStringLiteral("/gaia/do/debate/list")) && app && !app->UseWebFilter) {
+    if (TakesOverList(url)) {
         FetchListPage(url);
         *cancel = true;
         return;
@@ -52,6 +50,23 @@ void CKestrovaView::OnBeforeNavigate2(const QString &url, bool isTopLevel, bool 
         m_pAlertWnd->deleteLater();
         m_pAlertWnd = nullptr;
     }
+}
+
+void CKestrovaView::OnBeforeRedirect(const QString &url, bool *cancel)
+{
+    // A list page reached by a redirect is taken over like one typed or
+    // clicked; the reader never sees it untouched.
+    if (TakesOverList(url)) {
+        FetchListPage(url);
+        *cancel = true;
+    }
+}
+
+bool CKestrovaView::TakesOverList(const QString &url) const
+{
+    // Forum list pages are fetched and rewritten by the program itself.
+    const CKestrovaApp *app = theApp();
+    return url.contains(ForumHost() + QStringLiteral("/gaia/do/debate/list")) && app && !app->UseWebFilter;
 }
 
 void CKestrovaView::OnNavigateComplete2(const QString &)

@@ -40,7 +40,8 @@ public:
     bool RewriteListPage(const QByteArray &body);
     void ScanBoardList(const QString &pageHtml, const QString &boardUrl);
     void MarkDeniedTitles(const QString &boardId);
-    bool MarkTitle(const QString &title);
+    // Marks the title in the row of its own article.
+    bool MarkTitle(qint32 articleId, const QString &title);
 
     web::HtmlDocument *m_pHtmlDoc = nullptr; // the current top-level document
     std::unique_ptr<W3Client> m_pClient;     // list-page fetches of this tab
@@ -53,6 +54,7 @@ public:
 
 protected:
     void OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel) override;
+    void OnBeforeRedirect(const QString &url, bool *cancel) override;
     void OnNavigateComplete2(const QString &url) override;
     void OnDocumentComplete(const QString &url) override;
     void OnNewWindow2(web::HtmlView **target, bool *cancel) override;
@@ -61,6 +63,8 @@ protected:
 
 private:
     void CreateClient();
+    // True when a navigation to this address is a list page the program fetches itself.
+    bool TakesOverList(const QString &url) const;
     filter::IsDeniedFn isDeniedFn() const;
     bool OnDenyListCommand(int id);
     void OnReload();

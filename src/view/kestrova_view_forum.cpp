@@ -97,8 +97,11 @@ void CKestrovaView::HandleArticlePage(const QString &url)
 {
     const QString html = filter::GetDocumentInnerHtml(m_pHtmlDoc);
     const std::optional<QString> code = filter::FindArticleAuthorCode(html, ForumBaseUrl());
-    if (!code)
+    if (!code) {
+        // The deny command must not act on the author of an earlier page.
+        m_authorCode.clear();
         return;
+    }
     m_authorCode = *code;
     ScanBoardList(html, url);
 
@@ -161,13 +164,13 @@ void CKestrovaView::MarkDeniedTitles(const QString &boardId)
 {
     if (!m_pMainFrame)
         return;
-    for (const QString &title : filter::CollectDeniedTitles(*m_pMainFrame, boardId))
-        MarkTitle(title);
+    for (const BoardArticle &article : filter::CollectDeniedArticles(*m_pMainFrame, boardId))
+        MarkTitle(article.articleId, article.title);
 }
 
-bool CKestrovaView::MarkTitle(const QString &title)
+bool CKestrovaView::MarkTitle(qint32 articleId, const QString &title)
 {
-    return filter::MarkTitle(m_pHtmlDoc, title, wholeWhite());
+    return filter::MarkTitle(m_pHtmlDoc, articleId, title, wholeWhite());
 }
 
 } // namespace kestrova

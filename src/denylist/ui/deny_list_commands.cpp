@@ -52,10 +52,14 @@ void OnToggleCurrentAuthor(CKestrovaView &view, CMainFrame &frame)
 {
     const bool onAuthorPage = view.m_currentUrl.contains(ForumHost() + QStringLiteral("/gaia/do/debate/read"))
         || view.m_currentUrl.contains(ForumHost() + QStringLiteral("/profile/list"));
-    // A page without a readable author code has no author to deny.
-    if (!onAuthorPage || view.m_authorCode.isEmpty()) {
+    if (!onAuthorPage) {
         MessageBox(&view, QStringLiteral("현재 읽고있는 글을 쓴 아이디 또는 프로필을 차단 하는 기능입니다. "
                                          "차단하려면 차단하려는 글 또는 프로필을 보고 있는 상태에서 가능합니다."));
+        return;
+    }
+    // A page without a readable author code has no author to deny.
+    if (view.m_authorCode.isEmpty()) {
+        MessageBox(&view, QString::fromUtf8(kNoAuthorOnPageText));
         return;
     }
     const QString code = view.m_authorCode;

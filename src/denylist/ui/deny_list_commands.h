@@ -10,6 +10,9 @@ namespace kestrova {
 // A code typed by the user is taken when it is shorter than this.
 inline constexpr int kTypedCodeLengthLimit = 14;
 
+// What the deny command says on an article or profile page that shows no author code.
+inline constexpr char kNoAuthorOnPageText[] = "이 페이지에서 글쓴이의 아이디를 찾지 못했습니다.";
+
 // Puts the text on the clipboard as plain text in the locale's encoding.
 // False when the clipboard cannot be used; nothing is placed then.
 bool CopyTextToClipboard(const QString &text);

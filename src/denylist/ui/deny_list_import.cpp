@@ -24,12 +24,20 @@ bool AskClearFirst(QPointer<CKestrovaView> &view, CMainFrame &frame)
     return true;
 }
 
-void ShowAddedCount(CKestrovaView *view, int added)
+void ShowAddedCount(CKestrovaView *view, const DenyListImport &result)
 {
-    MessageBox(view, QStringLiteral("중복을 제외한 총 %1개의 차단리스트가 추가되었습니다.").arg(added));
+    MessageBox(view, DenyListImportMessage(result));
 }
 
 } // namespace
+
+QString DenyListImportMessage(const DenyListImport &result)
+{
+    QString text = QStringLiteral("중복을 제외한 총 %1개의 차단리스트가 추가되었습니다.").arg(result.added);
+    if (result.skipped > 0)
+        text += QStringLiteral(" 아이디가 아닌 %1줄은 건너뛰었습니다.").arg(result.skipped);
+    return text;
+}
 
 void CKestrovaView::OnImportDenyBlock()
 {
@@ -51,14 +59,14 @@ void CKestrovaView::OnImportDenyBlock()
     frame->SaveProfiles();
     if (!AskClearFirst(self, *frame))
         return;
-    const int added = ImportDenyListBlock(*frame, html, kAlertImportLineLimit, kAlertImportLengthLimit);
+    const DenyListImport result = ImportDenyListBlock(*frame, html, kAlertImportLineLimit);
     if (m_pAlertWnd) {
         m_pAlertWnd->close();
         m_pAlertWnd = nullptr;
     }
     // Entries that were in the list before get their profiles back.
     frame->LoadProfiles();
-    ShowAddedCount(this, added);
+    ShowAddedCount(this, result);
 }
 
 void ImportFromArticleWithAlertOpen(CKestrovaView *view)
@@ -80,8 +88,8 @@ void ImportFromArticleWithAlertOpen(CKestrovaView *view)
         return;
     if (!AskClearFirst(guard, frame))
         return;
-    const int added = ImportDenyListBlock(frame, html, kArticleImportLineLimit, 0);
-    ShowAddedCount(view, added);
+    const DenyListImport result = ImportDenyListBlock(frame, html, kArticleImportLineLimit);
+    ShowAddedCount(view, result);
 }
 
 } // namespace kestrova

@@ -265,14 +265,24 @@ struct HtmlView::Impl {
 
     bool onNavigationRequest(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame)
     {
-        // Server redirects are part of the navigation already announced.
+        bool cancel = false;
+        QPointer<HtmlView> guard(q);
+        // Redirects are part of the navigation already announced; the program
+        // only hears of those of the page itself.
         if (type == QWebEnginePage::NavigationTypeRedirect) {
-            if (isMainFrame && !accepted.isEmpty())
+            if (!isMainFrame)
+                return true;
+            ++navigationDepth;
+            q->OnBeforeRedirect(programUrl(url), &cancel);
+            if (!guard)
+                return false;
+            --navigationDepth;
+            if (cancel)
+                return false;
+            if (!accepted.isEmpty())
                 accepted.last().url = url;
             return true;
         }
-        bool cancel = false;
-        QPointer<HtmlView> guard(q);
         ++navigationDepth;
         q->OnBeforeNavigate2(programUrl(url), isMainFrame, &cancel);
         if (!guard)
@@ -411,6 +421,7 @@ QString HtmlView::GetLocationName() const { return d->programTitle(d->page->titl
 QWebEngineView *HtmlView::engineView() const { return d->view; }
 
 void HtmlView::OnBeforeNavigate2(const QString &, bool, bool *) {}
+void HtmlView::OnBeforeRedirect(const QString &, bool *) {}
 void HtmlView::OnNavigateComplete2(const QString &) {}
 void HtmlView::OnDocumentComplete(const QString &) {}
 void HtmlView::OnNewWindow2(HtmlView **, bool *) {}

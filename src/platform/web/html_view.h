@@ -58,6 +58,10 @@ signals:
 protected:
     // Page and frame navigations; setting *cancel stops the navigation.
     virtual void OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel);
+    // A top-level navigation that arrives as a redirect of one already under
+    // way (a server's 30x answer, a refresh, a script's location change);
+    // setting *cancel stops it. Frame redirects are not reported.
+    virtual void OnBeforeRedirect(const QString &url, bool *cancel);
     virtual void OnNavigateComplete2(const QString &url);
     // The page completed, or a frame completed after the page had completed
     // (with the frame's URL). The document snapshot is already taken.

@@ -78,6 +78,73 @@ TEST_F(E2eArticleFiltering, DeniedCommentsAndAReplyQuotingThemAreGrey)
     s.screenshot(QStringLiteral("comments-denied"));
 }
 
+// Comments as real posts write them: two and three lines, "&", quotes, angle
+// brackets and a no-break space. Every line of a denied comment turns grey,
+// and so do the quoted lines in other authors' replies.
+TEST_F(E2eArticleFiltering, MultiLineAndEntityCommentsAreGreyLineByLine)
+{
+    const tolva::Article *article = forum().article(tolva::ids::kFreeBoard, tolva::ids::kMultiLineCommentsArticle);
+    ASSERT_TRUE(article);
+    const size_t first = article->comments.size() - 5;
+    QStringList denied;
+    for (size_t i = first; i < first + 3; ++i)
+        denied << text(forum().authors().at(size_t(article->comments[i].author)).code);
+    auto isDenied = [&](const tolva::Comment &c) { return denied.contains(text(forum().authors().at(size_t(c.author)).code)); };
+    auto joinedLines = [](const std::string &comment) { return text(comment).remove(QLatin1Char('\n')); };
+    // What stays grey in the replies: the quoted lines, and the quoted comment.
+    const QString quotedLines = joinedLines(article->comments[first + 1].text).section(QLatin1Char('.'), 1);
+    const QString quotedWhole = text(article->comments[first + 2].text);
+
+    KestrovaSession &s = makeSession();
+    ASSERT_EQ(s.prepare(), QString());
+    ASSERT_TRUE(WriteDenyListFile(s.dataDir(), denied));
+    ASSERT_EQ(s.launch(), QString());
+    ASSERT_TRUE(s.typeAddress(articleUrl(article->id)));
+    auto page = s.waitForPage([&](const QString &url) { return url.contains(QStringLiteral("articleId=%1").arg(article->id)); });
+    ASSERT_TRUE(page);
+
+    QJsonArray comments;
+    auto greyOf = [](const QJsonObject &comment, bool wantGrey) {
+        QString out;
+        for (const QJsonValue &p : comment.value(QLatin1String("pieces")).toArray()) {
+            const QJsonObject piece = p.toObject();
+            if ((piece.value(QLatin1String("color")).toString() == kGrey) == wantGrey)
+                out += piece.value(QLatin1String("text")).toString();
+        }
+        return out;
+    };
+    const bool marked = WaitUntil(
+        [&] {
+            comments = page->evaluate(CommentsProbe()).toArray();
+            return comments.size() == int(article->comments.size())
+                && greyOf(comments.last().toObject(), true) == quotedWhole;
+        },
+        30000);
+    ASSERT_TRUE(marked) << "the reply quoting the denied comment was not marked";
+    Pause(500); // the marks are made in one pass; let it finish before reading them all
+    comments = page->evaluate(CommentsProbe()).toArray();
+    ASSERT_EQ(comments.size(), int(article->comments.size()));
+    for (int i = 0; i < comments.size(); ++i) {
+        const tolva::Comment &c = article->comments[size_t(i)];
+        const QJsonObject shown = comments.at(i).toObject();
+        const QString grey = greyOf(shown, true);
+        const QString plain = greyOf(shown, false);
+        SCOPED_TRACE(QStringLiteral("comment %1: grey \"%2\", plain \"%3\"").arg(i).arg(grey, plain).toStdString());
+        if (isDenied(c)) {
+            EXPECT_EQ(grey, joinedLines(c.text));
+            EXPECT_TRUE(plain.trimmed().isEmpty());
+        } else if (size_t(i) == first + 3) {
+            EXPECT_EQ(QString(grey).remove(QLatin1Char(' ')), QString(quotedLines).remove(QLatin1Char(' ')));
+            EXPECT_TRUE(plain.contains(text("재원은 지난주에")));
+        } else if (size_t(i) == first + 4) {
+            EXPECT_EQ(grey, quotedWhole);
+        } else {
+            EXPECT_TRUE(grey.isEmpty());
+        }
+    }
+    s.screenshot(QStringLiteral("multi-line-comments-denied"));
+}
+
 TEST_F(E2eArticleFiltering, UnknownAuthorsAreLearnedInTheBackgroundAndTheirTitlesTurnGrey)
 {
     // Among the first ten rows of page 1: one article the recommended-best

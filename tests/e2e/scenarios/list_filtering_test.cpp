@@ -96,6 +96,24 @@ TEST_F(E2eListFiltering, RewrittenListGreysDeniedTitlesWhiteWithWholeWhiteAndRel
     s.screenshot(QStringLiteral("list-denied-white"));
 }
 
+// The forum's login sends the reader on to the list by a refresh: the list is
+// taken over like one opened by hand, and the tab ends on the rewritten page.
+TEST_F(E2eListFiltering, ALoginThatRefreshesToTheListEndsOnTheRewrittenList)
+{
+    KestrovaSession &s = makeSession();
+    ASSERT_EQ(s.prepare(), QString());
+    ASSERT_TRUE(WriteDenyListFile(s.dataDir(), kDenied));
+    ASSERT_EQ(s.launch(), QString());
+    const QString list = s.forum().forumBaseUrl() + QStringLiteral("/gaia/do/debate/list?bbsId=D003");
+    ASSERT_TRUE(s.typeAddress(s.forum().forumBaseUrl() + QStringLiteral("/login?user=%ED%86%A0%EB%A1%A0%EC%99%95")));
+    auto page = s.waitForPage([](const QString &url) { return url.startsWith(QLatin1String("file://")) && url.endsWith(QLatin1String("/Temp.html")); });
+    ASSERT_TRUE(page) << "the tab did not end on the temporary page";
+    EXPECT_TRUE(WaitUntil([&] { return s.addressText() == list; }, 15000))
+        << "address box: " << s.addressText().value_or(QString()).toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectTitles(*page, kGrey));
+    s.screenshot(QStringLiteral("login-refresh-list"));
+}
+
 TEST_F(E2eListFiltering, WithTheWebFilterTheListLoadsFromTheForumAndIsMarkedInTheDocument)
 {
     KestrovaSession &s = makeSession();

@@ -186,9 +186,10 @@ TEST_F(DenyListAlertTest, ImportsTheBlockOfAPageTheEngineLoaded)
     answers = {PromptResult::Yes, PromptResult::No};
     AlertLink(view->m_pAlertWnd)->click();
     ASSERT_TRUE(WaitFor([&] { return prompts.size() == 3; }));
-    EXPECT_EQ(CodesOf(frame->m_denyList),
-              (QStringList{QStringLiteral("Ab3Cd4Ef5Gh6"), QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("&lt;b&gt;x")}));
-    EXPECT_EQ(prompts.back().text, QStringLiteral("중복을 제외한 총 2개의 차단리스트가 추가되었습니다."));
+    // Lines that cannot be author codes are skipped and counted.
+    EXPECT_EQ(CodesOf(frame->m_denyList), (QStringList{QStringLiteral("Ab3Cd4Ef5Gh6"), QStringLiteral("Qw7RtPz3LmKa")}));
+    EXPECT_EQ(prompts.back().text,
+              QStringLiteral("중복을 제외한 총 1개의 차단리스트가 추가되었습니다. 아이디가 아닌 2줄은 건너뛰었습니다."));
 }
 
 TEST_F(DenyListAlertTest, ArticlePageWithABlockRaisesTheAlertWhoseClickImports)

@@ -150,7 +150,9 @@ TEST_F(DenyListCommandsTest, ToggleDeniesOrUndeniesTheAuthorShown)
         {"article, denied, remove", article, QStringLiteral("Qw7RtPz3LmKa"),
          {QStringLiteral("abc"), QStringLiteral("Qw7RtPz3LmKa")}, {PromptResult::Yes}, {QStringLiteral("abc")},
          {removeQuestion, QStringLiteral("해당 아이디를 차단리스트에서 삭제하였습니다.")}},
-        {"profile without a code", ForumBaseUrl() + QStringLiteral("/profile/list?key=Qw7"), QString(), {}, {}, {}, {guidance}},
+        {"profile without a code", ForumBaseUrl() + QStringLiteral("/profile/list?key=Qw7"), QString(), {}, {}, {},
+         {QString::fromUtf8(kNoAuthorOnPageText)}},
+        {"article without a code", article, QString(), {}, {}, {}, {QString::fromUtf8(kNoAuthorOnPageText)}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,14 +15,17 @@ const QString kClearFirst = QStringLiteral("기존의 차단 리스트 삭제후
 const QString kArticleQuestion = QStringLiteral(
     "이 페이지에는 차단 리스트가 포함되어있습니다. 이 페이지에 포함된 차단리스트 모두를 추가하시겠습니까?");
 
-QString Added(int count)
+QString Added(int count, int skipped = 0)
 {
-    return QStringLiteral("중복을 제외한 총 %1개의 차단리스트가 추가되었습니다.").arg(count);
+    QString text = QStringLiteral("중복을 제외한 총 %1개의 차단리스트가 추가되었습니다.").arg(count);
+    if (skipped > 0)
+        text += QStringLiteral(" 아이디가 아닌 %1줄은 건너뛰었습니다.").arg(skipped);
+    return text;
 }
 
 using DenyListImportTest = DenyListUiTest;
 
-TEST_F(DenyListImportTest, AlertImportTakesTheCodesBetweenTheTags)
+TEST_F(DenyListImportTest, AlertImportTakesTheLinesThatCanBeCodes)
 {
     const QString thirteen(13, QLatin1Char('m'));
     const QString fourteen(14, QLatin1Char('n'));
@@ -33,6 +36,7 @@ TEST_F(DenyListImportTest, AlertImportTakesTheCodesBetweenTheTags)
         const char *name;
         QString body;
         QStringList added; // behind the existing entry "old"
+        int skipped = 0;   // lines that cannot be codes
     };
     const Case cases[] = {
         {"two codes", start + QStringLiteral("<BR>code1<BR>code2<BR>") + end, {QStringLiteral("code1"), QStringLiteral("code2")}},
@@ -42,10 +46,13 @@ TEST_F(DenyListImportTest, AlertImportTakesTheCodesBetweenTheTags)
          {QStringLiteral("code1"), QStringLiteral("code2")}},
         {"repeated and known codes", PostedBlock({QStringLiteral("x1"), QStringLiteral("old"), QStringLiteral("x1")}),
          {QStringLiteral("x1")}},
-        {"13, 14 and 400 characters", PostedBlock({thirteen, fourteen, long400}), {thirteen}},
+        {"13, 14 and 400 characters", PostedBlock({thirteen, fourteen, long400}), {thirteen}, 2},
         {"markup and entities between the tags",
          PostedBlock({QStringLiteral("<B>x</B>"), QStringLiteral("a&amp;b"), QStringLiteral("<A href=\"http://e/\">long link</A>")}),
-         {QStringLiteral("<B>x</B>"), QStringLiteral("a&amp;b")}},
+         {}, 3},
+        {"every form of line break, blanks around codes",
+         start + QStringLiteral("<br />\n code1 <br>\ncode2<br/>\r\n<BR>목록 끝<BR>\n") + end,
+         {QStringLiteral("code1"), QStringLiteral("code2")}, 1},
         {"text before the first tag", QStringLiteral("<P>") + start + QStringLiteral(" (list) <BR>k1<BR>") + end + QStringLiteral("</P>"),
          {QStringLiteral("k1")}},
     };
@@ -57,7 +64,7 @@ TEST_F(DenyListImportTest, AlertImportTakesTheCodesBetweenTheTags)
         answers = {PromptResult::Yes, PromptResult::No};
         view->OnImportDenyBlock();
         EXPECT_EQ(CodesOf(frame->m_denyList), QStringList{QStringLiteral("old")} + c.added);
-        EXPECT_EQ(promptTexts(), (QStringList{kWarning, kClearFirst, Added(int(c.added.size()))}));
+        EXPECT_EQ(promptTexts(), (QStringList{kWarning, kClearFirst, Added(int(c.added.size()), c.skipped)}));
     }
     ASSERT_EQ(prompts.size(), 3u);
     EXPECT_EQ(prompts[0].caption, QStringLiteral("경고"));
@@ -139,7 +146,7 @@ TEST_F(DenyListImportTest, ClearFirstImportKeepsTheProfilesOfKeptCodes)
     answers = {PromptResult::Yes, PromptResult::Yes};
     view->OnImportDenyBlock();
 
-    EXPECT_EQ(promptTexts(), (QStringList{kWarning, kClearFirst, Added(3)}));
+    EXPECT_EQ(promptTexts(), (QStringList{kWarning, kClearFirst, Added(3, 1)}));
     ASSERT_EQ(CodesOf(frame->m_denyList),
               (QStringList{QStringLiteral("keep2"), QStringLiteral("new1"), QStringLiteral("keep1")}));
     EXPECT_EQ(frame->m_denyList[0].profileName, QStringLiteral("바사"));
@@ -153,7 +160,7 @@ TEST_F(DenyListImportTest, ClearFirstImportKeepsTheProfilesOfKeptCodes)
     EXPECT_TRUE(WaitFor([&] { return alert.isNull(); }));
 }
 
-TEST_F(DenyListImportTest, ArticleImportTakesAnyLengthAndLeavesAlertAndFilesAlone)
+TEST_F(DenyListImportTest, ArticleImportTakesCodesOnlyAndLeavesAlertAndFilesAlone)
 {
     const QString long400(400, QLatin1Char('q'));
     SetDenyList({{QStringLiteral("keep1"), QStringLiteral("가나다"), 1215579909}, {QStringLiteral("drop1"), {}, 0}});
@@ -163,20 +170,20 @@ TEST_F(DenyListImportTest, ArticleImportTakesAnyLengthAndLeavesAlertAndFilesAlon
     answers = {PromptResult::Yes, PromptResult::No};
     ImportFromArticleWithAlertOpen(view);
 
-    EXPECT_EQ(promptTexts(), (QStringList{kArticleQuestion, kClearFirst, Added(2)}));
+    EXPECT_EQ(promptTexts(), (QStringList{kArticleQuestion, kClearFirst, Added(1, 1)}));
     EXPECT_EQ(prompts[0].caption, QStringLiteral("경고"));
     EXPECT_EQ(prompts[1].caption, QStringLiteral("확인"));
     EXPECT_EQ(CodesOf(frame->m_denyList),
-              (QStringList{QStringLiteral("keep1"), QStringLiteral("drop1"), long400, QStringLiteral("new1")}));
+              (QStringList{QStringLiteral("keep1"), QStringLiteral("drop1"), QStringLiteral("new1")}));
     EXPECT_TRUE(view->m_pAlertWnd) << "the alert stays open";
     EXPECT_EQ(ReadFileBytes(frame->profilesPath()), profilesBefore);
 
-    // Clearing first: exactly the block's codes, the empty line left out.
+    // Clearing first: exactly the block's codes, the long line and the empty line left out.
     prompts.clear();
     answers = {PromptResult::Yes, PromptResult::Yes};
     ImportFromArticleWithAlertOpen(view);
-    EXPECT_EQ(CodesOf(frame->m_denyList), (QStringList{QStringLiteral("keep1"), long400, QStringLiteral("new1")}));
-    EXPECT_EQ(prompts.back().text, Added(3));
+    EXPECT_EQ(CodesOf(frame->m_denyList), (QStringList{QStringLiteral("keep1"), QStringLiteral("new1")}));
+    EXPECT_EQ(prompts.back().text, Added(2, 1));
 
     // No to the first question: nothing more is asked.
     prompts.clear();

@@ -116,15 +116,15 @@ TEST_F(FilteringBoardAuthors, AuthorsAreLearnedThroughTheFetchThreadAndTheirTitl
     EXPECT_EQ(RememberedIds(), FirstTenIds(1));
 
     // 100300's author was denied after the rewrite: its title is marked now.
-    // 100298's author was denied before it: the rewrite greyed its rows, and
-    // the title the scan read holds the rewrite's font, so it is not found
-    // (and not marked) a second time.
+    // 100298's author was denied before it: the rewrite greyed its rows; the
+    // title the scan read holds the rewrite's font, whose tags are no part of
+    // what the reader sees, so the title is found and marked inside it.
     const web::DocumentSnapshot again = WaitForLive([](const web::DocumentSnapshot &s) {
-        return s.innerHtml.contains(MarkFont(false));
+        return s.innerHtml.count(MarkFont(false)) >= 2;
     });
     ExpectRows(ShownRows(again.innerHtml), page, [&](const tolva::Article &a) {
         const bool rewritten = Q(Data().authorOf(a).code) == unlisted;
-        return ExpectedLinkMarkup(a.title, rewritten, a.id == ids::kQuoteReplyArticle ? 1 : 0);
+        return ExpectedLinkMarkup(a.title, rewritten, a.id == ids::kQuoteReplyArticle || a.id == 100298 ? 1 : 0);
     });
 }
 

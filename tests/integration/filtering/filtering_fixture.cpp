@@ -55,6 +55,7 @@ QString SerialisedText(const std::string &text)
     s.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
     s.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
     s.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    s.replace(QChar(0xA0), QStringLiteral("&nbsp;"));
     return s;
 }
 

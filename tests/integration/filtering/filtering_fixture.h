@@ -61,7 +61,8 @@ inline QString Q(const std::string &text)
 {
     return QString::fromStdString(text);
 }
-// A text as the rendering control serialises it inside an element ("&", "<", ">" as entities).
+// A text as the rendering control serialises it inside an element ("&", "<",
+// ">" and the no-break space as entities).
 QString SerialisedText(const std::string &text);
 // The code of the author of an article of the free-debate board.
 QString AuthorOf(int articleId);

@@ -79,16 +79,19 @@ TEST(ForumContent, FreeBoardHoldsThreeHundredArticlesNewestFirst)
     EXPECT_NE(data.board(ids::kLongIdBoard), nullptr);
 }
 
-// A title search in a rendered list must find its own row: apart from one
-// deliberate pair of equal titles, no title of a board holds another.
-TEST(ForumContent, TitlesOfABoardNeverHoldOneAnother)
+// Titles as a real board has them: distinct, apart from one pair of equal
+// titles and one short title standing inside a longer one above it; some hold
+// '&', quotes or angle brackets.
+TEST(ForumContent, TitlesOfABoardAreDistinctApartFromTheShowcase)
 {
-    for (const tolva::Board &board : ForumData::instance().boards()) {
+    const ForumData &data = ForumData::instance();
+    const std::string &longer = data.article(ids::kFreeBoard, ids::kDuplicateTitleFirst)->title;
+    const std::string &shorter = data.article(ids::kFreeBoard, ids::kShortTitleArticle)->title;
+    for (const tolva::Board &board : data.boards()) {
         int equalPairs = 0;
+        int insidePairs = 0;
         for (size_t i = 0; i < board.articles.size(); ++i) {
             const std::string &a = board.articles[i].title;
-            EXPECT_EQ(a.find('&'), std::string::npos) << a;
-            EXPECT_EQ(a.find('"'), std::string::npos) << a;
             EXPECT_EQ(a.find("key"), std::string::npos) << a;
             for (size_t k = i + 1; k < board.articles.size(); ++k) {
                 const std::string &b = board.articles[k].title;
@@ -96,19 +99,27 @@ TEST(ForumContent, TitlesOfABoardNeverHoldOneAnother)
                     ++equalPairs;
                     continue;
                 }
-                EXPECT_EQ(a.find(b), std::string::npos) << a << " / " << b;
-                EXPECT_EQ(b.find(a), std::string::npos) << a << " / " << b;
+                if (a.find(b) != std::string::npos || b.find(a) != std::string::npos) {
+                    ++insidePairs;
+                    EXPECT_TRUE((a == longer && b == shorter) || (a == shorter && b == longer)) << a << " / " << b;
+                }
             }
         }
-        EXPECT_EQ(equalPairs, board.id == ids::kFreeBoard ? 1 : 0) << board.id;
+        const bool free = board.id == ids::kFreeBoard;
+        EXPECT_EQ(equalPairs, free ? 1 : 0) << board.id;
+        // The short title stands inside the longer title above it and inside its twin below.
+        EXPECT_EQ(insidePairs, free ? 2 : 0) << board.id;
     }
-    const ForumData &data = ForumData::instance();
-    EXPECT_EQ(data.article(ids::kFreeBoard, ids::kDuplicateTitleFirst)->title,
-              data.article(ids::kFreeBoard, ids::kDuplicateTitleSecond)->title);
+    EXPECT_EQ(longer, data.article(ids::kFreeBoard, ids::kDuplicateTitleSecond)->title);
+    EXPECT_NE(longer.find(shorter), std::string::npos);
+    EXPECT_GT(ids::kDuplicateTitleFirst, ids::kShortTitleArticle); // newer: listed above it
     const std::string &less = data.article(ids::kFreeBoard, ids::kLessThanTitleArticle)->title;
     EXPECT_NE(less.find('<'), std::string::npos);
     EXPECT_NE(less.find('>'), std::string::npos);
     EXPECT_NE(data.article(ids::kFreeBoard, ids::kGreaterThanTitleArticle)->title.find('>'), std::string::npos);
+    const std::string &ampersand = data.article(ids::kFreeBoard, ids::kAmpersandTitleArticle)->title;
+    EXPECT_NE(ampersand.find('&'), std::string::npos);
+    EXPECT_NE(ampersand.find('"'), std::string::npos);
 }
 
 TEST(ForumContent, MostArticlesHaveDistinctComments)
@@ -122,8 +133,6 @@ TEST(ForumContent, MostArticlesHaveDistinctComments)
             withComments += a.comments.empty() ? 0 : 1;
             for (size_t i = 0; i < a.comments.size(); ++i) {
                 const tolva::Comment &c = a.comments[i];
-                EXPECT_EQ(c.text.find('&'), std::string::npos);
-                EXPECT_EQ(c.text.find('"'), std::string::npos);
                 EXPECT_TRUE(HasHangul(c.text));
                 angleComment = angleComment || c.text.find("<b>") != std::string::npos;
                 if (i > 0) {
@@ -142,6 +151,28 @@ TEST(ForumContent, MostArticlesHaveDistinctComments)
     EXPECT_TRUE(angleComment);
     EXPECT_EQ(ForumData::instance().article(ids::kFreeBoard, ids::kManyCommentsArticle)->comments.size(),
               static_cast<size_t>(ids::kManyComments));
+}
+
+// Comments of several lines, with character references, and replies quoting them.
+TEST(ForumContent, ShowcaseCommentsHoldLinesAndReferences)
+{
+    const Article &a = *ForumData::instance().article(ids::kFreeBoard, ids::kMultiLineCommentsArticle);
+    ASSERT_GE(a.comments.size(), 5u);
+    const tolva::Comment *last = &a.comments[a.comments.size() - 5];
+    auto lines = [](const std::string &text) { return std::count(text.begin(), text.end(), '\n') + 1; };
+    EXPECT_EQ(lines(last[0].text), 2);
+    EXPECT_EQ(lines(last[1].text), 3);
+    for (char c : {'&', '"', '<', '>'})
+        EXPECT_NE(last[2].text.find(c), std::string::npos) << c;
+    EXPECT_NE(last[2].text.find("\xC2\xA0"), std::string::npos);
+    // The three-line comment's last two lines, quoted line by line; the '&' comment quoted whole.
+    const std::string second = last[1].text.substr(last[1].text.find('\n') + 1);
+    EXPECT_NE(last[3].text.find("> " + second.substr(0, second.find('\n'))), std::string::npos);
+    EXPECT_NE(last[3].text.find("> " + second.substr(second.find('\n') + 1)), std::string::npos);
+    EXPECT_NE(last[4].text.find(last[2].text), std::string::npos);
+    EXPECT_EQ(last[4].quotes, static_cast<int>(a.comments.size()) - 3);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(last[i].author, ids::kMultiLineCommentAuthors[i]);
 }
 
 TEST(ForumContent, QuoteReplyRepeatsAnotherAuthorsComment)

@@ -340,36 +340,6 @@ std::vector<CodedTitle> FindBestTitles(const std::string &html)
     return rows;
 }
 
-std::vector<CodedTitle> FindComments(const std::string &html, const std::string &forumBaseUrl)
-{
-    std::vector<CodedTitle> comments;
-    const std::string profile = forumBaseUrl + "/profile/list?key";
-    size_t cursor = 0;
-    for (;;) {
-        const size_t p = html.find(profile, cursor);
-        if (p == npos)
-            break;
-        const size_t eq = html.find('=', p);
-        if (eq == npos)
-            break;
-        const size_t amp = html.find('&', eq + 1);
-        if (amp == npos)
-            break;
-        const size_t dd = html.find("<DD class=Cmt_body", amp);
-        if (dd == npos)
-            break;
-        const size_t gt = html.find('>', dd);
-        if (gt == npos)
-            break;
-        const size_t span = html.find("<SPAN class", gt + 1);
-        if (span == npos)
-            break;
-        comments.push_back({Between(html, gt + 1, span), Between(html, eq + 1, amp)});
-        cursor = span + 1;
-    }
-    return comments;
-}
-
 std::optional<std::string> ArticleAuthorCode(const std::string &html, const std::string &forumBaseUrl)
 {
     const size_t link = html.find(forumBaseUrl + "/profile/list");
@@ -403,42 +373,6 @@ std::optional<std::string> PlayerUrl(const std::string &html, const std::string 
         || autoPlay < start)
         return std::nullopt;
     return html.substr(start, autoPlay + 12 - start);
-}
-
-std::optional<std::vector<std::string>> ExchangeBlockCodes(const std::string &html)
-{
-    const size_t start = html.find("KestrovaDenyListStart");
-    const size_t end = html.find("KestrovaDenyListEnd");
-    if (start == npos || end == npos || end < start)
-        return std::nullopt;
-    std::vector<std::string> codes;
-    size_t cursor = start;
-    for (;;) {
-        const size_t a = html.find("<BR>", cursor + 1);
-        if (a == npos)
-            break;
-        const size_t b = html.find("<BR>", a + 1);
-        if (b == npos || b >= end)
-            break;
-        codes.push_back(Between(html, a + 4, b));
-        cursor = a;
-    }
-    return codes;
-}
-
-std::string VisibleText(const std::string &html)
-{
-    std::string text;
-    bool inTag = false;
-    for (char c : html) {
-        if (c == '<')
-            inTag = true;
-        else if (c == '>' && inTag)
-            inTag = false;
-        else if (!inTag)
-            text += c;
-    }
-    return DecodeEntities(text);
 }
 
 std::vector<std::string> AttributeValues(const std::string &raw, const std::string &tag, const std::string &attribute)

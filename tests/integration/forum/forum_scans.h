@@ -1,6 +1,8 @@
 #pragma once
-// The reads the program makes of forum pages, restated over UTF-8 bytes, so
-// the tests can prove the demo forum's markup carries what each read needs.
+// The reads the program makes of forum pages that are not yet shared with the
+// tests, restated over UTF-8 bytes, so the tests can prove the demo forum's
+// markup carries what each read needs. The comment filter, the exchange block
+// and the text a reader sees are checked through the program's own functions.
 //
 // Raw reads (the list-page rewrite, the fetch thread) take the markup as the
 // server sends it. The other reads take the page as the browser serialises
@@ -62,9 +64,6 @@ std::vector<ListRow> FindListRows(const std::string &html);
 // The best-page filter's collection: behind "게시판 리스트", "read?bbsId" ... ">"
 // title "</A>" ... "list?key=" code "&".
 std::vector<CodedTitle> FindBestTitles(const std::string &html);
-// The comment filter's collection: forumBaseUrl + "/profile/list?key" "=" code
-// "&" ... "<DD class=Cmt_body" ">" text "<SPAN class". `title` holds the text.
-std::vector<CodedTitle> FindComments(const std::string &html, const std::string &forumBaseUrl);
 // The article page's author: "key=" to "&" behind the first forumBaseUrl + "/profile/list".
 std::optional<std::string> ArticleAuthorCode(const std::string &html, const std::string &forumBaseUrl);
 // The profile name between "<EM>" and "</EM>" behind "프로필".
@@ -72,12 +71,7 @@ std::string ProfileName(const std::string &html);
 // The broadcast player address, when "Kestrova", "방송보기", the prefix and
 // "isAutoPlay" are all there: prefix .. twelve characters after "isAutoPlay".
 std::optional<std::string> PlayerUrl(const std::string &html, const std::string &prefix);
-// The codes of an exchange block, when the first start marker comes before
-// the first end marker: the texts between consecutive "<BR>" tags.
-std::optional<std::vector<std::string>> ExchangeBlockCodes(const std::string &html);
 
-// The text a reader sees: tags dropped, "&lt;", "&gt;", "&amp;" and "&quot;" decoded.
-std::string VisibleText(const std::string &html);
 // The raw bytes of one element's src/href attribute values in document order,
 // for a tag name in lower case ("iframe" -> its src values).
 std::vector<std::string> AttributeValues(const std::string &raw, const std::string &tag, const std::string &attribute);

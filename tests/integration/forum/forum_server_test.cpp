@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "demo_forum.h"
+#include "denylist/deny_list_block.h"
+#include "filter/page_filters.h"
+#include "filter/visible_text.h"
 #include "forum_data.h"
 #include "forum_http.h"
 #include "forum_scans.h"
@@ -32,6 +36,30 @@ constexpr const char *kSearchForm =
 const ForumData &Data()
 {
     return ForumData::instance();
+}
+
+QString Q(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+// The comments of a serialised comment list as the program's comment filter
+// reads them: each comment's markup with the code of its author.
+struct ReadComment {
+    std::string markup;
+    std::string code;
+};
+std::vector<ReadComment> ProgramComments(const std::string &html, const std::string &forumBase)
+{
+    QStringList codes;
+    const QStringList texts = kestrova::filter::FindDeniedComments(Q(html), Q(forumBase), [&](const QString &code) {
+        codes << code;
+        return true;
+    });
+    std::vector<ReadComment> comments;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        comments.push_back({texts[i].toStdString(), codes.value(i).toStdString()});
+    return comments;
 }
 
 std::string RemoveAll(std::string text, const std::string &part)
@@ -191,7 +219,7 @@ TEST_F(ForumServerTest, ListRowsAreFoundByEveryReadOfTheList)
         const std::string html = forumtest::SerialiseLikeBrowser(raw, url);
         const std::vector<forumtest::ListRow> listed = forumtest::FindListRows(html);
         ASSERT_EQ(listed.size(), expected.size());
-        const std::string text = forumtest::VisibleText(html);
+        const std::string text = kestrova::filter::VisibleTextLines(Q(html)).join(QLatin1Char('\n')).toStdString();
         size_t textPos = 0;
         for (size_t i = 0; i < expected.size(); ++i) {
             const Article &a = *expected[i];
@@ -275,8 +303,8 @@ TEST_F(ForumServerTest, ArticlePagesNameTheirAuthorFirstAndCarryCommentsAndList)
         for (const std::string &frame : frames)
             Page(url.substr(0, url.rfind('/') + 1) + frame);
         const std::string commentsUrl = url.substr(0, url.rfind('/') + 1) + commentFrame;
-        const auto comments = forumtest::FindComments(forumtest::SerialiseLikeBrowser(Page(commentsUrl), commentsUrl), ForumBase());
-        EXPECT_EQ(comments.size(), a.comments.size());
+        const auto comments = ProgramComments(forumtest::SerialiseLikeBrowser(Page(commentsUrl), commentsUrl), ForumBase());
+        EXPECT_EQ(comments.size(), std::min<size_t>(kestrova::filter::kCommentLimit, a.comments.size()));
 
         const int pageNo = Data().pageOf(*Data().board(boardId), id);
         const std::vector<const Article *> listed = Data().pageRows(*Data().board(boardId), pageNo);
@@ -297,10 +325,20 @@ TEST_F(ForumServerTest, ExchangeBlocksAndBroadcastLinksReadAsThePageIntends)
         std::optional<std::vector<std::string>> codes;
         bool broadcast;
     };
-    const auto lines = [](int id) { return Data().article(ids::kFreeBoard, id)->denyListLines; };
+    // The lines as posted, trimmed, blank ones left out.
+    const auto lines = [](int id) {
+        std::vector<std::string> out;
+        for (const std::string &line : Data().article(ids::kFreeBoard, id)->denyListLines) {
+            const QString trimmed = Q(line).trimmed();
+            if (!trimmed.isEmpty())
+                out.push_back(trimmed.toStdString());
+        }
+        return out;
+    };
     const Case cases[] = {
         {ids::kDenyListArticle, lines(ids::kDenyListArticle), false},
         {ids::kDenyListMessyArticle, lines(ids::kDenyListMessyArticle), false},
+        {ids::kDenyListPostedArticle, lines(ids::kDenyListPostedArticle), false},
         {ids::kDenyListReversedArticle, std::nullopt, true}, // end marker first: no block, look for a broadcast
         {ids::kBroadcastArticle, std::nullopt, true},
         {100299, std::nullopt, false},
@@ -309,7 +347,15 @@ TEST_F(ForumServerTest, ExchangeBlocksAndBroadcastLinksReadAsThePageIntends)
         SCOPED_TRACE(c.id);
         const std::string url = ReadUrl(ids::kFreeBoard, c.id);
         const std::string html = forumtest::SerialiseLikeBrowser(Page(url), url);
-        EXPECT_EQ(forumtest::ExchangeBlockCodes(html), c.codes);
+        // The block's lines as the program's import reads them.
+        const QStringList read = kestrova::DenyListBlockLines(Q(html), 0);
+        std::optional<std::vector<std::string>> blockLines;
+        if (kestrova::HasDenyListBlock(Q(html))) {
+            blockLines.emplace();
+            for (const QString &line : read)
+                blockLines->push_back(line.toStdString());
+        }
+        EXPECT_EQ(blockLines, c.codes);
         const auto player = forumtest::PlayerUrl(html, prefix);
         ASSERT_EQ(player.has_value(), c.broadcast);
         if (!player)
@@ -320,20 +366,23 @@ TEST_F(ForumServerTest, ExchangeBlocksAndBroadcastLinksReadAsThePageIntends)
         EXPECT_EQ(QueryValue(address, "nHeight"), std::to_string(ids::kPlayerHeight));
         EXPECT_NE(Page(address).find("400x300"), std::string::npos);
     }
-    const std::vector<std::string> messy = lines(ids::kDenyListMessyArticle);
+    const std::vector<std::string> &messy = Data().article(ids::kFreeBoard, ids::kDenyListMessyArticle)->denyListLines;
     EXPECT_NE(std::find(messy.begin(), messy.end(), std::string()), messy.end());
+    EXPECT_EQ(lines(ids::kDenyListPostedArticle).size(), 4u);
 }
 
 TEST_F(ForumServerTest, CommentListsGiveEachCommentWithItsAuthor)
 {
-    for (int id : {ids::kQuoteReplyArticle, ids::kManyCommentsArticle}) {
+    for (int id : {ids::kQuoteReplyArticle, ids::kManyCommentsArticle, ids::kMultiLineCommentsArticle}) {
         SCOPED_TRACE(id);
         const Article &a = *Data().article(ids::kFreeBoard, id);
         const std::string url = Url("bbs.tolva.localhost", "/gaia/do/debate/commentList?bbsId=D003&articleId=" + std::to_string(id));
-        const auto comments = forumtest::FindComments(forumtest::SerialiseLikeBrowser(Page(url), url), ForumBase());
-        ASSERT_EQ(comments.size(), a.comments.size());
+        const auto comments = ProgramComments(forumtest::SerialiseLikeBrowser(Page(url), url), ForumBase());
+        ASSERT_EQ(comments.size(), std::min<size_t>(kestrova::filter::kCommentLimit, a.comments.size()));
         for (size_t i = 0; i < comments.size(); ++i) {
-            EXPECT_EQ(comments[i].title, Escape(a.comments[i].text));
+            // What the reader sees of the comment: its lines, references decoded.
+            const QStringList shown = kestrova::filter::VisibleTextLines(Q(comments[i].markup));
+            EXPECT_EQ(shown.join(QLatin1Char('\n')), Q(a.comments[i].text)) << a.comments[i].text;
             EXPECT_EQ(comments[i].code, Data().authors()[static_cast<size_t>(a.comments[i].author)].code);
         }
     }
@@ -346,7 +395,7 @@ TEST_F(ForumServerTest, CommentListsGiveEachCommentWithItsAuthor)
                                      [](const Article &a) { return a.comments.empty(); });
     ASSERT_NE(silent, Data().board(ids::kFreeBoard)->articles.end());
     const std::string none = Page(Url("bbs.tolva.localhost", "/gaia/do/debate/commentList?bbsId=D003&articleId=" + std::to_string(silent->id)));
-    EXPECT_TRUE(forumtest::FindComments(forumtest::SerialiseLikeBrowser(none, ForumBase()), ForumBase()).empty());
+    EXPECT_TRUE(ProgramComments(forumtest::SerialiseLikeBrowser(none, ForumBase()), ForumBase()).empty());
     EXPECT_NE(none.find("등록된 댓글이 없습니다."), std::string::npos);
 }
 
@@ -405,6 +454,15 @@ TEST_F(ForumServerTest, RecommendedListLinksToArticlesOnTheBoardServer)
               std::string::npos);
 }
 
+// An old board address answers with a redirect to the board's list page.
+TEST_F(ForumServerTest, OldBoardAddressRedirectsToTheList)
+{
+    const HttpResult moved = Get(ForumBase() + "/bbs?bbsId=D003");
+    EXPECT_EQ(moved.status, 302);
+    EXPECT_EQ(moved.header("Location"), "/gaia/do/debate/list?bbsId=D003");
+    EXPECT_EQ(Get(ForumBase() + "/bbs?bbsId=NONE").status, 404);
+}
+
 TEST_F(ForumServerTest, LoginCookieReachesBothForumHosts)
 {
     const std::string boardList = ListUrl(ids::kFreeBoard, 1);
@@ -414,6 +472,9 @@ TEST_F(ForumServerTest, LoginCookieReachesBothForumHosts)
 
     const HttpResult login = browser.get(ForumBase() + "/login?user=" + tolva::FormEncode("홍길동"));
     ASSERT_EQ(login.status, 200);
+    // The welcome page sends the reader on to the free-debate list by a refresh.
+    EXPECT_NE(login.body.find("<meta http-equiv=\"refresh\" content=\"1; url=/gaia/do/debate/list?bbsId=D003\">"),
+              std::string::npos);
     const std::string cookie = login.header("Set-Cookie");
     EXPECT_NE(cookie.find("Path=/"), std::string::npos) << cookie;
     EXPECT_NE(cookie.find("Domain=tolva.localhost"), std::string::npos) << cookie;

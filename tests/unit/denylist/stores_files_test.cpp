@@ -204,7 +204,7 @@ TEST(StoresFiles, ImportOrderBringsBackTheOldProfiles)
         if (clearFirst)
             stores.ClearDenyList();
         const int added = ImportDenyListBlock(
-            stores, test::ForumBlockHtml({QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("C")}), 6000, 14);
+            stores, test::ForumBlockHtml({QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("C")}), 6000).added;
         stores.LoadProfiles();
 
         if (clearFirst) {

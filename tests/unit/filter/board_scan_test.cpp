@@ -138,7 +138,16 @@ TEST(FilterBoardScan, FollowUpByUnknownAuthors)
     }
 }
 
-TEST(FilterBoardScan, DeniedTitlesOfTheBoardInStoreOrder)
+// The id and title of each article, for comparing article lists.
+QStringList IdsAndTitles(const QList<BoardArticle> &articles)
+{
+    QStringList out;
+    for (const BoardArticle &a : articles)
+        out << QString::number(a.articleId) + QLatin1Char(' ') + a.title;
+    return out;
+}
+
+TEST(FilterBoardScan, DeniedArticlesOfTheBoardInStoreOrder)
 {
     KestrovaStores stores;
     stores.m_denyList.push_back({"Bad1", "", 0});
@@ -146,16 +155,17 @@ TEST(FilterBoardScan, DeniedTitlesOfTheBoardInStoreOrder)
     stores.m_boardArticles.push_back({"D003", {{3, "Bad2", "셋"}, {1, "Bad1", "하나"}, {2, "", "둘"}, {4, "Good", "넷"}}});
     stores.m_boardArticles.push_back({"D003", {{9, "Bad1", "다른 목록"}}});
     stores.m_boardArticles.push_back({"D0031", {{5, "Bad1", "긴 아이디"}}});
-    EXPECT_EQ(CollectDeniedTitles(stores, "D003"), QStringList({"셋", "하나"}));
-    EXPECT_EQ(CollectDeniedTitles(stores, "D0031"), QStringList({"긴 아이디"}));
-    EXPECT_TRUE(CollectDeniedTitles(stores, "d003").isEmpty());
-    EXPECT_TRUE(CollectDeniedTitles(stores, "").isEmpty());
+    EXPECT_EQ(IdsAndTitles(CollectDeniedArticles(stores, "D003")), QStringList({"3 셋", "1 하나"}));
+    EXPECT_EQ(IdsAndTitles(CollectDeniedArticles(stores, "D0031")), QStringList({"5 긴 아이디"}));
+    EXPECT_TRUE(CollectDeniedArticles(stores, "d003").isEmpty());
+    EXPECT_TRUE(CollectDeniedArticles(stores, "").isEmpty());
     // An empty author code is never denied, even when it stands in the list.
     stores.m_denyList.push_back({"", "", 0});
-    EXPECT_EQ(CollectDeniedTitles(stores, "D003"), QStringList({"셋", "하나"}));
+    EXPECT_EQ(IdsAndTitles(CollectDeniedArticles(stores, "D003")), QStringList({"3 셋", "1 하나"}));
 }
 
-TEST(FilterTitleMarks, FirstOccurrenceFromTheTop)
+// A page that shows no article numbers: the first occurrence from the top.
+TEST(FilterTitleMarks, WithoutNumbersFirstOccurrenceFromTheTop)
 {
     const DocumentSnapshot snapshot = PageBuilder()
                                           .Markup("<P>").Text("앞 같은 제목").Markup("</P><UL><LI>")
@@ -165,13 +175,13 @@ TEST(FilterTitleMarks, FirstOccurrenceFromTheTop)
     for (const bool wholeWhite : {false, true}) {
         SCOPED_TRACE(wholeWhite);
         HtmlDocument document(snapshot);
-        EXPECT_TRUE(MarkTitle(&document, "같은 제목", wholeWhite));
-        EXPECT_TRUE(MarkTitle(&document, "a &lt;x&gt; b", wholeWhite));
+        EXPECT_TRUE(MarkTitle(&document, 7, "같은 제목", wholeWhite));
+        EXPECT_TRUE(MarkTitle(&document, 7, "a &lt;x&gt; b", wholeWhite));
         // Searched from the top again: the first occurrence once more.
-        EXPECT_TRUE(MarkTitle(&document, "같은 제목", wholeWhite));
-        EXPECT_FALSE(MarkTitle(&document, "없는 제목", wholeWhite));
-        EXPECT_FALSE(MarkTitle(&document, "a &amp;lt;x&gt; b", wholeWhite));
-        EXPECT_FALSE(MarkTitle(&document, "", wholeWhite));
+        EXPECT_TRUE(MarkTitle(&document, 7, "같은 제목", wholeWhite));
+        EXPECT_FALSE(MarkTitle(&document, 7, "없는 제목", wholeWhite));
+        EXPECT_FALSE(MarkTitle(&document, 7, "a &amp;lt;x&gt; b", wholeWhite));
+        EXPECT_FALSE(MarkTitle(&document, 7, "", wholeWhite));
         const auto ranges = test::MarkedRanges(document, snapshot);
         ASSERT_EQ(ranges.size(), 3u);
         const qsizetype first = document.RenderedText().indexOf("같은 제목");
@@ -182,7 +192,31 @@ TEST(FilterTitleMarks, FirstOccurrenceFromTheTop)
             EXPECT_EQ(range.attributes, wholeWhite ? "COLOR=#FFFFFF STYLE=\"background-color:white\""
                                                    : "COLOR=#DFDFDF STYLE=\"background-color:white\"");
     }
-    EXPECT_FALSE(MarkTitle(nullptr, "같은 제목", false));
+    EXPECT_FALSE(MarkTitle(nullptr, 7, "같은 제목", false));
+}
+
+// The title is marked in the row of its own article: a short title standing
+// inside a longer one above it, a title with entities, a title whose row
+// number also stands in an earlier title.
+TEST(FilterTitleMarks, InTheRowOfItsOwnArticle)
+{
+    std::vector<test::Row> rows = test::NumberedRows(6);
+    rows[0].title = QStringLiteral("오늘의 토론 주제를 제안합니다 100005");
+    rows[2].title = QStringLiteral("R&D \"예산\" <속보>");
+    rows[4].title = QStringLiteral("토론");
+    const DocumentSnapshot snapshot = test::SerialisedListPage(rows).Snapshot();
+    HtmlDocument document(snapshot);
+    const QString &text = document.RenderedText();
+    EXPECT_TRUE(MarkTitle(&document, 100005, "토론", false));
+    EXPECT_TRUE(MarkTitle(&document, 100003, "R&amp;D &quot;예산&quot; &lt;속보&gt;", false));
+    // A number that is shown but not followed by the title marks nothing elsewhere.
+    EXPECT_FALSE(MarkTitle(&document, 100002, "토론", false));
+    const auto ranges = test::MarkedRanges(document, snapshot);
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[0].text, "토론");
+    EXPECT_EQ(ranges[0].start, text.lastIndexOf("100005") + 6);
+    EXPECT_EQ(ranges[1].text, "R&D \"예산\" <속보>");
+    EXPECT_EQ(ranges[1].start, text.indexOf("100003") + 6);
 }
 
 TEST(FilterTitleMarks, HugeTitle)
@@ -190,7 +224,7 @@ TEST(FilterTitleMarks, HugeTitle)
     const QString title = QString(100000, QChar(u'긴')) + QStringLiteral("😀");
     const DocumentSnapshot snapshot = PageBuilder().Text("앞").Text(title).Text("뒤").Snapshot();
     HtmlDocument document(snapshot);
-    ASSERT_TRUE(MarkTitle(&document, title, false));
+    ASSERT_TRUE(MarkTitle(&document, 7, title, false));
     EXPECT_EQ(test::MarkedTexts(document, snapshot), QStringList({title}));
 }
 

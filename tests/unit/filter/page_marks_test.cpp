@@ -28,11 +28,6 @@ TEST(FilterDenyMark, AttributeTexts)
     EXPECT_EQ(DenyMarkAttributes(true), kWhiteMark);
 }
 
-TEST(FilterDenyMark, AngleEntitiesTurnBack)
-{
-    EXPECT_EQ(TurnBackAngleEntities("&lt;x&gt; &amp;lt; &lt;&lt; &quot; &LT;"), "<x> &amp;lt; << &quot; &LT;");
-}
-
 TEST(FilterListMarks, MarksTheFourthRowOnly)
 {
     for (const bool wholeWhite : {false, true}) {
@@ -75,9 +70,9 @@ TEST(FilterListMarks, SameTitleMarksTheRowBehindItsNumber)
     EXPECT_EQ(ranges[0].start, document.RenderedText().indexOf("100005") + 6);
 }
 
-TEST(FilterListMarks, TitleNotInTheRenderedTextEndsTheWalk)
+TEST(FilterListMarks, TitleWithTagsIsMarkedByItsVisibleLines)
 {
-    // Row 3's title holds a tag, so its collected markup is not in the rendered text.
+    // Row 3's title holds a tag: its collected markup is not in the rendered text, its lines are.
     std::vector<Row> rows = test::NumberedRows(6);
     PageBuilder page;
     page.Markup("<H3>").Text("게시판 리스트").Markup("</H3><UL>");
@@ -100,15 +95,33 @@ TEST(FilterListMarks, TitleNotInTheRenderedTextEndsTheWalk)
     ASSERT_EQ(rowsFound.size(), 3);
     EXPECT_EQ(rowsFound[1].title, "<B>굵게</B> 쓴 제목");
     MarkListRows(&document, rowsFound, false);
-    EXPECT_EQ(MarkedTexts(document, snapshot), QStringList({"제목 2"}));
+    EXPECT_EQ(MarkedTexts(document, snapshot), QStringList({"제목 2", "굵게", "쓴 제목", "제목 5"}));
 }
 
-TEST(FilterListMarks, RowsOutOfRenderedOrderStopAtTheFirstMiss)
+// A row whose title cannot be found (or its number) is left alone; the rows
+// behind it are still marked, each behind its own number.
+TEST(FilterListMarks, RowNotFoundEndsOnlyItsOwnMark)
+{
+    std::vector<Row> rows = test::NumberedRows(6);
+    rows[3].title = QStringLiteral("오늘의 토론 주제");
+    rows[5].title = QStringLiteral("토론");
+    const DocumentSnapshot snapshot = test::SerialisedListPage(rows).Snapshot();
+    HtmlDocument document(snapshot);
+    MarkListRows(&document,
+                 {{"100002", "없는 제목"}, {"100003", "R&amp;D"}, {"100777", "제목 4"}, {"100006", "토론"}}, false);
+    const auto ranges = MarkedRanges(document, snapshot);
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0].text, "토론");
+    // The short title in its own row, not inside row 4's longer title.
+    EXPECT_EQ(ranges[0].start, document.RenderedText().indexOf("100006") + 6);
+}
+
+TEST(FilterListMarks, RowsOutOfRenderedOrderSkipOnlyTheMissedRow)
 {
     const DocumentSnapshot snapshot = test::SerialisedListPage(test::NumberedRows(6)).Snapshot();
     HtmlDocument document(snapshot);
     MarkListRows(&document, {{"100005", "제목 5"}, {"100002", "제목 2"}, {"100006", "제목 6"}}, true);
-    EXPECT_EQ(MarkedTexts(document, snapshot), QStringList({"제목 5"}));
+    EXPECT_EQ(MarkedTexts(document, snapshot), QStringList({"제목 5", "제목 6"}));
 }
 
 // Every position at which `text` starts in `rendered`, without case.
@@ -259,7 +272,10 @@ TEST(FilterOccurrenceMarks, SearchTextCases)
     } cases[] = {
         {"every occurrence", "a 제목 b 제목 c 제목", "제목", {"제목", "제목", "제목"}},
         {"without case", "Title TITLE title", "tItLe", {"Title", "TITLE", "title"}},
-        {"entities turned back", "if a<b && c>d", "a&lt;b &amp;&amp; c&gt;d", {}},
+        {"entities decoded", "if a<b && c>d", "a&lt;b &amp;&amp; c&gt;d", {"a<b && c>d"}},
+        {"no-break space and quotes", "say \"x\"\u00a0now", "&quot;x&quot;&nbsp;now", {"\"x\"\u00a0now"}},
+        {"line by line", "one two three two", "one<BR>\ntwo<BR>", {"one", "two", "two"}},
+        {"blank lines dropped", "a b", "<BR> <BR>&nbsp;<BR>", {}},
         {"angle brackets", "if a<b and c>d", "a&lt;b and c&gt;d", {"a<b and c>d"}},
         {"cut to 1023 characters", longText, longText, {longText.left(1023)}},
         {"never inside a surrogate pair", emojiAtCut, emojiAtCut, {emojiAtCut.left(1022)}},
