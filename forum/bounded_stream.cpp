@@ -49,19 +49,9 @@ bool BoundedStream::waitFor(short events, milliseconds timeout) const
     }
 }
 
-bool BoundedStream::waitForRequest(milliseconds idle, const std::function<bool()> &stopping)
+bool BoundedStream::hasInput() const
 {
-    if (m_begin < m_end)
-        return true;
-    const auto until = steady_clock::now() + idle;
-    while (!stopping()) {
-        const auto left = duration_cast<milliseconds>(until - steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        if (waitFor(POLLIN, std::min(left, milliseconds(100))))
-            return true;
-    }
-    return false;
+    return m_begin < m_end || waitFor(POLLIN, milliseconds(0));
 }
 
 void BoundedStream::beginRequest()

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <chrono>
-#include <functional>
 #include <string_view>
 
 namespace tolva {
@@ -27,9 +26,9 @@ public:
 
     BoundedStream(socket_t sock, Limits limits);
 
-    // Waits for the first byte of the next request; false when the idle time
-    // runs out, the peer closes, or stopping() becomes true (checked often).
-    bool waitForRequest(std::chrono::milliseconds idle, const std::function<bool()> &stopping);
+    // True when bytes of the next request are buffered or waiting on the
+    // socket, or the peer has closed (the next read tells which); never waits.
+    bool hasInput() const;
     // Starts the bounds of a new request.
     void beginRequest();
     size_t readThisRequest() const { return m_read; }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "bounded_stream.h"
+#include "connection_pool.h"
 #include "demo_site.h"
 #include "page_shell.h"
 
@@ -20,7 +21,8 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr size_t kWorkerThreads = 48;      // each open connection holds one; stalls hold theirs
+constexpr size_t kWorkerThreads = 48;      // each request being served holds one; stalls hold theirs
+constexpr size_t kMaxIdleConnections = 512; // beyond it the longest idle are closed
 constexpr size_t kMaxRequestsPerConnection = 100;
 constexpr milliseconds kKeepAliveIdle{5000};
 constexpr size_t kMaxBodyBytes = 64 * 1024;
@@ -70,7 +72,11 @@ public:
     explicit Impl(ServerOptions options)
         : m_options(std::move(options))
     {
-        new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+        // The pool lives while the server listens; only its workers use m_pool.
+        new_task_queue = [this] {
+            m_pool = new ConnectionPool(kWorkerThreads, kMaxIdleConnections);
+            return m_pool;
+        };
         set_socket_options([](socket_t sock) {
             int yes = 1; // no SO_REUSEPORT: a second server on the same port must fail
             ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -121,21 +127,51 @@ public:
 
     const ServerOptions &options() const { return m_options; }
 
+    // The library listens with a backlog of 5: a burst of new connections
+    // would overflow it and wait for the clients' SYN retries (a second and
+    // more). Listening again only widens the queue.
+    void widenAcceptQueue() { ::listen(svr_sock_, SOMAXCONN); }
+
 private:
-    // One connection: requests one after another, each within the stream's bounds.
+    struct Connection {
+        explicit Connection(socket_t sock)
+            : sock(sock)
+            , stream(sock, BoundedStream::Limits{})
+        {
+        }
+        socket_t sock;
+        BoundedStream stream;
+        size_t served = 0;
+    };
+
     bool process_and_close_socket(socket_t sock) override
     {
         int yes = 1;
         ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-        BoundedStream stream(sock, BoundedStream::Limits{});
-        bool ok = true;
-        const auto stopping = [this] { return svr_sock_ == INVALID_SOCKET || m_stop.raised(); };
-        for (size_t n = 1; n <= kMaxRequestsPerConnection; ++n) {
-            if (!stream.waitForRequest(kKeepAliveIdle, stopping))
-                break;
+        serveConnection(std::make_shared<Connection>(sock));
+        return true;
+    }
+
+    // Requests one after another, each within the stream's bounds, for as
+    // long as they arrive; between them the connection waits parked, so an
+    // idle client never holds a worker.
+    void serveConnection(const std::shared_ptr<Connection> &connection)
+    {
+        BoundedStream &stream = connection->stream;
+        while (connection->served < kMaxRequestsPerConnection && svr_sock_ != INVALID_SOCKET && !m_stop.raised()) {
+            if (!stream.hasInput()) {
+                m_pool->park(connection->sock, kKeepAliveIdle, [this, connection](bool ready) {
+                    if (ready)
+                        serveConnection(connection);
+                    else
+                        ::close(connection->sock); // idle: nothing sent, nothing owed
+                });
+                return;
+            }
+            const bool last = ++connection->served == kMaxRequestsPerConnection;
             stream.beginRequest();
             bool closed = false;
-            ok = process_request(stream, n == kMaxRequestsPerConnection, closed, nullptr);
+            const bool ok = process_request(stream, last, closed, nullptr);
             if (!ok && stream.writtenThisRequest() == 0 && stream.readThisRequest() > 0) {
                 // The request never got as far as an answer: say why before closing.
                 const std::string answer = stream.readEnd() == BoundedStream::ReadEnd::TimedOut
@@ -148,8 +184,7 @@ private:
             if (!ok || closed || stream.readEnd() != BoundedStream::ReadEnd::None)
                 break;
         }
-        LingeringClose(sock);
-        return ok;
+        LingeringClose(connection->sock);
     }
 
     // Ends the sending side first and reads what the client still sends for
@@ -253,6 +288,7 @@ private:
     }
 
     ServerOptions m_options;
+    ConnectionPool *m_pool = nullptr; // owned by the listening loop
     DemoSite m_site;
     StopSignal m_stop;
 };
@@ -267,9 +303,11 @@ ForumServer::~ForumServer() = default;
 int ForumServer::bind()
 {
     const int port = m_impl->options().port;
-    if (port == 0)
-        return m_impl->bind_to_any_port("127.0.0.1");
-    return m_impl->bind_to_port("127.0.0.1", port) ? port : -1;
+    const int bound = port == 0 ? m_impl->bind_to_any_port("127.0.0.1")
+                                : (m_impl->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound > 0)
+        m_impl->widenAcceptQueue();
+    return bound;
 }
 
 bool ForumServer::run()

@@ -119,15 +119,25 @@ HttpResult HttpClient::perform(const std::string &url, long timeoutMs)
     return result;
 }
 
-std::string RawExchange(int port, const std::string &bytes, int timeoutMs, bool keepSending)
+int OpenConnection(int port)
 {
     const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (sock >= 0 && ::connect(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+        ::close(sock);
+        return -1;
+    }
+    return sock;
+}
+
+std::string RawExchange(int port, const std::string &bytes, int timeoutMs, bool keepSending)
+{
+    const int sock = OpenConnection(port);
     std::string answer;
-    if (::connect(sock, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0) {
+    if (sock >= 0) {
         // The server may answer and close before it has read everything.
         ::send(sock, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (!keepSending)
@@ -144,8 +154,8 @@ std::string RawExchange(int port, const std::string &bytes, int timeoutMs, bool 
                 break;
             answer.append(buffer, static_cast<size_t>(n));
         }
+        ::close(sock);
     }
-    ::close(sock);
     return answer;
 }
 

@@ -38,6 +38,9 @@ private:
     CURL *m_curl;
 };
 
+// A connection to 127.0.0.1:port that sends nothing until closed (-1 when it failed).
+int OpenConnection(int port);
+
 // Sends raw bytes to 127.0.0.1:port (then ends the sending side, unless
 // keepSending), and reads until the server closes, the answer's head and
 // announced body have arrived, or the time-out passes.

@@ -10,6 +10,8 @@
 #include <optional>
 #include <thread>
 
+#include <unistd.h>
+
 #include "demo_forum.h"
 #include "denylist/deny_list_block.h"
 #include "filter/page_filters.h"
@@ -627,6 +629,32 @@ TEST_F(ForumServerTest, ManyClientsAtOnceGetTheSamePages)
     }
     for (auto &c : clients)
         EXPECT_EQ(c.get(), 10);
+}
+
+TEST_F(ForumServerTest, IdleKeepAliveConnectionsDoNotHoldUpNewRequests)
+{
+    // More idle connections than the server has workers: half kept alive
+    // after a request, half opened without one.
+    constexpr int kIdle = 60;
+    const std::string url = ListUrl(ids::kFreeBoard, 1);
+    std::vector<std::unique_ptr<HttpClient>> keptAlive;
+    std::vector<int> silent;
+    for (int i = 0; i < kIdle / 2; ++i) {
+        keptAlive.push_back(std::make_unique<HttpClient>());
+        ASSERT_EQ(keptAlive.back()->get(url, 2000).status, 200);
+    }
+    for (int i = 0; i < kIdle / 2; ++i) {
+        silent.push_back(forumtest::OpenConnection(Port()));
+        ASSERT_GE(silent.back(), 0);
+    }
+    // Starved, a new request would wait for idle connections to time out
+    // (seconds); served, it is answered well within this bound.
+    EXPECT_EQ(Get(url, 2000).status, 200);
+    // The kept connections still serve their next request.
+    for (auto &client : keptAlive)
+        EXPECT_EQ(client->get(url, 2000).status, 200);
+    for (int sock : silent)
+        ::close(sock);
 }
 
 // The server binary itself: its port line, the request log, a taken port,
