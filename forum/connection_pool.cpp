@@ -46,14 +46,21 @@ void ConnectionPool::shutdown()
 {
     {
         std::lock_guard lock(m_mutex);
-        if (m_stopping && !m_watcher.joinable())
+        if (m_shutDown)
             return;
+        m_shutDown = true;
         m_stopping = true;
     }
+    // First the watcher, which closes the parked connections; the workers
+    // then finish every job, including those the watcher handed over last.
     wake();
-    m_jobsReady.notify_all();
     if (m_watcher.joinable())
         m_watcher.join();
+    {
+        std::lock_guard lock(m_mutex);
+        m_workersDone = true;
+    }
+    m_jobsReady.notify_all();
     for (std::thread &worker : m_workers)
         worker.join();
     m_workers.clear();
@@ -100,9 +107,9 @@ void ConnectionPool::work()
         std::function<void()> job;
         {
             std::unique_lock lock(m_mutex);
-            m_jobsReady.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            m_jobsReady.wait(lock, [this] { return m_workersDone || !m_jobs.empty(); });
             if (m_jobs.empty())
-                return; // stopping, nothing left
+                return; // done, nothing left
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }

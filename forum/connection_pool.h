@@ -50,7 +50,9 @@ private:
     std::condition_variable m_jobsReady;
     std::deque<std::function<void()>> m_jobs;
     std::vector<Parked> m_parked; // oldest first
-    bool m_stopping = false;
+    bool m_stopping = false;    // no more parking
+    bool m_workersDone = false; // workers end once the jobs are done
+    bool m_shutDown = false;
     int m_wakeRead = -1;
     int m_wakeWrite = -1;
     std::vector<std::thread> m_workers;
