@@ -1,6 +1,7 @@
 #include "app/kestrova_app.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include "app/about_dialog.h"
 #include "frame/main_frame.h"
@@ -25,6 +26,9 @@ CKestrovaApp::CKestrovaApp()
     QApplication::setApplicationName(res::LoadString(res::IDS_APP_TITLE));
     QApplication::setApplicationDisplayName(res::LoadString(res::IDS_APP_TITLE));
     QApplication::setQuitOnLastWindowClosed(true);
+    // A Korean program: the engine's own texts (error pages, form messages)
+    // and the pages' language preference follow the default locale.
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     // The program's texts name Windows' Korean faces ("굴림"); draw them with an installed Korean font.
     InstallKoreanFontSubstitutes();
 }

@@ -19,6 +19,8 @@ struct TabMenuCommands {
 
 // A new menu (deleted when it closes), owned by the parent.
 QMenu *CreateTabContextMenu(QWidget *parent, const TabMenuCommands &commands);
+// Adds the items of menu 119 to an existing menu (the page's own entries above them).
+void AddTabContextMenuItems(QMenu *menu, const TabMenuCommands &commands);
 
 // The pop-up names of menu 119.
 inline const QString kTabMenuEdit = QStringLiteral("Edit");

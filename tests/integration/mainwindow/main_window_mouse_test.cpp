@@ -66,10 +66,14 @@ TEST_F(MainWindowMouseTest, RightDragOf30PixelsShowsTheTabMenuAndStays)
     RightDrag(page(), at, -30, 0);
     ASSERT_TRUE(QTest::qWaitFor([] { return OpenTabMenu() != nullptr; }, 10000));
     EXPECT_TRUE(view->GetLocationURL().contains(QStringLiteral("tolva.localhost")));
-    // The engine's own menu gave way to menu 119.
+    // The engine's own entries for the page, in Korean, then menu 119.
     auto *menu = qobject_cast<QMenu *>(OpenTabMenu());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->actions().first()->data().toInt(), res::ID_EDIT_CUT);
+    QList<int> ids;
+    for (QAction *action : menu->actions())
+        ids << action->data().toInt();
+    EXPECT_GT(ids.indexOf(res::ID_EDIT_CUT), 0);
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("뒤로(&B)"));
     CloseMenus();
     RightDrag(page(), at, 30, 0);
     EXPECT_TRUE(QTest::qWaitFor([] { return OpenTabMenu() != nullptr; }, 10000));
