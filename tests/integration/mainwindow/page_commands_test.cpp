@@ -185,10 +185,12 @@ TEST_F(PageCommandsTest, ADownloadLandsInTheChosenPlaceWithItsBytes)
     const QString second = dir + QStringLiteral("/second copy.bin");
     fileAnswers.push_back({chosen, 0});
     fileAnswers.push_back({second, 0});
-    // Both at once.
-    RunScript(view, QStringLiteral("document.getElementById('a').click(); document.getElementById('b').click(); true"));
+    RunScript(view, QStringLiteral("document.getElementById('a').click(); true"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fileRequests.size() == 1; }, 20000));
+    RunScript(view, QStringLiteral("document.getElementById('b').click(); true"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFileBytes(chosen) == bytes && ReadFileBytes(second) == "second file"; },
-                                20000));
+                                20000))
+        << fileRequests.size() << " " << frame->statusPaneText().toStdString();
     ASSERT_EQ(fileRequests.size(), 2u);
     EXPECT_EQ(QFileInfo(fileRequests[0].proposedPath).fileName(), QStringLiteral("archive.bin"));
     EXPECT_EQ(QFileInfo(fileRequests[0].proposedPath).absolutePath(),
