@@ -182,6 +182,8 @@ bool CMainFrame::OnFileNew()
     m_tabs->setCurrentIndex(index);
     AttachTabContextMenu(child);
     child->GetActiveView()->OnInitialUpdate();
+    // A new tab starts with the page in front, not the address box.
+    child->GetActiveView()->FocusPage();
     return true;
 }
 
@@ -220,9 +222,11 @@ void CMainFrame::NavigateToTypedAddress()
     // With no tab open there is nothing to navigate, and the text is not kept.
     if (!view)
         return;
+    // Confirmed: the page takes the focus, and the box shows where it ends up.
     m_wndAddressCombo->ConfirmEdit();
     view->Navigate2(text);
     m_wndAddressCombo->addItem(text);
+    view->FocusPage();
 }
 
 void CMainFrame::OnAddressGo()

@@ -87,7 +87,7 @@ void AddTabContextMenuItems(QMenu *menu, const TabMenuCommands &commands)
     for (int i = 0; i < 15; ++i)
         addItem(webPage, res::ID_SITE_1 + i, QString::number(i + 1), commands);
     QMenu *misc = menu->addMenu(kTabMenuMisc);
-    addItem(misc, res::ID_ALERTWND_CLICK, QStringLiteral("ID_ALERTWND_CLICK"), commands);
+    addItem(misc, res::ID_ALERTWND_CLICK, QStringLiteral("알림 창 누르기"), commands);
 }
 
 } // namespace kestrova

@@ -63,6 +63,8 @@ public:
     // Prints the page on the printer, which must live until `done` runs with
     // the result. False (and no `done`) while another print of this view runs.
     bool PrintPage(QPrinter *printer, std::function<void(bool ok)> done);
+    // Gives the keyboard focus to the page.
+    void FocusPage();
     enum class EditCommand { Cut, Copy, Paste };
     // Acts on the page's selection or the field that has the caret.
     void ExecEdit(EditCommand command);

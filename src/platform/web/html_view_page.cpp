@@ -132,6 +132,11 @@ bool HtmlView::PrintPage(QPrinter *printer, std::function<void(bool ok)> done)
     return true;
 }
 
+void HtmlView::FocusPage()
+{
+    engineView()->setFocus(Qt::OtherFocusReason);
+}
+
 void HtmlView::ExecEdit(EditCommand command)
 {
     engineView()->page()->triggerAction(engineAction(command));

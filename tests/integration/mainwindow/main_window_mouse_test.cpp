@@ -128,7 +128,7 @@ TEST_F(MainWindowMouseTest, TabMenuHoldsMenu119AndSendsItsCommands)
                                32783, 32785, 32787, 0, 32808, 32814, 32816, 32818, 32826, 0, -1, -1}));
     EXPECT_EQ(texts.mid(0, 3), (QStringList{"잘라내기(&T)\tCtrl+X", "복사(&C)\tCtrl+C", "붙여넣기(&P)\tCtrl+V"}));
     EXPECT_EQ(texts.mid(17, 5), (QStringList{"새창시새탭", "웹필터사용", "차단 글씨 흰색", "아프리카 방송보기", "최신추천베스트"}));
-    EXPECT_EQ(texts.mid(23), (QStringList{"WebPage", "Misc"}));
+    EXPECT_EQ(texts.mid(23), (QStringList{"웹 페이지", "기타"}));
     QMenu *webPage = menu->actions()[23]->menu();
     ASSERT_EQ(webPage->actions().size(), 15);
     EXPECT_EQ(webPage->actions()[0]->text(), QStringLiteral("1"));
