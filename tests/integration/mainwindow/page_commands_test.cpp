@@ -3,6 +3,7 @@
 // caption across tabs, greyed commands and the window's kept placement.
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
 #include <QStandardPaths>
@@ -239,6 +240,44 @@ TEST_F(PageCommandsTest, ContextMenuOverALinkOpensItInANewTab)
     CKestrovaView *opened = frame->activeView();
     ASSERT_NE(opened, view);
     EXPECT_TRUE(WaitForAddress(opened, target));
+}
+
+TEST_F(PageCommandsTest, ContextMenuCutCopyPasteActOnTheFieldUnderThePointer)
+{
+    StartProgram();
+    ASSERT_TRUE(open(view, page(QStringLiteral("/field"), QStringLiteral("Field"),
+                                QStringLiteral("<input id=f value='FieldText' "
+                                               "style='position:absolute;left:20px;top:20px;width:400px;height:60px'>"))));
+    ASSERT_TRUE(RunScript(view, QStringLiteral("const f = document.getElementById('f'); f.focus(); f.select(); true"))
+                    .toBool());
+    auto menuItem = [&](int id) -> QAction * {
+        SendMouse(PageWidget(view), QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(100, 50));
+        SendMouse(PageWidget(view), QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(100, 50));
+        if (!QTest::qWaitFor([] { return OpenTabMenu() != nullptr; }, 10000))
+            return nullptr;
+        for (QAction *action : qobject_cast<QMenu *>(OpenTabMenu())->actions())
+            if (action->data().toInt() == id)
+                return action;
+        return nullptr;
+    };
+    QAction *copy = menuItem(res::ID_EDIT_COPY);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->isEnabled());
+    QApplication::clipboard()->clear();
+    copy->trigger();
+    CloseMenus();
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::clipboard()->text() == QStringLiteral("FieldText"); }, 5000));
+
+    QApplication::clipboard()->setText(QStringLiteral("Pasted"));
+    ASSERT_TRUE(RunScript(view, QStringLiteral("document.getElementById('f').select(); true")).toBool());
+    QAction *paste = menuItem(res::ID_EDIT_PASTE);
+    ASSERT_NE(paste, nullptr);
+    EXPECT_TRUE(paste->isEnabled());
+    paste->trigger();
+    CloseMenus();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return RunScript(view, QStringLiteral("document.getElementById('f').value")).toString() == QStringLiteral("Pasted");
+    }, 5000));
 }
 
 TEST_F(PageCommandsTest, TypedAddressSurvivesAFrameCompletingAndTheBoxShowsThePageOnly)
