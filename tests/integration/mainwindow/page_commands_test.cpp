@@ -203,6 +203,40 @@ TEST_F(PageCommandsTest, ADownloadLandsInTheChosenPlaceWithItsBytes)
     EXPECT_TRUE(prompts.empty());
 }
 
+TEST_F(PageCommandsTest, SeveralDownloadsRunAtOnceAndClosingAsksBeforeCancellingThem)
+{
+    StartProgram();
+    const QByteArray bytes(400000, 'k');
+    site.setHeldPage(QStringLiteral("/held/one.bin"), bytes, "application/octet-stream");
+    site.setHeldPage(QStringLiteral("/held/two.bin"), bytes, "application/octet-stream");
+    ASSERT_TRUE(open(view, page(QStringLiteral("/held"), QStringLiteral("Held"),
+                                QStringLiteral("<a id=a href='/held/one.bin'>one</a><a id=b href='/held/two.bin'>two</a>"))));
+    fileAnswers.push_back({dir + QStringLiteral("/one.bin"), 0});
+    fileAnswers.push_back({dir + QStringLiteral("/two.bin"), 0});
+    RunScript(view, QStringLiteral("document.getElementById('a').click(); true"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->downloads()->runningCount() == 1; }, 20000));
+    RunScript(view, QStringLiteral("document.getElementById('b').click(); true"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->downloads()->runningCount() == 2; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return frame->statusPaneText().startsWith(QStringLiteral("다운로드 중 (2개): one.bin "));
+    }, 5000)) << frame->statusPaneText().toStdString();
+
+    // "No" keeps the window and the downloads.
+    answers.push_back(PromptResult::No);
+    EXPECT_FALSE(frame->close());
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].buttons, PromptButtons::YesNo);
+    EXPECT_TRUE(prompts[0].text.contains(QStringLiteral("2개")));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->downloads()->runningCount(), 2);
+    // "Yes" cancels them and closes.
+    answers.push_back(PromptResult::Yes);
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(frame->downloads()->runningCount(), 0);
+    site.releaseHeldBodies();
+}
+
 TEST_F(PageCommandsTest, ContextMenuOverALinkOpensItInANewTab)
 {
     StartProgram();
