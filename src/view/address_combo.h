@@ -22,7 +22,7 @@ public:
     // Shows the tab's address, unless the reader is typing in the box or
     // holds an edit not yet confirmed (unless `replaceTyped`).
     void ShowAddress(const QString &text, bool replaceTyped);
-    // The typed text went (or the reader gave it up): addresses show again.
+    // The typed text went: addresses show again.
     void ConfirmEdit() { m_edited = false; }
     bool holdsTypedText() const;
 
