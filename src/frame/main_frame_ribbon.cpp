@@ -54,10 +54,10 @@ QMenu *CMainFrame::CreateThemeMenu()
     auto *group = new QActionGroup(menu);
     group->setExclusive(true);
     const std::pair<int, QString> items[] = {
-        {215, QStringLiteral("Office 2007 (&Blue Style)")},
-        {216, QStringLiteral("Office 2007 (B&lack Style)")},
-        {217, QStringLiteral("Office 2007 (&Silver Style)")},
-        {218, QStringLiteral("Office 2007 (&Aqua Style)")},
+        {215, QStringLiteral("Office 2007 (파란색 스타일)(&B)")},
+        {216, QStringLiteral("Office 2007 (검정색 스타일)(&L)")},
+        {217, QStringLiteral("Office 2007 (은색 스타일)(&S)")},
+        {218, QStringLiteral("Office 2007 (아쿠아 스타일)(&A)")},
     };
     for (const auto &[id, text] : items) {
         QAction *action = menu->addAction(text);

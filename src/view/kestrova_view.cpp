@@ -27,6 +27,10 @@ CKestrovaView::~CKestrovaView()
     m_pHtmlDoc = nullptr;
     if (m_pAlertWnd)
         m_pAlertWnd->deleteLater();
+    // The tab's recommended-best tag goes with the tab (the frame's list
+    // window stays, hidden by the next mouse move over the main window).
+    if (m_pRecomTag)
+        m_pRecomTag->deleteLater();
 }
 
 void CKestrovaView::OnInitialUpdate()
@@ -110,12 +114,21 @@ void CKestrovaView::focusInEvent(QFocusEvent *event)
     ShowAddress();
 }
 
-void CKestrovaView::ShowAddress()
+void CKestrovaView::ShowAddress(bool replaceTyped)
 {
     if (!m_pMainFrame)
         return;
-    m_pMainFrame->SetAddressText(m_currentUrl.contains(QStringLiteral("C:\\Temp.html")) ? m_listUrl
-                                                                                         : m_currentUrl);
+    // The top-level page's address: a frame that completes later does not show its own.
+    const QString page = CompletedPageURL();
+    m_pMainFrame->SetAddressText(page.contains(QStringLiteral("C:\\Temp.html")) ? m_listUrl : page, replaceTyped);
+}
+
+void CKestrovaView::OnOpenLinkInNewTab(const QString &url)
+{
+    if (!m_pMainFrame || !m_pMainFrame->OnFileNew())
+        return;
+    if (CKestrovaView *tab = m_pMainFrame->activeView())
+        tab->Navigate2(url);
 }
 
 int CKestrovaView::OnBrowseHistory(int wParam)

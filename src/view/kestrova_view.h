@@ -29,7 +29,9 @@ public:
     // Private message 1184, posted by the deny-list alert: import the block of this tab's page.
     void OnImportDenyBlock();
 
-    void ShowAddress();
+    // Shows the page's address in the main frame's address box (`replaceTyped`:
+    // even over what the reader is typing there).
+    void ShowAddress(bool replaceTyped = false);
     CMainFrame *mainFrame() const { return m_pMainFrame; }
     CKestrovaDoc *GetDocument() const { return m_pDocument; }
 
@@ -59,6 +61,7 @@ protected:
     void OnDocumentComplete(const QString &url) override;
     void OnNewWindow2(web::HtmlView **target, bool *cancel) override;
     void OnStatusTextChange(const QString &text) override;
+    void OnOpenLinkInNewTab(const QString &url) override;
     void focusInEvent(QFocusEvent *event) override;
 
 private:
