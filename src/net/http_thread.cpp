@@ -97,10 +97,12 @@ QString CHttpThread::boardServerUrl() const
     return m_boardServerUrl.isEmpty() ? BoardServerUrl() : m_boardServerUrl;
 }
 
-void CHttpThread::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds stall)
+void CHttpThread::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds stall,
+                              std::chrono::milliseconds total)
 {
     m_client.setConnectTimeout(connect);
     m_client.setStallTimeout(stall);
+    m_client.setTotalTimeout(total);
 }
 
 void CHttpThread::StartAndWaitReady()

@@ -41,8 +41,10 @@ public:
     // The board server to read from; empty means BoardServerUrl().
     void setBoardServerUrl(const QString &url);
     QString boardServerUrl() const;
-    // Time-outs of the thread's client. Set before start.
-    void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds stall);
+    // Time-outs of the thread's client: connect, no progress, and the total
+    // for each page it fetches (0: none). Set before start.
+    void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds stall,
+                     std::chrono::milliseconds total = std::chrono::milliseconds(0));
 
     // Starts the thread and waits, checking every 100 ms, until its loop runs.
     void StartAndWaitReady();

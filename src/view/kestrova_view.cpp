@@ -6,7 +6,6 @@
 #include "app/kestrova_app.h"
 #include "app/kestrova_doc.h"
 #include "frame/main_frame.h"
-#include "net/w3_client.h"
 #include "platform/data_paths.h"
 #include "platform/web/html_document.h"
 #include "res/resource.h"
@@ -19,7 +18,7 @@ CKestrovaView::CKestrovaView(CMainFrame *mainFrame, CKestrovaDoc *document, QWid
     , m_pMainFrame(mainFrame)
     , m_pDocument(document)
 {
-    CreateClient();
+    CreateListFetch();
 }
 
 CKestrovaView::~CKestrovaView()
@@ -38,20 +37,27 @@ void CKestrovaView::OnInitialUpdate()
 
 void CKestrovaView::OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel)
 {
-    Q_UNUSED(isTopLevel);
-    const CKestrovaApp *app = theApp();
     // Forum list pages are fetched and rewritten by the program itself.
-    if (url.contains(ForumHost() + QStringLiteral("/gaia/do/debate/list")) && app && !app->UseWebFilter) {
+    if (IsTakenOverListUrl(url)) {
         FetchListPage(url);
         *cancel = true;
         return;
     }
+    // The tab moves on: a list page still on its way must not land here.
+    if (isTopLevel)
+        StopListFetch();
     // An alert belongs to the page that raised it.
     if (m_pAlertWnd) {
         m_pAlertWnd->close();
         m_pAlertWnd->deleteLater();
         m_pAlertWnd = nullptr;
     }
+}
+
+bool CKestrovaView::IsTakenOverListUrl(const QString &url)
+{
+    const CKestrovaApp *app = theApp();
+    return url.contains(ForumHost() + QStringLiteral("/gaia/do/debate/list")) && app && !app->UseWebFilter;
 }
 
 void CKestrovaView::OnNavigateComplete2(const QString &)
@@ -105,6 +111,8 @@ void CKestrovaView::ShowAddress()
 
 int CKestrovaView::OnBrowseHistory(int wParam)
 {
+    if (wParam == res::BROWSE_BACK || wParam == res::BROWSE_FORWARD)
+        StopListFetch();
     if (wParam == res::BROWSE_BACK)
         GoBack();
     else if (wParam == res::BROWSE_FORWARD)
@@ -114,9 +122,13 @@ int CKestrovaView::OnBrowseHistory(int wParam)
 
 void CKestrovaView::OnReload()
 {
-    // A rewritten list page is fetched and rewritten again.
+    StopListFetch();
+    // A rewritten list page is fetched and rewritten again; so is a list page
+    // that could not be fetched (its message page stands at its address).
     if (m_currentUrl.contains(QStringLiteral("C:\\Temp.html")))
         Navigate2(m_listUrl);
+    else if (IsTakenOverListUrl(m_currentUrl))
+        Navigate2(m_currentUrl);
     else
         Refresh();
 }
@@ -134,10 +146,16 @@ bool CKestrovaView::OnCommand(int id)
 {
     switch (id) {
     case res::ID_GO_BACK:
+        StopListFetch();
         GoBack();
         return true;
     case res::ID_GO_FORWARD:
+        StopListFetch();
         GoForward();
+        return true;
+    case res::ID_STOP:
+        StopListFetch();
+        Stop();
         return true;
     case res::ID_REFRESH:
         OnReload();
