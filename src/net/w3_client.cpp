@@ -21,6 +21,8 @@ using std::chrono::milliseconds;
 // Body bytes kept ahead of the reader before the transfer pauses: the socket
 // stops being read, so a caller that stops reading stops the download.
 constexpr qsizetype kReadAhead = 64 * 1024;
+// The longest host name the name system allows.
+constexpr qsizetype kMaxHostBytes = 253;
 // Redirects followed by one request (the system's pages use none or one).
 constexpr int kMaxRedirects = 10;
 
@@ -37,7 +39,7 @@ CURLM *Multi(void *session) { return static_cast<CURLM *>(session); }
 // blanks, controls) could make the URL name another host or request.
 bool IsPlainHostName(const QByteArray &host)
 {
-    if (host.isEmpty())
+    if (host.isEmpty() || host.size() > kMaxHostBytes)
         return false;
     return std::all_of(host.begin(), host.end(), [](char ch) {
         const auto c = static_cast<unsigned char>(ch);
