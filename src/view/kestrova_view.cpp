@@ -76,6 +76,10 @@ void CKestrovaView::OnNewWindow2(web::HtmlView **target, bool *cancel)
 
 void CKestrovaView::OnStatusTextChange(const QString &text)
 {
+    // While a list page is on its way the status bar says so; the engine's
+    // own texts (the cancelled navigation's, hovered links) wait.
+    if (IsFetchingList())
+        return;
     if (m_pMainFrame)
         m_pMainFrame->SetStatusText(text);
     setStatusTip(text);
