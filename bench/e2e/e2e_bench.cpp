@@ -82,7 +82,9 @@ std::unique_ptr<DevToolsPage> HomePage(KestrovaSession &s)
     return page;
 }
 
-const QByteArray kProgram = KESTROVA_BENCH_PROGRAM;
+// The program measured ($KESTROVA_BINARY when set, for comparing builds) and the bare window.
+const QByteArray kProgram = qEnvironmentVariableIsEmpty("KESTROVA_BINARY") ? QByteArray(KESTROVA_BENCH_PROGRAM)
+                                                                            : qgetenv("KESTROVA_BINARY");
 const QByteArray kBareWindow = KESTROVA_BENCH_BARE_WINDOW;
 
 // 1. Start-up: from starting the process to the portal's page complete in the

@@ -108,13 +108,16 @@ void CHttpThread::setTimeouts(std::chrono::milliseconds connect, std::chrono::mi
 void CHttpThread::StartAndWaitReady()
 {
     start();
+    // Waiting on the thread's report rather than polling every 100 ms: the
+    // window's start-up does not sleep through the handshake.
     while (m_ready.load() != 1 && isRunning())
-        QThread::msleep(100);
+        m_readySignal.tryAcquire(1, 100);
 }
 
 void CHttpThread::run()
 {
     m_ready.store(1);
+    m_readySignal.release();
     exec();
 }
 

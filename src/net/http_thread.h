@@ -11,6 +11,7 @@
 // quits the loop and joins the thread.
 #include <QByteArray>
 #include <QPointer>
+#include <QSemaphore>
 #include <QString>
 #include <QThread>
 
@@ -46,7 +47,7 @@ public:
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds stall,
                      std::chrono::milliseconds total = std::chrono::milliseconds(0));
 
-    // Starts the thread and waits, checking every 100 ms, until its loop runs.
+    // Starts the thread and waits until its loop runs.
     void StartAndWaitReady();
     bool isReady() const { return m_ready.load() == 1; }
 
@@ -85,6 +86,7 @@ private:
     QString m_boardServerUrl;
 
     std::atomic<int> m_ready{0};
+    QSemaphore m_readySignal; // released once the ready flag is set
     std::atomic<bool> m_stopping{false};
 };
 
