@@ -13,7 +13,7 @@
 //      silent server (the slowest answer to an accessibility call);
 //   6. the list rewrite's throughput on the forum's own list page.
 // Results are printed beside their targets; nothing is asserted.
-// Usage: e2e_bench [--runs N]
+// Usage: e2e_bench [--runs N] [--only rewrite,startup,memory,list,comments,stall]
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -384,11 +384,15 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("KESTROVA_FORUM_BINARY"))
         qputenv("KESTROVA_FORUM_BINARY", KESTROVA_BENCH_FORUM);
     std::printf("Kestrova end-to-end measurements (%d runs each; medians)\n", g_runs);
-    RewriteThroughput();
-    StartupToFirstPage();
-    MemoryWithTabs();
-    ListClick();
-    ManyComments();
-    UiStallDuringStalledFetch();
+    const qsizetype onlyAt = args.indexOf(QStringLiteral("--only"));
+    const QStringList only = onlyAt > 0 && onlyAt + 1 < args.size() ? args.at(onlyAt + 1).split(QLatin1Char(','))
+                                                                     : QStringList();
+    const std::pair<const char *, void (*)()> parts[] = {
+        {"rewrite", RewriteThroughput}, {"startup", StartupToFirstPage}, {"memory", MemoryWithTabs},
+        {"list", ListClick},            {"comments", ManyComments},      {"stall", UiStallDuringStalledFetch},
+    };
+    for (const auto &[name, run] : parts)
+        if (only.isEmpty() || only.contains(QLatin1String(name)))
+            run();
     return 0;
 }
