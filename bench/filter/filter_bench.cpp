@@ -133,7 +133,6 @@ void BM_ScanBoardRows(benchmark::State &state)
     const QString page = SerialisedListPage();
     for (auto _ : state)
         benchmark::DoNotOptimize(ScanBoardRows(page, ForumHost()));
-    ReportThroughput(state, page.size());
 }
 BENCHMARK(BM_ScanBoardRows)->Unit(benchmark::kMicrosecond);
 
