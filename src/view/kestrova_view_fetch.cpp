@@ -61,6 +61,9 @@ void CKestrovaView::keyPressEvent(QKeyEvent *event)
 void CKestrovaView::FetchListPage(const QString &url)
 {
     const bool wasBusy = IsFetchingList();
+    // The engine keeps the cancelled navigation pending for a while; stopping
+    // it lets the temporary page's load start at once when the list arrives.
+    Stop();
     m_fetchListUrl = url;
     m_pListFetch->setLimits(ListFetchLimits());
     m_pListFetch->start(ToAnsi(BoardServerUrl()), ToAnsi(filter::ListRequestPath(url)));
