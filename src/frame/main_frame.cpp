@@ -45,11 +45,13 @@ CMainFrame::CMainFrame()
     const int newTab = ReadWorkspaceInt(QStringLiteral("UseNewTab"), 1);
     const int webFilter = ReadWorkspaceInt(QStringLiteral("UseWebFilter"), 0);
     const int wholeWhite = ReadWorkspaceInt(QStringLiteral("WholeWhite"), 0);
+    const int deadline = ReadWorkspaceInt(QStringLiteral("FetchDeadline"), 20);
     if (app) {
         app->ApplicationLook = look;
         app->UseNewTab = newTab;
         app->UseWebFilter = webFilter;
         app->WholeWhite = wholeWhite;
+        app->FetchDeadline = qBound(1, deadline, 3600);
     }
     LoadDenyList();
     LoadProfiles();

@@ -394,6 +394,21 @@ void HtmlView::Refresh()
     d->whenOutsideHandler([this] { d->page->triggerAction(QWebEnginePage::Reload); });
 }
 
+void HtmlView::Stop()
+{
+    d->whenOutsideHandler([this] { d->page->triggerAction(QWebEnginePage::Stop); });
+}
+
+void HtmlView::LoadHtml(const QString &html, const QString &baseUrl)
+{
+    QPointer<EnginePage> page(d->page);
+    const QUrl base(baseUrl);
+    d->whenOutsideHandler([page, html, base] {
+        if (page)
+            page->setHtml(html, base);
+    });
+}
+
 void HtmlView::SetSilent(bool silent) { d->page->setSilent(silent); }
 
 // Target names ("_blank", named windows) are resolved by the engine itself;

@@ -30,6 +30,11 @@ public:
     void GoBack();
     void GoForward();
     void Refresh();
+    // Stops the load in progress.
+    void Stop();
+    // Shows `html`, a page the program made, as a new page of the tab;
+    // relative links resolve against `baseUrl`.
+    void LoadHtml(const QString &html, const QString &baseUrl);
     // Silent: the page's own alert, confirm and prompt boxes are not shown, and
     // certificate errors fail the navigation without asking.
     void SetSilent(bool silent);

@@ -77,8 +77,8 @@ TEST_F(MainWindowTest, RibbonHoldsTheHomeCategoryInOrder)
     ASSERT_EQ(ribbon->categories().size(), 1);
     RibbonCategory *home = ribbon->categories().first();
     EXPECT_EQ(home->name(), QStringLiteral("홈(&H)"));
-    EXPECT_EQ(home->smallImages().count(), 14);
-    EXPECT_EQ(home->largeImages().count(), 11);
+    EXPECT_EQ(home->smallImages().count(), 15);
+    EXPECT_EQ(home->largeImages().count(), 12);
     EXPECT_EQ(home->largeImages().imageSize(), QSize(32, 32));
     const QList<RibbonPanel *> panels = home->panels();
     ASSERT_EQ(panels.size(), 4);
@@ -90,6 +90,7 @@ TEST_F(MainWindowTest, RibbonHoldsTheHomeCategoryInOrder)
     checkPanel(panels[0], {{32772, u"뒤로", 0, 2, 'L', nullptr},
                            {32805, u"앞으로", 0, 3, 'L', nullptr},
                            {32806, u"새로 고침", 0, 4, 'L', nullptr},
+                           {32835, u"중지", 14, 11, 'L', u"읽고 있는 페이지나 게시판 목록을 그만 읽습니다. (Esc)"},
                            {57600, u"새탭 생성", 0, 5, 'L', nullptr},
                            {32812, u"최신 버젼", 0, 6, 'L', nullptr}});
     checkPanel(panels[1],
