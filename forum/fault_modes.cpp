@@ -48,13 +48,13 @@ FaultPath ParseFaultPath(std::string_view path)
     auto [kind, rest] = TakeSegment(path.substr(kFaultPrefix.size()));
     if (kind == "cut" || kind == "500" || kind == "zero") {
         result.fault.kind = kind == "cut" ? FaultKind::Cut : kind == "500" ? FaultKind::ServerError : FaultKind::Zero;
-    } else if (kind == "stall" || kind == "big") {
+    } else if (kind == "stall" || kind == "big" || kind == "trickle") {
         auto [arg, afterArg] = TakeSegment(std::string_view(rest).substr(1));
-        if (kind == "stall") {
+        if (kind == "stall" || kind == "trickle") {
             const auto seconds = ParseSeconds(arg);
             if (!seconds)
                 return result;
-            result.fault = {FaultKind::Stall, *seconds, 0};
+            result.fault = {kind == "stall" ? FaultKind::Stall : FaultKind::Trickle, *seconds, 0};
         } else {
             const auto mb = ParseMegabytes(arg);
             if (!mb)
@@ -79,6 +79,10 @@ std::optional<FaultSpec> ParseFaultMode(std::string_view mode)
     if (name == "stall") {
         const auto seconds = hasArg ? ParseSeconds(arg) : std::optional<double>(kDefaultListStallSeconds);
         return seconds ? std::optional<FaultSpec>(FaultSpec{FaultKind::Stall, *seconds, 0}) : std::nullopt;
+    }
+    if (name == "trickle") {
+        const auto seconds = hasArg ? ParseSeconds(arg) : std::optional<double>(kDefaultTrickleSeconds);
+        return seconds ? std::optional<FaultSpec>(FaultSpec{FaultKind::Trickle, *seconds, 0}) : std::nullopt;
     }
     if (name == "big") {
         const auto mb = hasArg ? ParseMegabytes(arg) : std::optional<int>(4);

@@ -4,9 +4,10 @@
 //   /__fault/cut/<path>              headers with the full Content-Length, half the body, then close
 //   /__fault/500/<path>              status 500 with an error page
 //   /__fault/big/<MB>/<path>         <path>'s page padded to that many megabytes (1..64)
+//   /__fault/trickle/<seconds>/<path> headers at once, then one body byte every <seconds>
 //   /__fault/zero/<path>             <path>'s page with a zero byte inside it
 // The query string goes with <path>. The same faults, by the names "stall",
-// "stall:<seconds>", "cut", "500", "big:<MB>" and "zero", can be laid on every
+// "stall:<seconds>", "cut", "500", "big:<MB>", "zero" and "trickle[:<seconds>]", can be laid on every
 // list page with the command-line flag --fault-list. Without them nothing fails.
 #include <optional>
 #include <string>
@@ -14,17 +15,18 @@
 
 namespace tolva {
 
-enum class FaultKind { Stall, Cut, ServerError, Big, Zero };
+enum class FaultKind { Stall, Cut, ServerError, Big, Zero, Trickle };
 
 struct FaultSpec {
     FaultKind kind = FaultKind::ServerError;
-    double seconds = 0; // Stall
+    double seconds = 0; // Stall; Trickle: between two bytes
     int megabytes = 0;  // Big
 };
 
 inline constexpr std::string_view kFaultPrefix = "/__fault/";
 inline constexpr double kMaxStallSeconds = 600;
 inline constexpr double kDefaultListStallSeconds = 30;
+inline constexpr double kDefaultTrickleSeconds = 1;
 inline constexpr int kMaxBigMegabytes = 64;
 
 enum class FaultPathKind { NotFault, Fault, Invalid };

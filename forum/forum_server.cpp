@@ -258,6 +258,18 @@ private:
                                      });
             return;
         }
+        if (fault && fault->kind == FaultKind::Trickle) {
+            WriteHeaders(res, answer);
+            auto body = std::make_shared<std::string>(std::move(answer.body));
+            const auto pause = duration<double>(fault->seconds);
+            res.set_content_provider(body->size(), std::string(kHtmlContentType),
+                                     [this, body, pause](size_t offset, size_t, httplib::DataSink &sink) {
+                                         if (offset > 0 && !m_stop.sleepFor(pause))
+                                             return false;
+                                         return sink.write(body->data() + offset, 1);
+                                     });
+            return;
+        }
         if (fault && fault->kind == FaultKind::Big) {
             WriteHeaders(res, answer);
             auto padded = std::make_shared<PaddedPage>(std::move(answer.body),

@@ -11,7 +11,7 @@ PACKAGES=(
   libqt6opengl6-dev libgl-dev libegl-dev libglu1-mesa-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils xdotool xclip fonts-nanum
+  xvfb xauth x11-utils xdotool xclip fonts-nanum qt6-translations-l10n
   qt6-websockets-dev dbus-daemon at-spi2-core x11-apps
 )
 

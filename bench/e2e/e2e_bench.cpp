@@ -1,12 +1,19 @@
 // Whole-program measurements, taken from outside the program the way the
-// end-to-end tests drive it (a private Xvfb, the DevTools endpoint, /proc):
-//   1. start-up to the first page shown;
-//   2. memory (RSS and PSS of the program and its web-engine children) with 1 and 10 tabs;
+// end-to-end tests drive it (a private Xvfb, the DevTools endpoint, the
+// accessibility bus, /proc):
+//   1. start-up to the first page shown, alternating with a bare Qt WebEngine
+//      window on the same page (the ratio);
+//   2. memory (RSS and PSS of the program and its web-engine children) with 1 and 10 tabs,
+//      and the bare window's with its one page;
 //   3. a click on a board-list link until the greyed titles are on screen, against the
 //      same list loaded without filtering (the ratio);
 //   4. document complete to the marked comments of the 200-comment article with a
-//      6000-code deny list.
-// Results are printed; nothing is asserted.  Usage: e2e_bench [--runs N]
+//      6000-code deny list;
+//   5. the longest stall of the user-interface thread while a list fetch waits on a
+//      silent server (the slowest answer to an accessibility call);
+//   6. the list rewrite's throughput on the forum's own list page.
+// Results are printed beside their targets; nothing is asserted.
+// Usage: e2e_bench [--runs N] [--only rewrite,startup,memory,list,comments,stall]
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -15,6 +22,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "demo_site.h"
+#include "filter/list_rewrite.h"
 #include "forum_data.h"
 #include "harness.h"
 #include "page_probes.h"
@@ -44,6 +53,15 @@ void Report(const char *name, const QList<double> &values, const char *unit)
     std::fflush(stdout);
 }
 
+// A figure beside its target: "<= 1.10", ">= 500" and the like.
+void Target(const char *name, double value, const char *unit, const char *comparison, double target)
+{
+    const bool met = comparison[0] == '<' ? value <= target : value >= target;
+    std::printf("%-44s %8.2f %-5s target %s %.2f %s  %s\n", name, value, unit, comparison, target, unit,
+                met ? "met" : "NOT MET");
+    std::fflush(stdout);
+}
+
 bool Start(KestrovaSession &s, const std::function<void(KestrovaSession &)> &seed = {})
 {
     QString error = s.prepare();
@@ -64,7 +82,13 @@ std::unique_ptr<DevToolsPage> HomePage(KestrovaSession &s)
     return page;
 }
 
-// 1. Start-up: from starting the process to the portal's page complete in the first tab.
+// The program measured ($KESTROVA_BINARY when set, for comparing builds) and the bare window.
+const QByteArray kProgram = qEnvironmentVariableIsEmpty("KESTROVA_BINARY") ? QByteArray(KESTROVA_BENCH_PROGRAM)
+                                                                            : qgetenv("KESTROVA_BINARY");
+const QByteArray kBareWindow = KESTROVA_BENCH_BARE_WINDOW;
+
+// 1. Start-up: from starting the process to the portal's page complete in the
+// first tab; Kestrova and the bare window take turns so both see the same machine.
 void StartupToFirstPage()
 {
     SessionOptions options;
@@ -72,16 +96,40 @@ void StartupToFirstPage()
     KestrovaSession s(QStringLiteral("bench-startup"), options);
     if (!s.prepare().isEmpty())
         return;
-    QList<double> ms;
+    QList<double> kestrova, bare;
     for (int i = 0; i < g_runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        if (!s.launch().isEmpty() || !HomePage(s))
-            return;
-        ms << double(t.elapsed());
-        s.terminate();
+        for (const QByteArray &binary : {kProgram, kBareWindow}) {
+            qputenv("KESTROVA_BINARY", binary);
+            QElapsedTimer t;
+            t.start();
+            if (!s.launch().isEmpty() || !HomePage(s)) {
+                qputenv("KESTROVA_BINARY", kProgram);
+                return;
+            }
+            (binary == kProgram ? kestrova : bare) << double(t.elapsed());
+            s.terminate();
+        }
     }
-    Report("start-up to first page shown", ms, "ms");
+    qputenv("KESTROVA_BINARY", kProgram);
+    Report("start-up to first page shown", kestrova, "ms");
+    Report("start-up, bare Qt WebEngine window", bare, "ms");
+    if (Median(bare) > 0)
+        Target("start-up ratio Kestrova / bare window", Median(kestrova) / Median(bare), "x", "<=", 1.15);
+}
+
+// The bare window's memory with its one page, measured as Kestrova's is.
+TreeMemory BareWindowMemory()
+{
+    SessionOptions options;
+    options.accessibility = false;
+    KestrovaSession s(QStringLiteral("bench-memory-bare"), options);
+    qputenv("KESTROVA_BINARY", kBareWindow);
+    const bool started = Start(s);
+    qputenv("KESTROVA_BINARY", kProgram);
+    if (!started || !HomePage(s))
+        return {};
+    Pause(3000);
+    return MeasureProcessTree(s.pid());
 }
 
 // 2. Memory with one tab, then with ten (pop-ups opened from the page become tabs).
@@ -114,6 +162,11 @@ void MemoryWithTabs()
                 one.rssKiB / 1024, one.pssKiB / 1024);
     std::printf("%-44s %d tabs, %d processes, RSS %lld MiB, PSS %lld MiB\n", "memory", int(s.pages().size()),
                 ten.processes, ten.rssKiB / 1024, ten.pssKiB / 1024);
+    const TreeMemory bare = BareWindowMemory();
+    std::printf("%-44s %d tabs, %d processes, RSS %lld MiB, PSS %lld MiB\n", "memory, bare Qt WebEngine window", 1,
+                bare.processes, bare.rssKiB / 1024, bare.pssKiB / 1024);
+    if (bare.pssKiB > 0)
+        Target("PSS Kestrova - bare window, 1 tab", double(one.pssKiB - bare.pssKiB) / 1024, "MiB", "<=", 15);
     std::fflush(stdout);
 }
 
@@ -180,8 +233,7 @@ void ListClick()
     Report("list click to greyed titles (rewritten)", filtered, "ms");
     Report("list click to titles (no filtering)", plain, "ms");
     if (!plain.isEmpty() && Median(plain) > 0)
-        std::printf("%-44s %8.2f\n", "ratio rewritten / no filtering", Median(filtered) / Median(plain));
-    std::fflush(stdout);
+        Target("ratio rewritten / no filtering", Median(filtered) / Median(plain), "x", "<=", 1.10);
 }
 
 // Records, in the top document, when it finished loading and when the
@@ -252,8 +304,70 @@ void ManyComments()
     }
     Report("200 comments, 6000 codes: complete to 1st mark", first, "ms");
     Report("200 comments, 6000 codes: complete to all marks", last, "ms");
+    Target("200 comments: complete to all marks", Median(last), "ms", "<=", 50);
     std::printf("%-44s %8d\n", "  marks inserted per load", marks);
     std::fflush(stdout);
+}
+
+// 5. The user-interface thread while a list page's server stays silent: the
+// slowest of back-to-back accessibility calls, which the thread answers.
+void UiStallDuringStalledFetch()
+{
+    SessionOptions options;
+    options.forumArgs = {QStringLiteral("--fault-list"), QStringLiteral("stall:30")};
+    KestrovaSession s(QStringLiteral("bench-ui-stall"), options);
+    if (!Start(s))
+        return;
+    auto page = HomePage(s);
+    if (!page)
+        return;
+    auto slowestAnswer = [&](int forMs) {
+        qint64 slowest = 0;
+        QElapsedTimer span;
+        span.start();
+        while (span.elapsed() < forMs) {
+            QElapsedTimer call;
+            call.start();
+            if (!s.responds(30000))
+                return qint64(-1);
+            slowest = qMax(slowest, call.elapsed());
+        }
+        return slowest;
+    };
+    const qint64 idle = slowestAnswer(2000);
+    const QJsonObject at = page->evaluate(QStringLiteral(
+        "(() => { const r = document.querySelector('a[href*=\"list?bbsId=D003\"]').getBoundingClientRect();"
+        " return {x: r.left + 5, y: r.top + r.height / 2}; })()")).toObject();
+    page->click(QPointF(at.value(QLatin1String("x")).toDouble(), at.value(QLatin1String("y")).toDouble()));
+    const qint64 fetching = slowestAnswer(5000);
+    std::printf("%-44s %8lld ms\n", "slowest UI answer, idle", idle);
+    Target("longest UI stall during a stalled list fetch", double(fetching), "ms", "<=", 50);
+}
+
+// 6. The rewrite of the forum's own list page (the page a list click fetches).
+void RewriteThroughput()
+{
+    tolva::DemoSite site;
+    tolva::PageRequest request;
+    request.host = "bbs.tolva.localhost";
+    request.port = 18470;
+    request.path = "/gaia/do/debate/list";
+    request.params.insert({"bbsId", "D003"});
+    const QString page = QString::fromStdString(site.handle(request).body);
+    const QStringList denied = {QStringLiteral("K8724j13uI8D"), QStringLiteral("nnz0QJWsU7kW")};
+    const auto isDenied = [&](const QString &code) { return denied.contains(code); };
+    QElapsedTimer t;
+    t.start();
+    qint64 rounds = 0;
+    while (t.elapsed() < 1000) {
+        const QString out = kestrova::filter::RewriteListPageText(page, QStringLiteral("http://bbs.tolva.localhost:18470/"),
+                                                                  isDenied, false);
+        rounds += out.isEmpty() ? 0 : 1;
+    }
+    const double mbPerSecond = double(page.size()) * 2 * double(rounds) / (double(t.nsecsElapsed()) / 1e9) / 1e6;
+    std::printf("%-44s %8lld KiB page, %lld rounds\n", "list rewrite on the forum's list page",
+                qint64(page.size()) * 2 / 1024, rounds);
+    Target("list rewrite throughput", mbPerSecond, "MB/s", ">=", 500);
 }
 
 } // namespace
@@ -270,9 +384,15 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("KESTROVA_FORUM_BINARY"))
         qputenv("KESTROVA_FORUM_BINARY", KESTROVA_BENCH_FORUM);
     std::printf("Kestrova end-to-end measurements (%d runs each; medians)\n", g_runs);
-    StartupToFirstPage();
-    MemoryWithTabs();
-    ListClick();
-    ManyComments();
+    const qsizetype onlyAt = args.indexOf(QStringLiteral("--only"));
+    const QStringList only = onlyAt > 0 && onlyAt + 1 < args.size() ? args.at(onlyAt + 1).split(QLatin1Char(','))
+                                                                     : QStringList();
+    const std::pair<const char *, void (*)()> parts[] = {
+        {"rewrite", RewriteThroughput}, {"startup", StartupToFirstPage}, {"memory", MemoryWithTabs},
+        {"list", ListClick},            {"comments", ManyComments},      {"stall", UiStallDuringStalledFetch},
+    };
+    for (const auto &[name, run] : parts)
+        if (only.isEmpty() || only.contains(QLatin1String(name)))
+            run();
     return 0;
 }

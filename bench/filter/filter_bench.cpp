@@ -15,6 +15,15 @@ namespace {
 
 constexpr qsizetype kPageSize = 1 << 20;
 constexpr int kDenyListSize = 6000;
+// The rewrite and every scan should read at least this fast.
+constexpr const char *kThroughputTarget = "target >= 500 MB/s";
+
+// Bytes of UTF-16 text read per iteration, reported as the throughput.
+void ReportThroughput(benchmark::State &state, qint64 textChars)
+{
+    state.SetBytesProcessed(state.iterations() * textChars * 2);
+    state.SetLabel(kThroughputTarget);
+}
 
 QString Code(int i)
 {
@@ -85,7 +94,7 @@ void BM_RewriteListPage(benchmark::State &state)
     const IsDeniedFn denied = Denied();
     for (auto _ : state)
         benchmark::DoNotOptimize(RewriteListPageText(page, BoardServerUrl(), denied, false));
-    state.SetBytesProcessed(state.iterations() * page.size() * 2);
+    ReportThroughput(state, page.size());
 }
 BENCHMARK(BM_RewriteListPage)->Unit(benchmark::kMillisecond);
 
@@ -95,6 +104,7 @@ void BM_FindDeniedListRows(benchmark::State &state)
     const IsDeniedFn denied = Denied();
     for (auto _ : state)
         benchmark::DoNotOptimize(FindDeniedListRows(page, denied));
+    ReportThroughput(state, page.size());
 }
 BENCHMARK(BM_FindDeniedListRows)->Unit(benchmark::kMicrosecond);
 
@@ -104,6 +114,7 @@ void BM_FindDeniedBestTitles(benchmark::State &state)
     const IsDeniedFn denied = Denied();
     for (auto _ : state)
         benchmark::DoNotOptimize(FindDeniedBestTitles(page, denied));
+    ReportThroughput(state, page.size());
 }
 BENCHMARK(BM_FindDeniedBestTitles)->Unit(benchmark::kMicrosecond);
 
@@ -113,6 +124,7 @@ void BM_FindDeniedComments(benchmark::State &state)
     const IsDeniedFn denied = Denied();
     for (auto _ : state)
         benchmark::DoNotOptimize(FindDeniedComments(page, ForumBaseUrl(), denied));
+    ReportThroughput(state, page.size());
 }
 BENCHMARK(BM_FindDeniedComments)->Unit(benchmark::kMicrosecond);
 
@@ -134,6 +146,7 @@ void BM_ArticlePageReaders(benchmark::State &state)
         benchmark::DoNotOptimize(FindPlayerUrl(page, PlayerPopupPrefix()));
         benchmark::DoNotOptimize(ReadProfileNameFromHtml(page));
     }
+    ReportThroughput(state, page.size());
 }
 BENCHMARK(BM_ArticlePageReaders)->Unit(benchmark::kMicrosecond);
 

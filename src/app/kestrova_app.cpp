@@ -1,6 +1,9 @@
 #include "app/kestrova_app.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "app/about_dialog.h"
 #include "frame/main_frame.h"
@@ -25,6 +28,15 @@ CKestrovaApp::CKestrovaApp()
     QApplication::setApplicationName(res::LoadString(res::IDS_APP_TITLE));
     QApplication::setApplicationDisplayName(res::LoadString(res::IDS_APP_TITLE));
     QApplication::setQuitOnLastWindowClosed(true);
+    // A Korean program: the engine's own texts (error pages, form messages)
+    // and the pages' language preference follow the default locale.
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    // Qt's own dialogs (print, page set-up) in Korean where Qt's translations
+    // are installed (Debian: qt6-translations-l10n); otherwise they stay as Qt made them.
+    auto *qtTexts = new QTranslator(this);
+    if (qtTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts);
     // The program's texts name Windows' Korean faces ("굴림"); draw them with an installed Korean font.
     InstallKoreanFontSubstitutes();
 }

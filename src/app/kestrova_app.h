@@ -25,6 +25,8 @@ public:
     int UseNewTab = 1;
     int UseWebFilter = 0;
     int WholeWhite = 0;
+    // Seconds a list page fetch, or one page of the fetch thread, may take in all.
+    int FetchDeadline = 20;
 
     // The favorites tree, read at start-up from the user's Favorites folder.
     CFavoritesManager &favorites() { return m_favorites; }

@@ -1,6 +1,8 @@
 #include "filter/list_rewrite.h"
 
-#include <QSaveFile>
+#include <QFile>
+
+#include <cstdio>
 
 namespace kestrova::filter {
 namespace {
@@ -96,15 +98,23 @@ QString ListRequestPath(const QString &url)
 
 bool WriteTempPage(const QString &path, const QString &page)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Written beside and renamed over, so the engine never reads half a page;
+    // not synced to disk: the page lives only as long as the run, and a sync
+    // costs every list click milliseconds.
+    if (path.isEmpty())
+        return false;
+    const QString part = path + QStringLiteral(".part");
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     const QByteArray bytes = page.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (!written || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(part);
         return false;
     }
-    return file.commit();
+    return true;
 }
 
 } // namespace kestrova::filter

@@ -34,8 +34,7 @@ CChildFrame::CChildFrame(CMainFrame *mainFrame, QWidget *parent)
             tabs->setTabToolTip(index, title);
         }
         if (mainFrame->activeChildFrame() == this)
-            mainFrame->setWindowTitle(title.isEmpty() ? QStringLiteral("Kestrova")
-                                                      : title + QStringLiteral(" - Kestrova"));
+            mainFrame->UpdateCaption();
     });
 }
 

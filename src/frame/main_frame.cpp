@@ -12,9 +12,13 @@
 #include <QVBoxLayout>
 
 #include "app/kestrova_app.h"
+#include "app/kestrova_doc.h"
 #include "frame/caption_bar.h"
 #include "frame/child_frame.h"
 #include "frame/document_tabs.h"
+#include "frame/download_status.h"
+#include "frame/page_commands.h"
+#include "frame/window_placement.h"
 #include "frame/status_pane.h"
 #include "platform/settings_store.h"
 #include "platform/ui/visual_manager.h"
@@ -41,11 +45,13 @@ CMainFrame::CMainFrame()
     const int newTab = ReadWorkspaceInt(QStringLiteral("UseNewTab"), 1);
     const int webFilter = ReadWorkspaceInt(QStringLiteral("UseWebFilter"), 0);
     const int wholeWhite = ReadWorkspaceInt(QStringLiteral("WholeWhite"), 0);
+    const int deadline = ReadWorkspaceInt(QStringLiteral("FetchDeadline"), 20);
     if (app) {
         app->ApplicationLook = look;
         app->UseNewTab = newTab;
         app->UseWebFilter = webFilter;
         app->WholeWhite = wholeWhite;
+        app->FetchDeadline = qBound(1, deadline, 3600);
     }
     LoadDenyList();
     LoadProfiles();
@@ -64,7 +70,9 @@ CMainFrame::~CMainFrame()
 bool CMainFrame::LoadFrame()
 {
     setWindowTitle(res::LoadString(res::IDS_APP_TITLE));
-    resize(1200, 850);
+    RestoreWindowPlacement(this, QSize(1200, 850));
+    m_pageCommands = new PageCommands(this);
+    m_downloads = new DownloadStatus(this);
 
     // The favorites menu comes before the ribbon, which takes its items.
     BuildFavoritesMenu();
@@ -83,8 +91,12 @@ bool CMainFrame::LoadFrame()
     setCentralWidget(client);
     connect(tabs, &DocumentTabs::windowsManagerRequested, this, [this] { OnCommand(res::ID_WINDOW_MANAGER); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        // The new tab's address replaces whatever the box held.
         if (CKestrovaView *view = activeView())
-            view->ShowAddress();
+            view->ShowAddress(true);
+        else
+            SetAddressText(QString(), true);
+        UpdateCaption();
         emit commandStatesChanged();
     });
 
@@ -151,10 +163,18 @@ void CMainFrame::SetStatusText(const QString &text)
     m_statusPane1->setText(text);
 }
 
-void CMainFrame::SetAddressText(const QString &text)
+void CMainFrame::SetAddressText(const QString &text, bool replaceTyped)
 {
     if (m_wndAddressCombo)
-        m_wndAddressCombo->setEditText(text);
+        m_wndAddressCombo->ShowAddress(text, replaceTyped);
+}
+
+void CMainFrame::UpdateCaption()
+{
+    const CChildFrame *child = activeChildFrame();
+    const QString title = child && child->GetActiveDocument() ? child->GetActiveDocument()->GetTitle() : QString();
+    const QString app = res::LoadString(res::IDS_APP_TITLE);
+    setWindowTitle(title.isEmpty() ? app : title + QStringLiteral(" - ") + app);
 }
 
 bool CMainFrame::OnFileNew()
@@ -164,6 +184,8 @@ bool CMainFrame::OnFileNew()
     m_tabs->setCurrentIndex(index);
     AttachTabContextMenu(child);
     child->GetActiveView()->OnInitialUpdate();
+    // A new tab starts with the page in front, not the address box.
+    child->GetActiveView()->FocusPage();
     return true;
 }
 
@@ -202,8 +224,11 @@ void CMainFrame::NavigateToTypedAddress()
     // With no tab open there is nothing to navigate, and the text is not kept.
     if (!view)
         return;
+    // Confirmed: the page takes the focus, and the box shows where it ends up.
+    m_wndAddressCombo->ConfirmEdit();
     view->Navigate2(text);
     m_wndAddressCombo->addItem(text);
+    view->FocusPage();
 }
 
 void CMainFrame::OnAddressGo()
@@ -260,6 +285,8 @@ void CMainFrame::OnCommand(int id)
             OnApplicationLook(id);
         else if (id >= res::FIRST_FAVORITE_ID && id <= res::LAST_FAVORITE_ID)
             OnFavorite(id);
+        else if (m_pageCommands)
+            m_pageCommands->OnCommand(id);
         break;
     }
     emit commandStatesChanged();
@@ -290,8 +317,18 @@ bool CMainFrame::IsCommandChecked(int id) const
 
 bool CMainFrame::IsCommandEnabled(int id) const
 {
-    // The context menu's sites 10 to 15 have no handler.
-    return !(id >= res::ID_SITE_10 && id <= res::ID_SITE_15);
+    // The context menu's sites 10 to 15 and its "Misc" item have no handler.
+    if ((id >= res::ID_SITE_10 && id <= res::ID_SITE_15) || id == res::ID_ALERTWND_CLICK)
+        return false;
+    if (PageCommands::IsPageCommand(id))
+        return m_pageCommands && m_pageCommands->IsEnabled(id);
+    // The tab's own commands, and those that act on the current tab, need one.
+    const bool tabCommand = id == res::ID_GO_BACK || id == res::ID_GO_FORWARD || id == res::ID_REFRESH
+        || id == res::ID_NEW_TAB_ITEM || id == res::ID_LATEST_VERSION || id == res::ID_BROADCAST_SEARCH
+        || id == res::ID_RECOM_BEST || (id >= res::ID_SITE_1 && id <= res::ID_SITE_9)
+        || (id >= res::ID_DENY_ADD_CODE && id <= res::ID_DENY_FIND_SHARED) || id == res::ID_FILE_CLOSE
+        || id == res::ID_FILE_PRINT_PREVIEW || (id >= res::FIRST_FAVORITE_ID && id <= res::LAST_FAVORITE_ID);
+    return !tabCommand || activeView() != nullptr;
 }
 
 namespace {
@@ -359,6 +396,13 @@ void CMainFrame::DestroyWindow()
 
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
+    // Running downloads end only when the reader agrees.
+    if (!m_destroyed && m_downloads && !m_downloads->ConfirmClose()) {
+        event->ignore();
+        return;
+    }
+    if (!m_destroyed)
+        SaveWindowPlacement(this);
     DestroyWindow();
     QMainWindow::closeEvent(event);
 }

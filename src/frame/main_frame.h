@@ -26,6 +26,8 @@ class CaptionBar;
 class RibbonApplicationButton;
 class RibbonBar;
 class CHttpThread;
+class DownloadStatus;
+class PageCommands;
 
 class CMainFrame : public QMainWindow, public KestrovaStores, public FetchJobs {
     Q_OBJECT
@@ -51,7 +53,11 @@ public:
 
     // Frame operations used by the views and windows.
     void SetStatusText(const QString &text);
-    void SetAddressText(const QString &text);
+    // Replaces the address box's text, except while the reader is typing there
+    // or holds an unconfirmed edit (unless `replaceTyped`).
+    void SetAddressText(const QString &text, bool replaceTyped = false);
+    // The caption shows the active tab's title.
+    void UpdateCaption();
     void NavigateActiveTab(const QString &url);
     void NavigateToTypedAddress();
     void OnAddressGo();
@@ -80,8 +86,12 @@ public:
     void OnFavorite(int id);
     // The picture of a favorites menu item; a null icon draws none.
     QIcon OnDrawMenuImage(const QAction *action) const;
-    // Menu 119 at the position, for the tab's view; the menu deletes itself.
-    QMenu *ShowTabContextMenu(CKestrovaView *view, const QPoint &globalPos);
+    // Menu 119 at the position, for the tab's view, below the engine's own
+    // entries for what is under the pointer when `pageEntries`; the menu
+    // deletes itself.
+    QMenu *ShowTabContextMenu(CKestrovaView *view, const QPoint &globalPos, bool pageEntries = false);
+    PageCommands *pageCommands() const { return m_pageCommands; }
+    DownloadStatus *downloads() const { return m_downloads; }
 
 signals:
     void commandStatesChanged();
@@ -122,6 +132,8 @@ private:
     CAddressCombo *m_wndAddressCombo = nullptr;
     QTimer m_saveTimer;
     bool m_destroyed = false;
+    PageCommands *m_pageCommands = nullptr;
+    DownloadStatus *m_downloads = nullptr;
 
 public:
     CHttpThread *m_pFetchThread = nullptr;

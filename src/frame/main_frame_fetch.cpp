@@ -2,7 +2,9 @@
 // hooks through which jobs go out and results come back.
 #include "frame/main_frame.h"
 
+#include "app/kestrova_app.h"
 #include "net/http_thread.h"
+#include "net/list_page_fetch.h"
 #include "view/kestrova_view.h"
 
 namespace kestrova {
@@ -10,6 +12,9 @@ namespace kestrova {
 void CMainFrame::StartFetchThread()
 {
     m_pFetchThread = new CHttpThread(this);
+    const int deadline = theApp() ? theApp()->FetchDeadline : 20;
+    m_pFetchThread->setTimeouts(W3Client::kDefaultConnectTimeout, W3Client::kDefaultStallTimeout,
+                                std::chrono::seconds(deadline));
     // Results are applied here, on the user-interface thread, while the
     // thread waits.
     m_pFetchThread->setResultReceiver(this, [this](int kind, const void *data) {
@@ -33,6 +38,8 @@ void CMainFrame::StopFetchThread()
     markDeniedTitles = nullptr;
     if (m_pFetchThread)
         m_pFetchThread->stop();
+    // The tabs' list fetches end with the window; none may outlive the program.
+    ListPageFetch::AbortAllAndWait(std::chrono::milliseconds(1000));
 }
 
 } // namespace kestrova

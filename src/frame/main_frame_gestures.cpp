@@ -146,27 +146,32 @@ void CMainFrame::AttachTabContextMenu(CChildFrame *child)
     QWebEngineView *engine = view ? view->engineView() : nullptr;
     if (!engine)
         return;
-    // The engine's own menu gives way to menu 119.
+    // The engine's own menu is rebuilt with menu 119 below it.
     engine->setContextMenuPolicy(Qt::CustomContextMenu);
     QPointer<CKestrovaView> target(view);
     connect(engine, &QWidget::customContextMenuRequested, this, [this, target, engine](const QPoint &pos) {
         const QPoint globalPos = engine->mapToGlobal(pos);
         auto show = [this, target, globalPos] {
             if (target)
-                ShowTabContextMenu(target, globalPos);
+                ShowTabContextMenu(target, globalPos, true);
         };
         if (m_menuGate.Request(show) == ContextMenuGate::Decision::ShowNow)
             show();
     });
 }
 
-QMenu *CMainFrame::ShowTabContextMenu(CKestrovaView *view, const QPoint &globalPos)
+QMenu *CMainFrame::ShowTabContextMenu(CKestrovaView *view, const QPoint &globalPos, bool pageEntries)
 {
     TabMenuCommands commands;
     commands.send = [this](int id) { OnCommand(id); };
     commands.checked = [this](int id) { return IsCommandChecked(id); };
     commands.enabled = [this](int id) { return IsCommandEnabled(id); };
-    QMenu *menu = CreateTabContextMenu(view, commands);
+    // The engine's entries for what is under the pointer, then menu 119.
+    QMenu *menu = pageEntries ? view->CreatePageContextMenu(view) : nullptr;
+    if (menu)
+        AddTabContextMenuItems(menu, commands);
+    else
+        menu = CreateTabContextMenu(view, commands);
     menu->popup(globalPos);
     return menu;
 }

@@ -54,10 +54,10 @@ QMenu *CMainFrame::CreateThemeMenu()
     auto *group = new QActionGroup(menu);
     group->setExclusive(true);
     const std::pair<int, QString> items[] = {
-        {215, QStringLiteral("Office 2007 (&Blue Style)")},
-        {216, QStringLiteral("Office 2007 (B&lack Style)")},
-        {217, QStringLiteral("Office 2007 (&Silver Style)")},
-        {218, QStringLiteral("Office 2007 (&Aqua Style)")},
+        {215, QStringLiteral("Office 2007 (파란색 스타일)(&B)")},
+        {216, QStringLiteral("Office 2007 (검정색 스타일)(&L)")},
+        {217, QStringLiteral("Office 2007 (은색 스타일)(&S)")},
+        {218, QStringLiteral("Office 2007 (아쿠아 스타일)(&A)")},
     };
     for (const auto &[id, text] : items) {
         QAction *action = menu->addAction(text);
@@ -116,6 +116,8 @@ void CMainFrame::CreateRibbonBar()
     actions->Add(button(res::ID_GO_BACK, res::LoadString(res::IDS_BACK), 0, 2));
     actions->Add(button(res::ID_GO_FORWARD, QStringLiteral("앞으로"), 0, 3));
     actions->Add(button(res::ID_REFRESH, QStringLiteral("새로 고침"), 0, 4));
+    actions->Add(withTip(button(res::ID_STOP, QStringLiteral("중지"), 14, 11),
+                         QStringLiteral("읽고 있는 페이지나 게시판 목록을 그만 읽습니다. (Esc)")));
     actions->Add(button(res::ID_FILE_NEW, QStringLiteral("새탭 생성"), 0, 5));
     actions->Add(button(res::ID_LATEST_VERSION, QStringLiteral("최신 버젼"), 0, 6));
 

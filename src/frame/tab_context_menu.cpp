@@ -67,7 +67,15 @@ QMenu *CreateTabContextMenu(QWidget *parent, const TabMenuCommands &commands)
 {
     auto *menu = new QMenu(kTabMenuEdit, parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    AddTabContextMenuItems(menu, commands);
+    return menu;
+}
+
+void AddTabContextMenuItems(QMenu *menu, const TabMenuCommands &commands)
+{
     menu->setObjectName(QStringLiteral("tabContextMenu"));
+    if (!menu->isEmpty())
+        menu->addSeparator();
     for (const Item &item : kEditItems) {
         if (item.id == 0)
             menu->addSeparator();
@@ -79,8 +87,7 @@ QMenu *CreateTabContextMenu(QWidget *parent, const TabMenuCommands &commands)
     for (int i = 0; i < 15; ++i)
         addItem(webPage, res::ID_SITE_1 + i, QString::number(i + 1), commands);
     QMenu *misc = menu->addMenu(kTabMenuMisc);
-    addItem(misc, res::ID_ALERTWND_CLICK, QStringLiteral("ID_ALERTWND_CLICK"), commands);
-    return menu;
+    addItem(misc, res::ID_ALERTWND_CLICK, QStringLiteral("알림 창 누르기"), commands);
 }
 
 } // namespace kestrova

@@ -97,22 +97,27 @@ QString CHttpThread::boardServerUrl() const
     return m_boardServerUrl.isEmpty() ? BoardServerUrl() : m_boardServerUrl;
 }
 
-void CHttpThread::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds stall)
+void CHttpThread::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds stall,
+                              std::chrono::milliseconds total)
 {
     m_client.setConnectTimeout(connect);
     m_client.setStallTimeout(stall);
+    m_client.setTotalTimeout(total);
 }
 
 void CHttpThread::StartAndWaitReady()
 {
     start();
+    // Waiting on the thread's report rather than polling every 100 ms: the
+    // window's start-up does not sleep through the handshake.
     while (m_ready.load() != 1 && isRunning())
-        QThread::msleep(100);
+        m_readySignal.tryAcquire(1, 100);
 }
 
 void CHttpThread::run()
 {
     m_ready.store(1);
+    m_readySignal.release();
     exec();
 }
 

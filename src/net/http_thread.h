@@ -11,6 +11,7 @@
 // quits the loop and joins the thread.
 #include <QByteArray>
 #include <QPointer>
+#include <QSemaphore>
 #include <QString>
 #include <QThread>
 
@@ -41,10 +42,12 @@ public:
     // The board server to read from; empty means BoardServerUrl().
     void setBoardServerUrl(const QString &url);
     QString boardServerUrl() const;
-    // Time-outs of the thread's client. Set before start.
-    void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds stall);
+    // Time-outs of the thread's client: connect, no progress, and the total
+    // for each page it fetches (0: none). Set before start.
+    void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds stall,
+                     std::chrono::milliseconds total = std::chrono::milliseconds(0));
 
-    // Starts the thread and waits, checking every 100 ms, until its loop runs.
+    // Starts the thread and waits until its loop runs.
     void StartAndWaitReady();
     bool isReady() const { return m_ready.load() == 1; }
 
@@ -83,6 +86,7 @@ private:
     QString m_boardServerUrl;
 
     std::atomic<int> m_ready{0};
+    QSemaphore m_readySignal; // released once the ready flag is set
     std::atomic<bool> m_stopping{false};
 };
 

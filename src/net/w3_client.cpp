@@ -21,6 +21,8 @@ using std::chrono::milliseconds;
 // Body bytes kept ahead of the reader before the transfer pauses: the socket
 // stops being read, so a caller that stops reading stops the download.
 constexpr qsizetype kReadAhead = 64 * 1024;
+// The longest host name the name system allows.
+constexpr qsizetype kMaxHostBytes = 253;
 // Redirects followed by one request (the system's pages use none or one).
 constexpr int kMaxRedirects = 10;
 
@@ -37,7 +39,7 @@ CURLM *Multi(void *session) { return static_cast<CURLM *>(session); }
 // blanks, controls) could make the URL name another host or request.
 bool IsPlainHostName(const QByteArray &host)
 {
-    if (host.isEmpty())
+    if (host.isEmpty() || host.size() > kMaxHostBytes)
         return false;
     return std::all_of(host.begin(), host.end(), [](char ch) {
         const auto c = static_cast<unsigned char>(ch);
@@ -234,8 +236,7 @@ QByteArray W3Client::BaseUrl(int schemeKind, const QByteArray &host, int port)
     return scheme + host + ':' + QByteArray::number(port);
 }
 
-W3Client::Transfer *W3Client::startTransfer(const QByteArray &url, bool connectOnly,
-                                            const QByteArray &referrer)
+W3Client::Transfer *W3Client::startTransfer(const QByteArray &url, const QByteArray &referrer)
 {
     auto *t = new Transfer;
     t->url = url;
@@ -252,31 +253,27 @@ W3Client::Transfer *W3Client::startTransfer(const QByteArray &url, bool connectO
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.constData());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(m_connectTimeout.count()));
-    if (connectOnly) {
-        curl_easy_setopt(e, CURLOPT_CONNECT_ONLY, 1L);
-    } else {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
-        curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, t->agent.constData());
-        if (!referrer.isEmpty())
-            curl_easy_setopt(e, CURLOPT_REFERER, referrer.constData());
-        // Credentials go only where the server asks for them.
-        if (!m_user.isEmpty()) {
-            curl_easy_setopt(e, CURLOPT_USERNAME, m_user.constData());
-            curl_easy_setopt(e, CURLOPT_PASSWORD, m_password.constData());
-            curl_easy_setopt(e, CURLOPT_HTTPAUTH, long(CURLAUTH_ANY));
-        }
-        t->headers = curl_slist_append(t->headers, "Accept: */*");
-        const QByteArray cookie = CookieHeader(QUrl::fromEncoded(t->url));
-        if (!cookie.isEmpty())
-            t->headers = curl_slist_append(t->headers, cookie.constData());
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-        curl_easy_setopt(e, CURLOPT_HEADERDATA, t);
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
+    curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, t->agent.constData());
+    if (!referrer.isEmpty())
+        curl_easy_setopt(e, CURLOPT_REFERER, referrer.constData());
+    // Credentials go only where the server asks for them.
+    if (!m_user.isEmpty()) {
+        curl_easy_setopt(e, CURLOPT_USERNAME, m_user.constData());
+        curl_easy_setopt(e, CURLOPT_PASSWORD, m_password.constData());
+        curl_easy_setopt(e, CURLOPT_HTTPAUTH, long(CURLAUTH_ANY));
     }
+    t->headers = curl_slist_append(t->headers, "Accept: */*");
+    const QByteArray cookie = CookieHeader(QUrl::fromEncoded(t->url));
+    if (!cookie.isEmpty())
+        t->headers = curl_slist_append(t->headers, cookie.constData());
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t);
     if (curl_multi_add_handle(Multi(m_session), e) != CURLM_OK) {
         curl_slist_free_all(t->headers);
         curl_easy_cleanup(e);
@@ -303,8 +300,10 @@ bool W3Client::drive(Transfer &t, Ready ready, milliseconds stallLimit)
     CURLM *multi = Multi(m_session);
     t.lastProgress = Clock::now();
     for (;;) {
-        if (m_aborted)
+        if (m_aborted) {
+            m_failure = Failure::Aborted;
             return false;
+        }
         int running = 0;
         if (curl_multi_perform(multi, &running) != CURLM_OK) {
             t.done = true;
@@ -319,11 +318,33 @@ bool W3Client::drive(Transfer &t, Ready ready, milliseconds stallLimit)
         }
         if (ready() || t.done)
             return true;
-        const auto idle = std::chrono::duration_cast<milliseconds>(Clock::now() - t.lastProgress);
-        if (idle >= stallLimit)
+        const auto now = Clock::now();
+        const auto idle = std::chrono::duration_cast<milliseconds>(now - t.lastProgress);
+        if (idle >= stallLimit || now >= m_deadline) {
+            m_failure = Failure::TimedOut;
             return false;
-        const auto wait = std::clamp<qint64>((stallLimit - idle).count(), 1, 1000);
-        curl_multi_poll(multi, nullptr, 0, int(wait), nullptr);
+        }
+        qint64 wait = (stallLimit - idle).count();
+        if (m_deadline != Clock::time_point::max())
+            wait = qMin<qint64>(wait, std::chrono::ceil<milliseconds>(m_deadline - now).count());
+        curl_multi_poll(multi, nullptr, 0, int(std::clamp<qint64>(wait, 1, 1000)), nullptr);
+    }
+}
+
+void W3Client::noteFailure(const Transfer &t)
+{
+    switch (t.result) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        m_failure = Failure::Refused;
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        m_failure = Failure::TimedOut;
+        break;
+    default:
+        m_failure = Failure::Other;
+        break;
     }
 }
 
@@ -331,7 +352,6 @@ bool W3Client::Connect(const QByteArray &host, int port, const QByteArray &user,
                        const QByteArray &password, int schemeKind, const QByteArray &agent)
 {
     Close();
-    Transfer *probe = nullptr;
     try {
         if (m_aborted)
             throw W3Failure{"open internet failed..."};
@@ -345,21 +365,11 @@ bool W3Client::Connect(const QByteArray &host, int port, const QByteArray &user,
             throw W3Failure{"connect failed..."};
         if (!IsPlainHostName(host) || port < 0 || port > 65535)
             throw W3Failure{"connect failed..."};
-        const int usedPort = port == 0 ? DefaultPort(schemeKind) : port;
-
-        // A real connect (and for https the checked TLS handshake): a host that
-        // does not answer fails here. FTP is only connected over TCP.
-        probe = startTransfer(BaseUrl(schemeKind, host, usedPort) + '/', true, {});
-        if (!probe)
-            throw W3Failure{"connect failed..."};
-        const bool finished = drive(*probe, [] { return false; }, m_connectTimeout + milliseconds(1000));
-        const bool ok = finished && probe->done && probe->result == CURLE_OK;
-        endTransfer(probe);
-        if (!ok)
-            throw W3Failure{"connect failed..."};
-
+        // No connection of its own: the request opens the one it uses, so a
+        // fetch costs one connection, and a server that refuses fails the
+        // request (the caller then goes on with an empty page).
         m_host = host;
-        m_port = usedPort;
+        m_port = port == 0 ? DefaultPort(schemeKind) : port;
         m_schemeKind = schemeKind;
         if (!user.isEmpty()) {
             m_user = user;
@@ -369,7 +379,6 @@ bool W3Client::Connect(const QByteArray &host, int port, const QByteArray &user,
         m_connected = true;
         return true;
     } catch (const W3Failure &) {
-        endTransfer(probe);
         m_connected = false;
         closeSession();
         return false;
@@ -378,24 +387,29 @@ bool W3Client::Connect(const QByteArray &host, int port, const QByteArray &user,
 
 bool W3Client::SendGet(const QByteArray &path, const QByteArray &referrer)
 {
+    m_failure = Failure::Other;
     if (!m_connected || !m_session)
         throw W3Failure{"handle not opened..."};
     if (m_schemeKind == SchemeFtp)
         throw W3Failure{"request failed..."};
     closeRequest();
     m_status = 0;
+    m_deadline = m_totalTimeout.count() > 0 ? Clock::now() + m_totalTimeout : Clock::time_point::max();
 
     QByteArray url = BaseUrl(m_schemeKind, m_host, m_port) + RequestPath(path);
     for (int hop = 0;; ++hop) {
-        m_request = startTransfer(url, false, referrer);
+        m_request = startTransfer(url, referrer);
         if (!m_request)
             throw W3Failure{"request failed..."};
         Transfer &t = *m_request;
         if (!drive(t, [&t] { return t.headComplete; }, m_stallTimeout))
             throw W3Failure{"request failed..."};
-        if (!t.headComplete)
+        if (!t.headComplete) {
+            noteFailure(t);
             throw W3Failure{"request failed..."};
+        }
         m_status = t.status;
+        m_failure = Failure::None;
         if (!IsRedirect(t.status) || t.location.isEmpty() || hop >= kMaxRedirects)
             return true;
         // Follow the redirect like a browser: http(s) only, never from https
@@ -445,8 +459,12 @@ int W3Client::Read(char *buffer, int size)
         const qint64 left = m_maxBodyBytes - t.delivered;
         const qsizetype n = qsizetype(qMin<qint64>(qMin<qint64>(want, t.available()), qMax<qint64>(left, 0)));
         if (n == 0) {
-            if (t.failed || (t.done && t.result != CURLE_OK))
+            if (t.failed)
                 throw W3Failure{"response failed..."};
+            if (t.done && t.result != CURLE_OK) {
+                noteFailure(t);
+                throw W3Failure{"response failed..."};
+            }
             return 0;
         }
         t.take(buffer, n);

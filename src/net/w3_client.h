@@ -5,7 +5,7 @@
 //
 // Calling order of every fetch: ConnectUrl; when it succeeded, FetchPage
 // (Request, then Read until it returns 0); then Close. Every fetch opens a
-// fresh session and connection.
+// fresh session; the request opens the one connection it uses.
 //
 // Built on libcurl's multi interface so that the body is pulled as the caller
 // reads it: a caller that stops reading stops the download, and Close ends the
@@ -35,13 +35,14 @@ public:
     // Splits `url` (see SplitUrl) and connects with the user agent
     // kW3UserAgent. True when connected.
     bool ConnectUrl(const QByteArray &url);
-    // Opens a session and really connects to host:port (a closed port fails
-    // here). port 0 means the scheme kind's default. user and password may be
-    // empty (absent).
+    // Opens a session for host:port and remembers them; nothing goes over the
+    // network yet: a server that refuses or does not answer fails the request.
+    // Fails for a host name or port that cannot stand in a URL. port 0 means
+    // the scheme kind's default. user and password may be empty (absent).
     virtual bool Connect(const QByteArray &host, int port, const QByteArray &user,
                          const QByteArray &password, int schemeKind, const QByteArray &agent);
-    // Sends a GET for `path` (from the first "/" on, with its query) on the
-    // open connection and waits for the response head. Throws W3Failure.
+    // Connects, sends a GET for `path` (from the first "/" on, with its query)
+    // and waits for the response head. Throws W3Failure.
     virtual bool SendGet(const QByteArray &path, const QByteArray &referrer = {});
     // SendGet with its failures contained: false and no request afterwards.
     bool Request(const QByteArray &path);
@@ -51,12 +52,16 @@ public:
     // Ends the transfer and closes request, connection and session.
     void Close();
 
-    // Time-outs: connecting, and a transfer that receives nothing for this
-    // long. Either ends as the matching failure (connect / request / read).
+    // Time-outs: connecting, a transfer that receives nothing for this long,
+    // and the whole of one request from sending it to the last body byte (a
+    // server that trickles never stalls). Each ends the request or the read
+    // in progress as a failure; a total of 0 means none.
     void setConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
     void setStallTimeout(std::chrono::milliseconds timeout) { m_stallTimeout = timeout; }
+    void setTotalTimeout(std::chrono::milliseconds timeout) { m_totalTimeout = timeout; }
     std::chrono::milliseconds connectTimeout() const { return m_connectTimeout; }
     std::chrono::milliseconds stallTimeout() const { return m_stallTimeout; }
+    std::chrono::milliseconds totalTimeout() const { return m_totalTimeout; }
     // A response body longer than this ends there, as if the server had closed.
     void setMaxBodyBytes(qint64 bytes) { m_maxBodyBytes = bytes; }
 
@@ -76,6 +81,10 @@ public:
     const QByteArray &password() const { return m_password; }
     // HTTP status of the current request's response head; 0 without one.
     long responseStatus() const { return m_status; }
+    // Why the last request or read failed, for owners that tell the user
+    // (the reason text itself stays inside). Cleared by each request.
+    enum class Failure { None, Refused, TimedOut, Aborted, Other };
+    Failure lastFailure() const { return m_failure; }
 
     static constexpr std::chrono::milliseconds kDefaultConnectTimeout{5000};
     static constexpr std::chrono::milliseconds kDefaultStallTimeout{30000};
@@ -87,7 +96,9 @@ private:
     // or until nothing arrived for `stallLimit` or abort() (false).
     template <typename Ready>
     bool drive(Transfer &transfer, Ready ready, std::chrono::milliseconds stallLimit);
-    Transfer *startTransfer(const QByteArray &url, bool connectOnly, const QByteArray &referrer);
+    // Records why `transfer` ended without what was wanted.
+    void noteFailure(const Transfer &transfer);
+    Transfer *startTransfer(const QByteArray &url, const QByteArray &referrer);
     void endTransfer(Transfer *&transfer);
     void closeRequest();
     void closeSession();
@@ -96,7 +107,7 @@ private:
     // Session: a libcurl multi handle (CURLM *); guarded by m_sessionMutex
     // against abort() from another thread.
     void *m_session = nullptr;
-    // Connection: the host answered on its port (checked by a real connect).
+    // Connection: host and port set; the request makes the TCP connection.
     bool m_connected = false;
     // Request: the running transfer.
     Transfer *m_request = nullptr;
@@ -108,9 +119,12 @@ private:
     int m_schemeKind = SchemeHttp;
     QByteArray m_agent;
     long m_status = 0;
+    Failure m_failure = Failure::None;
+    std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::time_point::max();
 
     std::chrono::milliseconds m_connectTimeout = kDefaultConnectTimeout;
     std::chrono::milliseconds m_stallTimeout = kDefaultStallTimeout;
+    std::chrono::milliseconds m_totalTimeout{0};
     qint64 m_maxBodyBytes = kDefaultMaxBodyBytes;
 
     std::mutex m_sessionMutex;

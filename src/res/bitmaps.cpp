@@ -521,11 +521,12 @@ const QHash<int, Strip> &strips()
 {
     using G = Glyph;
     static const QHash<int, Strip> table = {
-        // Home, small: 0 the large buttons' small picture, 2 sites, 3 delete all, 11 add code, 12 clipboard.
+        // Home, small: 0 the large buttons' small picture, 2 sites, 3 delete all, 11 add code, 12 clipboard,
+        // 14 stop.
         {IDB_HOME_SMALL,
          {QSize(16, 16),
           {G::Page, G::Back, G::Globe, G::Trash, G::Refresh, G::NewTab, G::Update, G::DenyToggle, G::DenyList,
-           G::SharedList, G::Favorites, G::PersonAdd, G::Clipboard, G::Eye}}},
+           G::SharedList, G::Favorites, G::PersonAdd, G::Clipboard, G::Eye, G::Stop}}},
         // Panel icons: 0 generic panel (deny list, favorites, about), 7 view, 27 actions.
         {IDB_PANEL_ICONS,
          {QSize(16, 16),
@@ -546,11 +547,11 @@ const QHash<int, Strip> &strips()
         {IDB_CAPTION_INFO, {QSize(20, 20), {G::Info}}},
         {IDB_MAIN_BUTTON, {QSize(32, 32), {G::Logo}}},
         // Home, large: 0 recommended best, 2 back, 3 forward, 4 refresh, 5 new tab, 6 latest version,
-        // 7 deny toggle, 8 deny list, 9 shared lists, 10 favorites.
+        // 7 deny toggle, 8 deny list, 9 shared lists, 10 favorites, 11 stop.
         {IDB_HOME_LARGE,
          {QSize(32, 32),
           {G::RecomBest, G::Home, G::Back, G::Forward, G::Refresh, G::NewTab, G::Update, G::DenyToggle, G::DenyList,
-           G::SharedList, G::Favorites}}},
+           G::SharedList, G::Favorites, G::Stop}}},
     };
     return table;
 }

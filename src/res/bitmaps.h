@@ -7,13 +7,13 @@
 
 namespace kestrova::res {
 
-inline constexpr int IDB_HOME_SMALL = 110;    // 14 images, 16x16: small images of the "&Home" category
+inline constexpr int IDB_HOME_SMALL = 110;    // 15 images, 16x16: small images of the "&Home" category
 inline constexpr int IDB_PANEL_ICONS = 113;   // 28 images, 16x16: panel icons
 inline constexpr int IDB_MAIN_LARGE = 114;    // 14 images, 32x32: large images of the application menu
 inline constexpr int IDB_MAIN_SMALL = 115;    // 16 images, 16x16: small images of the application menu
 inline constexpr int IDB_CAPTION_INFO = 230;  // 1 image, 20x20: the caption bar's information picture
 inline constexpr int IDB_MAIN_BUTTON = 311;   // 1 image, 32x32: the application button's picture
-inline constexpr int IDB_HOME_LARGE = 313;    // 11 images, 32x32: large images of the "&Home" category
+inline constexpr int IDB_HOME_LARGE = 313;    // 12 images, 32x32: large images of the "&Home" category
 
 // The whole strip (count x image width wide); a null pixmap for an unknown id.
 QPixmap LoadBitmap(int id);

@@ -54,6 +54,7 @@ inline constexpr int ID_WHOLE_WHITE = 32816;
 inline constexpr int ID_BROADCAST_SEARCH = 32818;
 inline constexpr int ID_ALERTWND_CLICK = 32820;
 inline constexpr int ID_RECOM_BEST = 32826;
+inline constexpr int ID_STOP = 32835; // stops the page or list page being loaded (also Esc)
 
 // Favorites: 512 routed ids.
 inline constexpr int FIRST_FAVORITE_ID = 3584;

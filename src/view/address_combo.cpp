@@ -19,6 +19,20 @@ CAddressCombo::CAddressCombo(QWidget *parent)
     f.setPixelSize(12);
     setFont(f);
     lineEdit()->installEventFilter(this);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_edited = true; });
+}
+
+bool CAddressCombo::holdsTypedText() const
+{
+    return m_edited || lineEdit()->hasFocus();
+}
+
+void CAddressCombo::ShowAddress(const QString &text, bool replaceTyped)
+{
+    if (!replaceTyped && holdsTypedText())
+        return;
+    m_edited = false;
+    setEditText(text);
 }
 
 void CAddressCombo::SetNotifyWindow(CMainFrame *frame)
@@ -53,8 +67,10 @@ void CAddressCombo::Copy()
 
 void CAddressCombo::Paste()
 {
-    if (const auto text = GetClipboardAnsiText())
+    if (const auto text = GetClipboardAnsiText()) {
         setEditText(FromAnsi(*text));
+        m_edited = true;
+    }
 }
 
 bool CAddressCombo::eventFilter(QObject *watched, QEvent *event)

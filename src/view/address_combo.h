@@ -19,12 +19,20 @@ public:
     void Copy();
     void Paste();
 
+    // Shows the tab's address, unless the reader is typing in the box or
+    // holds an edit not yet confirmed (unless `replaceTyped`).
+    void ShowAddress(const QString &text, bool replaceTyped);
+    // The typed text went: addresses show again.
+    void ConfirmEdit() { m_edited = false; }
+    bool holdsTypedText() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QPointer<QObject> m_notify; // the main frame
+    bool m_edited = false;      // the reader changed the text since it was shown
 };
 
 } // namespace kestrova

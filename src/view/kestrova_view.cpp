@@ -6,7 +6,6 @@
 #include "app/kestrova_app.h"
 #include "app/kestrova_doc.h"
 #include "frame/main_frame.h"
-#include "net/w3_client.h"
 #include "platform/data_paths.h"
 #include "platform/web/html_document.h"
 #include "res/resource.h"
@@ -19,7 +18,7 @@ CKestrovaView::CKestrovaView(CMainFrame *mainFrame, CKestrovaDoc *document, QWid
     , m_pMainFrame(mainFrame)
     , m_pDocument(document)
 {
-    CreateClient();
+    CreateListFetch();
 }
 
 CKestrovaView::~CKestrovaView()
@@ -27,6 +26,10 @@ CKestrovaView::~CKestrovaView()
     m_pHtmlDoc = nullptr;
     if (m_pAlertWnd)
         m_pAlertWnd->deleteLater();
+    // The tab's recommended-best tag goes with the tab (the frame's list
+    // window stays, hidden by the next mouse move over the main window).
+    if (m_pRecomTag)
+        m_pRecomTag->deleteLater();
 }
 
 void CKestrovaView::OnInitialUpdate()
@@ -38,12 +41,14 @@ void CKestrovaView::OnInitialUpdate()
 
 void CKestrovaView::OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel)
 {
-    Q_UNUSED(isTopLevel);
     if (TakesOverList(url)) {
         FetchListPage(url);
         *cancel = true;
         return;
     }
+    // The tab moves on: a list page still on its way must not land here.
+    if (isTopLevel)
+        StopListFetch();
     // An alert belongs to the page that raised it.
     if (m_pAlertWnd) {
         m_pAlertWnd->close();
@@ -85,6 +90,10 @@ void CKestrovaView::OnNewWindow2(web::HtmlView **target, bool *cancel)
 
 void CKestrovaView::OnStatusTextChange(const QString &text)
 {
+    // While a list page is on its way the status bar says so; the engine's
+    // own texts (the cancelled navigation's, hovered links) wait.
+    if (IsFetchingList())
+        return;
     if (m_pMainFrame)
         m_pMainFrame->SetStatusText(text);
     setStatusTip(text);
@@ -110,16 +119,27 @@ void CKestrovaView::focusInEvent(QFocusEvent *event)
     ShowAddress();
 }
 
-void CKestrovaView::ShowAddress()
+void CKestrovaView::ShowAddress(bool replaceTyped)
 {
     if (!m_pMainFrame)
         return;
-    m_pMainFrame->SetAddressText(m_currentUrl.contains(QStringLiteral("C:\\Temp.html")) ? m_listUrl
-                                                                                         : m_currentUrl);
+    // The top-level page's address: a frame that completes later does not show its own.
+    const QString page = CompletedPageURL();
+    m_pMainFrame->SetAddressText(page.contains(QStringLiteral("C:\\Temp.html")) ? m_listUrl : page, replaceTyped);
+}
+
+void CKestrovaView::OnOpenLinkInNewTab(const QString &url)
+{
+    if (!m_pMainFrame || !m_pMainFrame->OnFileNew())
+        return;
+    if (CKestrovaView *tab = m_pMainFrame->activeView())
+        tab->Navigate2(url);
 }
 
 int CKestrovaView::OnBrowseHistory(int wParam)
 {
+    if (wParam == res::BROWSE_BACK || wParam == res::BROWSE_FORWARD)
+        StopListFetch();
     if (wParam == res::BROWSE_BACK)
         GoBack();
     else if (wParam == res::BROWSE_FORWARD)
@@ -129,9 +149,13 @@ int CKestrovaView::OnBrowseHistory(int wParam)
 
 void CKestrovaView::OnReload()
 {
-    // A rewritten list page is fetched and rewritten again.
+    StopListFetch();
+    // A rewritten list page is fetched and rewritten again; so is a list page
+    // that could not be fetched (its message page stands at its address).
     if (m_currentUrl.contains(QStringLiteral("C:\\Temp.html")))
         Navigate2(m_listUrl);
+    else if (TakesOverList(m_currentUrl))
+        Navigate2(m_currentUrl);
     else
         Refresh();
 }
@@ -149,10 +173,16 @@ bool CKestrovaView::OnCommand(int id)
 {
     switch (id) {
     case res::ID_GO_BACK:
+        StopListFetch();
         GoBack();
         return true;
     case res::ID_GO_FORWARD:
+        StopListFetch();
         GoForward();
+        return true;
+    case res::ID_STOP:
+        StopListFetch();
+        Stop();
         return true;
     case res::ID_REFRESH:
         OnReload();

@@ -13,7 +13,8 @@ namespace kestrova {
 
 class CMainFrame;
 class CKestrovaDoc;
-class W3Client;
+class ListPageFetch;
+struct ListPageResult;
 
 class CKestrovaView : public web::HtmlView {
     Q_OBJECT
@@ -29,22 +30,29 @@ public:
     // Private message 1184, posted by the deny-list alert: import the block of this tab's page.
     void OnImportDenyBlock();
 
-    void ShowAddress();
+    // Shows the page's address in the main frame's address box (`replaceTyped`:
+    // even over what the reader is typing there).
+    void ShowAddress(bool replaceTyped = false);
     CMainFrame *mainFrame() const { return m_pMainFrame; }
     CKestrovaDoc *GetDocument() const { return m_pDocument; }
 
     // Forum page handling.
     void DispatchPage(const QString &url);
     void HandleArticlePage(const QString &url);
+    // Starts fetching the list page at `url` away from the window; the
+    // rewrite, or a message page, follows when it has arrived.
     void FetchListPage(const QString &url);
     bool RewriteListPage(const QByteArray &body);
+    // Cancels the list fetch in flight, if any; its answer never lands.
+    void StopListFetch();
+    bool IsFetchingList() const;
     void ScanBoardList(const QString &pageHtml, const QString &boardUrl);
     void MarkDeniedTitles(const QString &boardId);
     // Marks the title in the row of its own article.
     bool MarkTitle(qint32 articleId, const QString &title);
 
     web::HtmlDocument *m_pHtmlDoc = nullptr; // the current top-level document
-    std::unique_ptr<W3Client> m_pClient;     // list-page fetches of this tab
+    ListPageFetch *m_pListFetch = nullptr;   // list-page fetches of this tab
     QString m_authorCode;
     QString m_currentUrl;
     QString m_listUrl;
@@ -59,12 +67,20 @@ protected:
     void OnDocumentComplete(const QString &url) override;
     void OnNewWindow2(web::HtmlView **target, bool *cancel) override;
     void OnStatusTextChange(const QString &text) override;
+    void OnOpenLinkInNewTab(const QString &url) override;
     void focusInEvent(QFocusEvent *event) override;
+    // The tab's frame closing: a list fetch in flight ends with it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Keys the page left unhandled: Esc stops loading.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void CreateClient();
-    // True when a navigation to this address is a list page the program fetches itself.
+    // True when a navigation to this address is a list page the program
+    // fetches itself (UseWebFilter off).
     bool TakesOverList(const QString &url) const;
+    void CreateListFetch();
+    void OnListPageFetched(const ListPageResult &result);
+    void ShowListFetchBusy(bool busy);
     filter::IsDeniedFn isDeniedFn() const;
     bool OnDenyListCommand(int id);
     void OnReload();
@@ -74,6 +90,8 @@ private:
 
     CMainFrame *m_pMainFrame;
     CKestrovaDoc *m_pDocument;
+    QString m_fetchListUrl;   // the list page being fetched
+    QString m_titleBeforeFetch;
 };
 
 } // namespace kestrova

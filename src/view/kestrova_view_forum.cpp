@@ -12,9 +12,6 @@
 #include "filter/page_filters.h"
 #include "filter/page_kind.h"
 #include "frame/main_frame.h"
-#include "net/fetch_page.h"
-#include "net/w3_client.h"
-#include "platform/code_page.h"
 #include "platform/data_paths.h"
 #include "denylist/ui/deny_list_alert_wnd.h"
 #include "denylist/ui/deny_list_import.h"
@@ -24,11 +21,6 @@
 namespace kestrova {
 
 namespace {
-// The list page is read on the user-interface thread: a stalled server must
-// not hold the window for long.
-constexpr std::chrono::milliseconds kListConnectTimeout{5000};
-constexpr std::chrono::milliseconds kListStallTimeout{10000};
-
 bool wholeWhite()
 {
     return theApp() && theApp()->WholeWhite != 0;
@@ -39,13 +31,6 @@ bool useWebFilter()
     return theApp() && theApp()->UseWebFilter != 0;
 }
 } // namespace
-
-void CKestrovaView::CreateClient()
-{
-    m_pClient = std::make_unique<W3Client>();
-    m_pClient->setConnectTimeout(kListConnectTimeout);
-    m_pClient->setStallTimeout(kListStallTimeout);
-}
 
 filter::IsDeniedFn CKestrovaView::isDeniedFn() const
 {
@@ -114,19 +99,6 @@ void CKestrovaView::HandleArticlePage(const QString &url)
     }
     if (const std::optional<QString> player = filter::FindPlayerUrl(html, PlayerPopupPrefix()))
         OfferBroadcast(this, *player);
-}
-
-void CKestrovaView::FetchListPage(const QString &url)
-{
-    m_listUrl = url;
-    if (!m_pClient->ConnectUrl(ToAnsi(BoardServerUrl())))
-        return; // the navigation was cancelled: the tab stays where it was
-    QByteArray body;
-    FetchPage(*m_pClient, ToAnsi(filter::ListRequestPath(url)), kNoByteLimit, body);
-    const bool written = RewriteListPage(body);
-    m_pClient->Close();
-    if (written)
-        Navigate2(TempPageUrl());
 }
 
 bool CKestrovaView::RewriteListPage(const QByteArray &body)

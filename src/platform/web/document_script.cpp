@@ -1,6 +1,7 @@
 #include "document_script.h"
 
 #include <QFile>
+#include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
@@ -8,6 +9,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+
+#include <utility>
 
 #include "dom_script_protocol.h"
 
@@ -70,6 +73,7 @@ DocumentScript::DocumentScript(QWebEnginePage *page)
 
 void DocumentScript::takeSnapshot(bool keepNodes, std::function<void(const QVariant &)> done)
 {
+    flushInsertions(); // a snapshot asked for after insertions sees them
     QPointer<DocumentScript> self(this);
     if (m_rendererGone) {
         QTimer::singleShot(0, this, [done = std::move(done)] { done(QVariant()); });
@@ -86,7 +90,20 @@ void DocumentScript::applyInsertion(const QString &snapshotToken, const FontInse
 {
     if (snapshotToken.isEmpty())
         return;
-    m_page->runJavaScript(MarkCall(snapshotToken, insertion), QWebEngineScript::ApplicationWorld);
+    // A filter marks dozens of ranges at once: one script for all of them
+    // costs one round trip to the renderer instead of one per mark. Each mark
+    // stands alone, so one that fails does not stop the others.
+    const bool first = m_pendingInsertions.isEmpty();
+    m_pendingInsertions += QStringLiteral("try{") + MarkCall(snapshotToken, insertion) + QStringLiteral("}catch(e){}\n");
+    if (first)
+        QMetaObject::invokeMethod(this, &DocumentScript::flushInsertions, Qt::QueuedConnection);
+}
+
+void DocumentScript::flushInsertions()
+{
+    if (m_pendingInsertions.isEmpty())
+        return;
+    m_page->runJavaScript(std::exchange(m_pendingInsertions, QString()), QWebEngineScript::ApplicationWorld);
 }
 
 } // namespace kestrova::web

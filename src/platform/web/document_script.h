@@ -38,7 +38,9 @@ public:
     void takeSnapshot(bool keepNodes, std::function<void(const QVariant &answer)> done);
     // The page's renderer died and nothing has been loaded since.
     bool rendererGone() const { return m_rendererGone; }
-    // Sends one insertion; calls go to the page in the order they are made.
+    // Sends one insertion; calls go to the page in the order they are made,
+    // before any snapshot asked for after them. The insertions made in one
+    // turn of the event loop reach the page as one script.
     void applyInsertion(const QString &snapshotToken, const FontInsertion &insertion);
 
     // The whole source run in the isolated world.
@@ -48,8 +50,11 @@ signals:
     void frameLoaded(const QString &docToken, const QString &url);
 
 private:
+    void flushInsertions();
+
     QWebEnginePage *m_page;
     bool m_rendererGone = false;
+    QString m_pendingInsertions; // script text not yet sent
 };
 
 } // namespace kestrova::web

@@ -51,6 +51,7 @@ struct HtmlView::Impl {
     // pointer taken before a completion is still safe to use inside it.
     std::shared_ptr<HtmlDocument> previousDocument;
     QString docToken;         // the document script of `document` (empty: none)
+    QString completedPageUrl; // the top-level page's address at its last completion
     quint64 generation = 0;   // bumped by every top-level load start
     bool pageComplete = false;
     bool snapshotBusy = false;
@@ -150,7 +151,7 @@ struct HtmlView::Impl {
             pageComplete = false;
             snapshotBusy = false;
             frameReports.clear();
-            q->OnStatusTextChange(QStringLiteral("Loading ") + programUrl(info.url()));
+            q->OnStatusTextChange(QStringLiteral("여는 중: ") + programUrl(info.url()));
             return;
         }
         if (reissueDroppedLoad())
@@ -200,6 +201,7 @@ struct HtmlView::Impl {
                 return;
             }
             install(std::move(snapshot));
+            completedPageUrl = programUrl(url);
             q->OnStatusTextChange(QStringLiteral("완료"));
             if (!guard)
                 return;
@@ -392,6 +394,21 @@ void HtmlView::Refresh()
     d->whenOutsideHandler([this] { d->page->triggerAction(QWebEnginePage::Reload); });
 }
 
+void HtmlView::Stop()
+{
+    d->whenOutsideHandler([this] { d->page->triggerAction(QWebEnginePage::Stop); });
+}
+
+void HtmlView::LoadHtml(const QString &html, const QString &baseUrl)
+{
+    QPointer<EnginePage> page(d->page);
+    const QUrl base(baseUrl);
+    d->whenOutsideHandler([page, html, base] {
+        if (page)
+            page->setHtml(html, base);
+    });
+}
+
 void HtmlView::SetSilent(bool silent) { d->page->setSilent(silent); }
 
 // Target names ("_blank", named windows) are resolved by the engine itself;
@@ -417,6 +434,8 @@ void HtmlView::TakeSnapshot(std::function<void(const DocumentSnapshot &)> done)
 QString HtmlView::GetLocationURL() const { return d->programUrl(d->page->url()); }
 
 QString HtmlView::GetLocationName() const { return d->programTitle(d->page->title()); }
+
+QString HtmlView::CompletedPageURL() const { return d->completedPageUrl; }
 
 QWebEngineView *HtmlView::engineView() const { return d->view; }
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
+class QPrinter;
 class QWebEngineView;
 class QWebEnginePage;
 
@@ -28,6 +30,11 @@ public:
     void GoBack();
     void GoForward();
     void Refresh();
+    // Stops the load in progress.
+    void Stop();
+    // Shows `html`, a page the program made, as a new page of the tab;
+    // relative links resolve against `baseUrl`.
+    void LoadHtml(const QString &html, const QString &baseUrl);
     // Silent: the page's own alert, confirm and prompt boxes are not shown, and
     // certificate errors fail the navigation without asking.
     void SetSilent(bool silent);
@@ -46,8 +53,31 @@ public:
     QString GetLocationURL() const;
     QString GetLocationName() const; // the page title
 
+    // The address of the top-level page at its last completion (never an
+    // embedded frame's); empty before the first one.
+    QString CompletedPageURL() const;
+
     // The engine's widget (printing, focus, mouse event filters on its focus proxy).
     QWebEngineView *engineView() const;
+
+    // Page operations (html_view_page.cpp).
+    enum class SaveFormat { CompletePage, HtmlOnly };
+    // Writes the page to the file (with its resources beside it for a complete
+    // page). The write runs as a download of the shared profile (web_downloads.h).
+    void SavePage(const QString &filePath, SaveFormat format);
+    // Prints the page on the printer, which must live until `done` runs with
+    // the result. False (and no `done`) while another print of this view runs.
+    bool PrintPage(QPrinter *printer, std::function<void(bool ok)> done);
+    // Gives the keyboard focus to the page.
+    void FocusPage();
+    enum class EditCommand { Cut, Copy, Paste };
+    // Acts on the page's selection or the field that has the caret.
+    void ExecEdit(EditCommand command);
+    bool CanEdit(EditCommand command) const;
+    // The engine's own menu for what is under the pointer at the last right
+    // click (link, image, selection, field, or the page), with Korean texts;
+    // it deletes itself when closed. Null when the engine gave no such request.
+    QMenu *CreatePageContextMenu(QWidget *parent);
 
 signals:
     // Emitted after OnDocumentComplete has run.
@@ -72,6 +102,9 @@ protected:
     // Hovered links and loading text.
     virtual void OnStatusTextChange(const QString &text);
     virtual void OnTitleChange(const QString &title);
+    // The reader chose to open a link in a new tab (the page's context menu).
+    // By default the engine opens it as a page's new window.
+    virtual void OnOpenLinkInNewTab(const QString &url);
 
 private:
     struct Impl;

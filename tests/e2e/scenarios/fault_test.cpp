@@ -1,8 +1,7 @@
 // Scenario: the list page the program fetches itself stalls, is cut off, or
-// its server cannot be reached. The fetch blocks the window for at most its
-// time-out; then the window answers again and the tab shows a sane page: the
-// temporary page with what arrived (nothing after a stall, part of the list
-// after a cut), or, when no connection was made, the page it showed before.
+// its server cannot be reached. The window answers all the while; then the
+// tab shows a sane page: part of the list after a cut, or the short message
+// page at the list's address with a link that tries again.
 #include <QTcpServer>
 
 #include "e2e_fixture.h"
@@ -10,7 +9,7 @@
 namespace kestrova::e2e {
 namespace {
 
-enum class Outcome { EmptyTempPage, PartialList, StaysWhereItWas };
+enum class Outcome { MessagePage, PartialList };
 
 struct ListFault {
     const char *name;
@@ -27,7 +26,7 @@ void PrintTo(const ListFault &fault, std::ostream *os)
 
 class E2eListFaults : public E2eTest, public ::testing::WithParamInterface<ListFault> {};
 
-TEST_P(E2eListFaults, TheWindowAnswersAgainAndTheTabShowsASanePage)
+TEST_P(E2eListFaults, TheWindowAnswersAndTheTabShowsASanePage)
 {
     const ListFault fault = GetParam();
     SessionOptions options;
@@ -50,28 +49,24 @@ TEST_P(E2eListFaults, TheWindowAnswersAgainAndTheTabShowsASanePage)
         "(() => { const r = document.querySelector('a[href*=\"list?bbsId=D003\"]').getBoundingClientRect();"
         " return {x: r.left + 5, y: r.top + r.height / 2}; })()")).toObject();
     ASSERT_TRUE(home->click(QPointF(at.value(QLatin1String("x")).toDouble(), at.value(QLatin1String("y")).toDouble())));
-    // Well before the forum's stall ends (60 s) the window answers again.
-    Pause(500);
-    EXPECT_TRUE(WaitUntil([&] { return s.responds(1000); }, 40000)) << "the window does not answer";
+    // The window answers while the list is on its way.
+    EXPECT_TRUE(s.responds(1000)) << "the window does not answer";
 
     const QString listUrl = s.forum().forumBaseUrl() + QStringLiteral("/gaia/do/debate/list?bbsId=D003");
-    if (fault.outcome == Outcome::StaysWhereItWas) {
-        Pause(1500);
-        const QList<DevToolsTarget> pages = s.pages();
-        ASSERT_EQ(pages.size(), 1);
-        EXPECT_EQ(pages.first().url, s.forum().portalHomeUrl()) << "the tab moved to " << pages.first().url.toStdString();
-        EXPECT_EQ(s.addressText().value_or(QString()), s.forum().portalHomeUrl());
+    if (fault.outcome == Outcome::MessagePage) {
+        auto message = s.waitForPage([&](const QString &url) { return url == listUrl; }, 30000);
+        ASSERT_TRUE(message) << "the tab did not show the message page";
+        ASSERT_TRUE(s.waitForScript(*message, QStringLiteral("!!document.getElementById('retry')"), 20000));
+        EXPECT_EQ(message->evaluate(QStringLiteral("document.getElementById('retry').href")).toString(), listUrl);
+        EXPECT_TRUE(WaitUntil([&] { return s.addressText() == listUrl; }, 10000))
+            << s.addressText().value_or(QString()).toStdString();
     } else {
         auto temp = s.waitForPage([](const QString &url) { return url.endsWith(QLatin1String("/Temp.html")); }, 20000);
         ASSERT_TRUE(temp) << "the tab did not show the temporary page";
         ASSERT_TRUE(s.waitForScript(*temp, QStringLiteral("document.readyState === 'complete'")));
         const int rows = temp->evaluate(ListTitlesProbe()).toArray().size();
-        if (fault.outcome == Outcome::EmptyTempPage) {
-            EXPECT_EQ(rows, 0);
-        } else {
-            EXPECT_GT(rows, 0);
-            EXPECT_LT(rows, tolva::ForumData::kRowsPerPage);
-        }
+        EXPECT_GT(rows, 0);
+        EXPECT_LT(rows, tolva::ForumData::kRowsPerPage);
         EXPECT_TRUE(WaitUntil([&] { return s.addressText() == listUrl; }, 10000))
             << s.addressText().value_or(QString()).toStdString();
     }
@@ -85,9 +80,9 @@ TEST_P(E2eListFaults, TheWindowAnswersAgainAndTheTabShowsASanePage)
 
 INSTANTIATE_TEST_SUITE_P(
     Forum, E2eListFaults,
-    ::testing::Values(ListFault{"Stall", "stall:60", false, Outcome::EmptyTempPage},
+    ::testing::Values(ListFault{"Stall", "stall:60", false, Outcome::MessagePage},
                       ListFault{"Cut", "cut", false, Outcome::PartialList},
-                      ListFault{"Unreachable", nullptr, true, Outcome::StaysWhereItWas}),
+                      ListFault{"Unreachable", nullptr, true, Outcome::MessagePage}),
     [](const ::testing::TestParamInfo<ListFault> &info) { return std::string(info.param.name); });
 
 } // namespace

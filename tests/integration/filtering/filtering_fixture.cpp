@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "app/hosts.h"
+#include "denylist/deny_list_file.h"
 #include "platform/settings_store.h"
 #include "res/resource.h"
 #include "test_environment.h"
@@ -268,6 +270,62 @@ web::DocumentSnapshot FilteringTest::WaitForLive(const std::function<bool(const 
 void FilteringTest::RunInPage(const QString &script)
 {
     view->engineView()->page()->runJavaScript(script, 0);
+}
+
+void FilteringTest::ExpectWindowAnswersWhileFetching()
+{
+    ASSERT_TRUE(view->IsFetchingList());
+    QTabWidget *tabs = frame->tabWidget();
+    EXPECT_EQ(tabs->tabText(tabs->indexOf(view->parentWidget())), QStringLiteral("불러오는 중…"));
+    EXPECT_TRUE(frame->statusPaneText().startsWith(QStringLiteral("게시판 목록을 불러오는 중입니다: ")))
+        << frame->statusPaneText().toStdString();
+
+    // The event loop runs: a timer fires on time.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 firedAt = -1;
+    QTimer::singleShot(50, view, [&] { firedAt = clock.elapsed(); });
+    ASSERT_TRUE(WaitUntil([&] { return firedAt >= 0; }, 5000));
+    EXPECT_LT(firedAt, 50 + 500);
+
+    // Another tab opens and completes its page while the fetch goes on.
+    frame->OnCommand(res::ID_FILE_NEW);
+    CKestrovaView *second = frame->activeView();
+    ASSERT_NE(second, view);
+    bool completed = false;
+    bool fetchingMeanwhile = false;
+    const QMetaObject::Connection watch = QObject::connect(second, &web::HtmlView::documentCompleted, second, [&] {
+        completed = true;
+        fetchingMeanwhile = view->IsFetchingList();
+    });
+    const bool secondCompleted = WaitUntil([&] { return completed; }, 30000);
+    QObject::disconnect(watch);
+    ASSERT_TRUE(secondCompleted);
+    EXPECT_TRUE(fetchingMeanwhile);
+    frame->OnCommand(res::ID_FILE_CLOSE);
+    ASSERT_EQ(frame->activeView(), view);
+}
+
+void FilteringTest::ExpectCloseEndsTheProgram(const QString &denied)
+{
+    ASSERT_TRUE(view->IsFetchingList());
+    const QString iniPath = frame->denyListPath();
+    QElapsedTimer clock;
+    clock.start();
+    CloseProgram();
+    EXPECT_LT(clock.elapsed(), 1000);
+    frame = nullptr;
+    view = nullptr;
+    const QStringList onDisk = ReadDenyListFile(iniPath);
+    EXPECT_TRUE(onDisk.contains(denied)) << iniPath.toStdString();
+}
+
+int FilteringTest::CountCompletions(const QString &url, int from) const
+{
+    int count = 0;
+    for (int i = from; i < completions.size(); ++i)
+        count += completions[i].url == url;
+    return count;
 }
 
 std::vector<FetchJob> FilteringTest::JobsOfKind(int kind) const

@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "app/hosts.h"
 #include "app/kestrova_app.h"
+#include "app/kestrova_doc.h"
 #include "demo_forum.h"
 #include "forum_data.h"
 #include "frame/main_frame.h"
@@ -135,6 +137,16 @@ protected:
 
     // Runs a script in the page's own world (as the user's clicks would act).
     void RunInPage(const QString &script);
+
+    // While the first tab fetches a list page its server does not finish: the
+    // tab shows it is loading, a timer fires on time, and a second tab loads
+    // its page (and is closed again).
+    void ExpectWindowAnswersWhileFetching();
+    // Closes the program while the first tab fetches: it ends within a second
+    // and the deny list with `denied` is on disk.
+    void ExpectCloseEndsTheProgram(const QString &denied);
+    // The number of completions at index `from` or later with this URL.
+    int CountCompletions(const QString &url, int from) const;
 
     // The jobs of one kind posted to the fetch thread, in order.
     std::vector<FetchJob> JobsOfKind(int kind) const;

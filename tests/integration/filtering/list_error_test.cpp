@@ -2,6 +2,7 @@
 #include "filtering_fixture.h"
 #include "platform/data_paths.h"
 #include "test_environment.h"
+#include "view/list_fetch_message.h"
 
 namespace kestrova::test {
 namespace {
@@ -11,19 +12,18 @@ const auto *const kForum =
 
 class FilteringListError : public FilteringTest {};
 
-// The request itself succeeded: the error page is the body, rewritten and shown
-// like a list page, with no rows to grey, scan or look up.
-TEST_F(FilteringListError, ErrorPageIsRewrittenAndShown)
+// The server's error is not shown as a list: the tab shows the message page
+// with the status, at the list's address; nothing is scanned or looked up.
+TEST_F(FilteringListError, AServerErrorShowsTheMessagePage)
 {
     Deny(AuthorOf(100298));
-    ASSERT_TRUE(Open(ListUrl(), TempPageUrl()));
-    const QString file = QString::fromUtf8(ReadFileBytes(TempPagePath()));
-    EXPECT_TRUE(file.contains(QStringLiteral("<h1>오류 500</h1>"))) << file.toStdString();
+    ASSERT_TRUE(Open(ListUrl()));
     const QString shown = completions.last().innerHtml;
-    EXPECT_TRUE(shown.contains(QStringLiteral("서버 오류입니다."))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("게시판 서버에서 오류가 났습니다 (상태 500)."))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(ListUrl().toHtmlEscaped()));
     EXPECT_FALSE(shown.contains(QStringLiteral("<FONT")));
-    EXPECT_EQ(view->GetLocationURL(), TempPageUrl());
     EXPECT_EQ(AddressText(), ListUrl());
+    EXPECT_EQ(view->GetDocument()->GetTitle(), ListFetchMessageTitle());
     EXPECT_EQ(frame->findBoard(QStringLiteral("D003")), nullptr);
     EXPECT_TRUE(jobs.empty());
 

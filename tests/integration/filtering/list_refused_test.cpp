@@ -3,6 +3,7 @@
 
 #include "filtering_fixture.h"
 #include "platform/data_paths.h"
+#include "view/list_fetch_message.h"
 
 namespace kestrova::test {
 namespace {
@@ -12,21 +13,38 @@ const auto *const kForum = ::testing::AddGlobalTestEnvironment(new ForumEnvironm
 
 class FilteringListRefused : public FilteringTest {};
 
-// The navigation was taken over and the fetch could not connect: nothing is
-// written and the tab stays on the page it showed.
-TEST_F(FilteringListRefused, TabStaysWhereItWas)
+// The click ends in a short message page at the list's address, with a link
+// that tries again; nothing is written and nothing is scanned.
+TEST_F(FilteringListRefused, TheTabSaysSoAndOffersToTryAgain)
 {
-    const QString before = view->GetLocationURL();
-    const int completed = int(completions.size());
-    view->Navigate2(ListUrl());
-    ASSERT_TRUE(WaitUntil([&] { return view->m_listUrl == ListUrl(); }));
-    // The fetch ran inside the navigation event; give a navigation it might
-    // have started time to show up.
-    WaitUntil([] { return false; }, 500);
-    EXPECT_EQ(completions.size(), completed);
-    EXPECT_EQ(view->GetLocationURL(), before);
+    ASSERT_TRUE(Open(ListUrl()));
+    const QString shown = completions.last().innerHtml;
+    EXPECT_TRUE(shown.contains(QStringLiteral("게시판 서버에 연결할 수 없습니다."))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(ListUrl().toHtmlEscaped())) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("다시 시도"))) << shown.toStdString();
+    EXPECT_EQ(AddressText(), ListUrl());
+    EXPECT_EQ(view->GetDocument()->GetTitle(), ListFetchMessageTitle());
     EXPECT_FALSE(QFile::exists(TempPagePath()));
     EXPECT_TRUE(jobs.empty());
+
+    // Trying again asks the server again, and says so again.
+    const int from = int(completions.size());
+    RunInPage(QStringLiteral("document.getElementById('retry').click()"));
+    ASSERT_GE(WaitForCompletion(ListUrl(), from), 0);
+    EXPECT_TRUE(completions.last().innerHtml.contains(QStringLiteral("게시판 서버에 연결할 수 없습니다.")));
+    EXPECT_FALSE(view->IsFetchingList());
+}
+
+// The fetch thread's best-list job against the refused server still ends with
+// its end result: the follow-up author job runs and ends too, and the titles
+// whose authors are already known are marked.
+TEST_F(FilteringListRefused, TheBestListJobStillEnds)
+{
+    for (qint32 id = 1; id <= 8; ++id)
+        frame->RememberBoardArticle(QStringLiteral("D003"), BoardArticle{id, QString(), QStringLiteral("제목 %1").arg(id)});
+    frame->PostBestListJob(QStringLiteral("D003"));
+    ASSERT_TRUE(WaitForMarkCalls(QStringLiteral("D003"), 1));
+    ASSERT_EQ(JobsOfKind(JOB_AUTHOR_CODES).size(), 1u);
 }
 
 } // namespace

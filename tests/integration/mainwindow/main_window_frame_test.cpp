@@ -98,9 +98,9 @@ TEST_F(MainWindowTest, CaptionBarLayoutAndResize)
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->height(), 28);
     EXPECT_EQ(caption->goButton()->text(), QStringLiteral("이동"));
-    EXPECT_TRUE(caption->goButton()->toolTip().contains(QStringLiteral("Click here to see more options")));
-    EXPECT_TRUE(caption->infoPicture()->toolTip().contains(QStringLiteral("Important")));
-    EXPECT_TRUE(caption->infoPicture()->toolTip().contains(QStringLiteral("Here is an informational message for the user.")));
+    EXPECT_TRUE(caption->goButton()->toolTip().contains(QStringLiteral("여기를 누르면 더 많은 옵션을 볼 수 있습니다.")));
+    EXPECT_TRUE(caption->infoPicture()->toolTip().contains(QStringLiteral("중요")));
+    EXPECT_TRUE(caption->infoPicture()->toolTip().contains(QStringLiteral("사용자를 위한 안내 메시지입니다.")));
     CAddressCombo *combo = frame->addressCombo();
     EXPECT_EQ(combo->x(), 35);
     EXPECT_EQ(combo->font().pixelSize(), 12);
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, StatusPaneKeepsTheLastNonEmptyText)
     EXPECT_EQ(frame->statusPaneText(), QStringLiteral("http://tolva.localhost/read?articleId=7"));
     auto *pane2 = frame->statusBar()->findChild<QLabel *>(QStringLiteral("pane121"));
     ASSERT_NE(pane2, nullptr);
-    EXPECT_EQ(pane2->text(), QStringLiteral("Pane 2"));
+    EXPECT_EQ(pane2->text(), QStringLiteral("Kestrova"));
 }
 
 TEST_F(MainWindowTest, FavoritePastTheRoutedIdsOpensNothing)
@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, WindowsManagerListsAndClosesTabs)
     QMenu *documentMenu = tabs->documentMenuButton()->menu();
     emit documentMenu->aboutToShow();
     ASSERT_EQ(documentMenu->actions().size(), 5);
-    EXPECT_EQ(documentMenu->actions().last()->text(), QStringLiteral("&Windows..."));
+    EXPECT_EQ(documentMenu->actions().last()->text(), QStringLiteral("창 관리(&W)..."));
 
     bool seen = false;
     QTimer::singleShot(0, [&] {

@@ -66,10 +66,14 @@ TEST_F(MainWindowMouseTest, RightDragOf30PixelsShowsTheTabMenuAndStays)
     RightDrag(page(), at, -30, 0);
     ASSERT_TRUE(QTest::qWaitFor([] { return OpenTabMenu() != nullptr; }, 10000));
     EXPECT_TRUE(view->GetLocationURL().contains(QStringLiteral("tolva.localhost")));
-    // The engine's own menu gave way to menu 119.
+    // The engine's own entries for the page, in Korean, then menu 119.
     auto *menu = qobject_cast<QMenu *>(OpenTabMenu());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->actions().first()->data().toInt(), res::ID_EDIT_CUT);
+    QList<int> ids;
+    for (QAction *action : menu->actions())
+        ids << action->data().toInt();
+    EXPECT_GT(ids.indexOf(res::ID_EDIT_CUT), 0);
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("뒤로(&B)"));
     CloseMenus();
     RightDrag(page(), at, 30, 0);
     EXPECT_TRUE(QTest::qWaitFor([] { return OpenTabMenu() != nullptr; }, 10000));
@@ -124,7 +128,7 @@ TEST_F(MainWindowMouseTest, TabMenuHoldsMenu119AndSendsItsCommands)
                                32783, 32785, 32787, 0, 32808, 32814, 32816, 32818, 32826, 0, -1, -1}));
     EXPECT_EQ(texts.mid(0, 3), (QStringList{"잘라내기(&T)\tCtrl+X", "복사(&C)\tCtrl+C", "붙여넣기(&P)\tCtrl+V"}));
     EXPECT_EQ(texts.mid(17, 5), (QStringList{"새창시새탭", "웹필터사용", "차단 글씨 흰색", "아프리카 방송보기", "최신추천베스트"}));
-    EXPECT_EQ(texts.mid(23), (QStringList{"WebPage", "Misc"}));
+    EXPECT_EQ(texts.mid(23), (QStringList{"웹 페이지", "기타"}));
     QMenu *webPage = menu->actions()[23]->menu();
     ASSERT_EQ(webPage->actions().size(), 15);
     EXPECT_EQ(webPage->actions()[0]->text(), QStringLiteral("1"));

@@ -76,9 +76,9 @@ TEST_F(MainWindowTest, RibbonHoldsTheHomeCategoryInOrder)
     EXPECT_EQ(frame->menuWidget(), ribbon);
     ASSERT_EQ(ribbon->categories().size(), 1);
     RibbonCategory *home = ribbon->categories().first();
-    EXPECT_EQ(home->name(), QStringLiteral("&Home"));
-    EXPECT_EQ(home->smallImages().count(), 14);
-    EXPECT_EQ(home->largeImages().count(), 11);
+    EXPECT_EQ(home->name(), QStringLiteral("홈(&H)"));
+    EXPECT_EQ(home->smallImages().count(), 15);
+    EXPECT_EQ(home->largeImages().count(), 12);
     EXPECT_EQ(home->largeImages().imageSize(), QSize(32, 32));
     const QList<RibbonPanel *> panels = home->panels();
     ASSERT_EQ(panels.size(), 4);
@@ -90,6 +90,7 @@ TEST_F(MainWindowTest, RibbonHoldsTheHomeCategoryInOrder)
     checkPanel(panels[0], {{32772, u"뒤로", 0, 2, 'L', nullptr},
                            {32805, u"앞으로", 0, 3, 'L', nullptr},
                            {32806, u"새로 고침", 0, 4, 'L', nullptr},
+                           {32835, u"중지", 14, 11, 'L', u"읽고 있는 페이지나 게시판 목록을 그만 읽습니다. (Esc)"},
                            {57600, u"새탭 생성", 0, 5, 'L', nullptr},
                            {32812, u"최신 버젼", 0, 6, 'L', nullptr}});
     checkPanel(panels[1],
@@ -138,19 +139,19 @@ TEST_F(MainWindowTest, ApplicationButtonMenuAndTheRightOfTheTabs)
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->size(), QSize(45, 45));
     EXPECT_EQ(button->ribbonText(), QStringLiteral("\nf"));
-    EXPECT_EQ(button->toolTipText(), QStringLiteral("File"));
+    EXPECT_EQ(button->toolTipText(), QStringLiteral("파일"));
     EXPECT_EQ(button->picture().size(), QSize(32, 32));
 
     RibbonApplicationMenu *menu = ribbon->applicationMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->name(), QStringLiteral("File"));
+    EXPECT_EQ(menu->name(), QStringLiteral("파일"));
     const QList<RibbonElement *> items = menu->items();
     const std::vector<std::tuple<int, QString, int, int>> expected = {
-        {57600, QStringLiteral("&New"), 0, 0},
-        {57601, QStringLiteral("&Open..."), 1, 1},
-        {57603, QStringLiteral("&Save"), 2, 2},
+        {57600, QStringLiteral("새로 만들기(&N)"), 0, 0},
+        {57601, QStringLiteral("열기(&O)..."), 1, 1},
+        {57603, QStringLiteral("저장(&S)"), 2, 2},
         {57604, QStringLiteral("다른 이름으로 저장(&A)..."), 3, 3},
-        {57607, QStringLiteral("Print"), 6, 6},
+        {57607, QStringLiteral("인쇄"), 6, 6},
         {-1, QString(), 0, 0},
         {57602, QStringLiteral("닫기(&C)"), 9, 9},
     };
@@ -174,11 +175,11 @@ TEST_F(MainWindowTest, ApplicationButtonMenuAndTheRightOfTheTabs)
     const QList<RibbonElement *> sub = print->subItems();
     ASSERT_EQ(sub.size(), 4);
     EXPECT_NE(dynamic_cast<RibbonLabel *>(sub[0]), nullptr);
-    EXPECT_EQ(sub[0]->text(), QStringLiteral("Preview and print the document"));
+    EXPECT_EQ(sub[0]->text(), QStringLiteral("문서를 미리 보고 인쇄합니다"));
     const std::tuple<int, QString, int> subExpected[] = {
-        {57608, QStringLiteral("&Quick Print"), 7},
+        {57608, QStringLiteral("빠른 인쇄(&Q)"), 7},
         {57609, QStringLiteral("인쇄 미리 보기(&V)"), 8},
-        {57606, QStringLiteral("Print Set&up"), 11},
+        {57606, QStringLiteral("인쇄 설정(&U)"), 11},
     };
     for (int i = 0; i < 3; ++i) {
         const auto &[id, text, image] = subExpected[i];
@@ -188,7 +189,7 @@ TEST_F(MainWindowTest, ApplicationButtonMenuAndTheRightOfTheTabs)
         EXPECT_EQ(sub[i + 1]->largeImageIndex(), image);
         EXPECT_FALSE(sub[i + 1]->description().isEmpty());
     }
-    EXPECT_EQ(menu->recentFilesLabel(), QStringLiteral("Recent Documents"));
+    EXPECT_EQ(menu->recentFilesLabel(), QStringLiteral("최근 문서"));
     EXPECT_EQ(menu->recentFilesWidth(), 300);
     ASSERT_EQ(menu->bottomItems().size(), 1);
     EXPECT_EQ(menu->bottomItems()[0]->id(), 57665);
@@ -201,9 +202,9 @@ TEST_F(MainWindowTest, ApplicationButtonMenuAndTheRightOfTheTabs)
     auto *style = dynamic_cast<RibbonButton *>(right[0]);
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(style->id(), 0);
-    EXPECT_EQ(style->text(), QStringLiteral("Style"));
-    EXPECT_EQ(style->toolTipText(), QStringLiteral("Modify Visual Style"));
-    EXPECT_EQ(style->description(), QStringLiteral("Choose one of the Office 2007 themes"));
+    EXPECT_EQ(style->text(), QStringLiteral("스타일"));
+    EXPECT_EQ(style->toolTipText(), QStringLiteral("화면 스타일 바꾸기"));
+    EXPECT_EQ(style->description(), QStringLiteral("Office 2007 테마 가운데 하나를 고릅니다"));
     EXPECT_TRUE(style->isMenuRightAligned());
     EXPECT_FALSE(style->isDefaultCommand());
     EXPECT_TRUE(style->smallIcon().isNull());
@@ -212,8 +213,8 @@ TEST_F(MainWindowTest, ApplicationButtonMenuAndTheRightOfTheTabs)
     QList<int> styleIds;
     for (QAction *action : style->dropDownMenu()->actions())
         styleItems << action->text(), styleIds << action->data().toInt();
-    EXPECT_EQ(styleItems, (QStringList{"Office 2007 (&Blue Style)", "Office 2007 (B&lack Style)",
-                                       "Office 2007 (&Silver Style)", "Office 2007 (&Aqua Style)"}));
+    EXPECT_EQ(styleItems, (QStringList{"Office 2007 (파란색 스타일)(&B)", "Office 2007 (검정색 스타일)(&L)",
+                                       "Office 2007 (은색 스타일)(&S)", "Office 2007 (아쿠아 스타일)(&A)"}));
     EXPECT_EQ(styleIds, (QList<int>{215, 216, 217, 218}));
     EXPECT_EQ(right[1]->id(), 57664);
     EXPECT_EQ(right[1]->text(), QStringLiteral("\na"));

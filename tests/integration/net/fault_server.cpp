@@ -117,6 +117,18 @@ FaultServer::FaultServer()
         res.status = page.status;
         for (const auto &[key, value] : page.headers)
             res.headers.emplace(key, value);
+        if (page.trickle) {
+            auto body = std::make_shared<std::string>(std::move(page.body));
+            res.set_content_provider(body->size(), "text/html; charset=utf-8",
+                                     [this, body](size_t offset, size_t, httplib::DataSink &sink) {
+                                         if (offset > 0)
+                                             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                         if (m_released)
+                                             return false;
+                                         return sink.write(body->data() + offset, 1);
+                                     });
+            return;
+        }
         res.set_content(page.body, "text/html; charset=utf-8");
     });
 

@@ -47,7 +47,8 @@ public:
         std::string body;
         int status = 200;
         httplib::Headers headers;
-        bool stall = false; // answer nothing until the test ends
+        bool stall = false;   // answer nothing until the test ends
+        bool trickle = false; // send the body one byte every 50 ms
     };
     // Serves `page` for the exact request target (path with query).
     void setPage(const std::string &target, Page page);

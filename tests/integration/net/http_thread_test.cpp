@@ -249,7 +249,9 @@ TEST_F(HttpThreadTest, BestPageStopsAtAZeroByte)
     EXPECT_EQ(applied[2].articleId, 1001);
 }
 
-TEST_F(HttpThreadTest, AnUnreachableServerSkipsTheFetches)
+// A refused connection fails the request: the best-list job still ends with
+// its end result (an empty page between them), the author job with its own.
+TEST_F(HttpThreadTest, AnUnreachableServerStillEndsEveryJob)
 {
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
@@ -257,11 +259,27 @@ TEST_F(HttpThreadTest, AnUnreachableServerSkipsTheFetches)
     probe.close();
     thread.setBoardServerUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort));
 
-    thread.PostJob(BestJobFor("D1"));          // sends nothing at all
-    thread.PostJob(AuthorJobFor("D1", {1, 2})); // sends only its end
+    thread.PostJob(BestJobFor("D1"));          // its begin and end, nothing between
+    thread.PostJob(AuthorJobFor("D1", {1, 2})); // only its end
     ASSERT_TRUE(WaitForKind(RESULT_AUTHORS_DONE));
-    ASSERT_EQ(applied.size(), 1u);
-    EXPECT_EQ(applied[0].kind, RESULT_AUTHORS_DONE);
+    ASSERT_EQ(applied.size(), 3u);
+    EXPECT_EQ(applied[0].kind, RESULT_BEST_BEGIN);
+    EXPECT_EQ(applied[1].kind, RESULT_BEST_END);
+    EXPECT_EQ(applied[2].kind, RESULT_AUTHORS_DONE);
+}
+
+// A page that keeps trickling never stalls; the total deadline of a fetch
+// ends it, and the job ends with its end result.
+TEST_F(HttpThreadTest, TheTotalDeadlineEndsATricklingFetch)
+{
+    thread.setTimeouts(3s, 3s, 500ms);
+    FaultServer::Page trickling(std::string(100000, ' '));
+    trickling.trickle = true;
+    server.setPage(BestTarget("D1"), trickling);
+    thread.PostJob(BestJobFor("D1"));
+    ASSERT_TRUE(WaitForKind(RESULT_BEST_END));
+    ASSERT_EQ(applied.size(), 2u);
+    EXPECT_EQ(applied[0].kind, RESULT_BEST_BEGIN);
 }
 
 TEST_F(HttpThreadTest, StopEndsAStalledFetch)

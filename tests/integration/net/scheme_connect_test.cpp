@@ -1,5 +1,5 @@
 // Connecting by scheme kind: HTTPS keeps libcurl's certificate checks (a
-// server whose certificate no authority signed is refused at connect); FTP
+// server whose certificate no authority signed fails the request); FTP
 // only connects.
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ struct SelfSigned {
     X509 *cert = nullptr;
 };
 
-TEST(W3ClientSchemeTest, UntrustedCertificatesFailAtConnect)
+TEST(W3ClientSchemeTest, UntrustedCertificatesFailTheRequest)
 {
     SelfSigned identity;
     ASSERT_NE(identity.key, nullptr);
@@ -61,9 +61,12 @@ TEST(W3ClientSchemeTest, UntrustedCertificatesFailAtConnect)
 
     // ...but the program's client does not accept its certificate.
     W3Client client;
-    EXPECT_FALSE(client.ConnectUrl("https://localhost:" + QByteArray::number(port) + "/"));
-    EXPECT_FALSE(client.ConnectUrl("https://127.0.0.1:" + QByteArray::number(port) + "/"));
-    EXPECT_FALSE(client.isConnected());
+    for (const QByteArray host : {"localhost", "127.0.0.1"}) {
+        ASSERT_TRUE(client.ConnectUrl("https://" + host + ":" + QByteArray::number(port) + "/"));
+        EXPECT_FALSE(client.Request("/"));
+        EXPECT_FALSE(client.hasRequest());
+        client.Close();
+    }
 
     server.stop();
     listener.join();

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 #include "fault_server.h"
@@ -205,18 +206,101 @@ TEST_F(W3ClientTest, ADroppedConnectionKeepsWhatArrived)
     EXPECT_EQ(body, Bytes(PatternBytes(3000)));
 }
 
-TEST_F(W3ClientTest, AClosedPortFailsAtConnect)
+// Connect opens no connection of its own: the request makes the one
+// connection a fetch uses, and a refused one fails the request.
+TEST_F(W3ClientTest, AClosedPortFailsTheRequest)
 {
     const QByteArray closed = "http://127.0.0.1:" + QByteArray::number(ClosedPort()) + "/";
-    EXPECT_FALSE(client.ConnectUrl(closed));
-    EXPECT_FALSE(client.isConnected());
+    ASSERT_TRUE(client.ConnectUrl(closed));
     EXPECT_FALSE(client.Request("/"));
+    EXPECT_EQ(client.lastFailure(), W3Client::Failure::Refused);
     EXPECT_FALSE(client.hasRequest());
     char buffer[16];
     EXPECT_EQ(client.Read(buffer, sizeof buffer), 0);
     QByteArray body = "kept";
     EXPECT_FALSE(FetchPage(client, "/", kNoByteLimit, body));
     EXPECT_EQ(body, "kept");
+    client.Close();
+}
+
+// A loopback listener that counts the connections made to it and answers
+// each with a two-byte page.
+class CountingListener {
+public:
+    CountingListener()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_socket, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+        ::listen(m_socket, 8);
+        socklen_t len = sizeof addr;
+        ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+        m_thread = std::thread([this] {
+            for (;;) {
+                const int peer = ::accept(m_socket, nullptr, nullptr);
+                if (peer < 0)
+                    return;
+                ++m_connections;
+                char request[4096];
+                if (::recv(peer, request, sizeof request, 0) > 0) {
+                    const char answer[] = "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok";
+                    ::send(peer, answer, sizeof answer - 1, MSG_NOSIGNAL);
+                }
+                ::close(peer);
+            }
+        });
+    }
+    ~CountingListener()
+    {
+        ::shutdown(m_socket, SHUT_RDWR);
+        ::close(m_socket);
+        m_thread.join();
+    }
+    QByteArray url() const { return "http://127.0.0.1:" + QByteArray::number(m_port) + "/"; }
+    int connections() const { return m_connections; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+    std::atomic<int> m_connections{0};
+    std::thread m_thread;
+};
+
+TEST_F(W3ClientTest, OneConnectionPerFetch)
+{
+    CountingListener listener;
+    for (int i = 1; i <= 2; ++i) {
+        ASSERT_TRUE(client.ConnectUrl(listener.url()));
+        QByteArray body;
+        ASSERT_TRUE(FetchPage(client, "/", kNoByteLimit, body));
+        EXPECT_EQ(body, "ok");
+        client.Close();
+        EXPECT_EQ(listener.connections(), i);
+    }
+}
+
+// A server that sends a byte now and then never stalls; the total deadline
+// ends the read all the same, keeping what arrived.
+TEST_F(W3ClientTest, TheTotalDeadlineEndsATricklingBody)
+{
+    FaultServer::Page trickling(PatternBytes(100000));
+    trickling.trickle = true;
+    server.setPage("/trickle", trickling);
+    client.setTotalTimeout(700ms);
+    ASSERT_TRUE(client.ConnectUrl(url()));
+    ASSERT_TRUE(client.Request("/trickle"));
+    EXPECT_EQ(client.lastFailure(), W3Client::Failure::None);
+    char buffer[64];
+    int got = 0;
+    while (const int n = client.Read(buffer, sizeof buffer))
+        got += n;
+    EXPECT_EQ(client.lastFailure(), W3Client::Failure::TimedOut);
+    EXPECT_GT(got, 0);
+    EXPECT_LT(got, 100000);
+    client.Close();
 }
 
 TEST_F(W3ClientTest, AStalledHeadEndsTheRequest)
@@ -224,6 +308,7 @@ TEST_F(W3ClientTest, AStalledHeadEndsTheRequest)
     client.setStallTimeout(300ms);
     ASSERT_TRUE(client.ConnectUrl(url()));
     EXPECT_FALSE(client.Request("/stall-head"));
+    EXPECT_EQ(client.lastFailure(), W3Client::Failure::TimedOut);
     EXPECT_FALSE(client.hasRequest());
     EXPECT_TRUE(client.isConnected());
     // The client goes on working after the failure.
@@ -270,12 +355,15 @@ TEST_F(W3ClientTest, OddUrlsFailWithoutHarm)
         "http://127.0.0.1 :" + port + "/",
         "http://a\r\nb:" + port + "/",
         "",
-        "https://127.0.0.1:" + port + "/",        // no TLS there: the handshake fails
     };
     for (const QByteArray &u : cases) {
         EXPECT_FALSE(client.ConnectUrl(u)) << u.left(80).toStdString();
         EXPECT_FALSE(client.isConnected());
     }
+    // No TLS there: the handshake fails the request.
+    ASSERT_TRUE(client.ConnectUrl("https://127.0.0.1:" + port + "/"));
+    EXPECT_FALSE(client.Request("/"));
+    client.Close();
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
@@ -396,8 +484,10 @@ TEST_F(W3ClientTest, ConnectTimeoutEndsAnUnansweredConnect)
     ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
 
     client.setConnectTimeout(300ms);
-    EXPECT_FALSE(client.ConnectUrl("http://127.0.0.1:" + QByteArray::number(ntohs(addr.sin_port)) + "/"));
-    EXPECT_FALSE(client.isConnected());
+    ASSERT_TRUE(client.ConnectUrl("http://127.0.0.1:" + QByteArray::number(ntohs(addr.sin_port)) + "/"));
+    EXPECT_FALSE(client.Request("/"));
+    EXPECT_EQ(client.lastFailure(), W3Client::Failure::TimedOut);
+    client.Close();
     ::close(filler);
     ::close(listener);
 }

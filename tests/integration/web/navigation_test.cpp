@@ -28,7 +28,7 @@ TEST_F(WebTest, CompletesWithSnapshotTakenBeforeTheEvent)
     EXPECT_TRUE(view->navigations[0].topLevel);
     EXPECT_TRUE(view->navigateCompletes.contains(url));
     EXPECT_TRUE(view->titles.contains(QStringLiteral("A page")));
-    EXPECT_TRUE(view->statusTexts.contains(QStringLiteral("Loading ") + url));
+    EXPECT_TRUE(view->statusTexts.contains(QStringLiteral("여는 중: ") + url));
     EXPECT_EQ(view->statusTexts.last(), QStringLiteral("완료"));
     Settle(200);
     EXPECT_EQ(view->completions.size(), 1) << "one completion per page";

@@ -43,12 +43,29 @@ TestWebServer::TestWebServer(const QString &certFile, const QString &keyFile)
             return;
         }
         res.set_header("Cache-Control", "no-store");
+        if (page.held) {
+            auto body = std::make_shared<std::string>(page.body.toStdString());
+            res.set_content_provider(
+                body->size(), page.contentType.toStdString(),
+                [this, body](size_t offset, size_t, httplib::DataSink &sink) {
+                    const size_t half = body->size() / 2;
+                    if (offset < half)
+                        return sink.write(body->data() + offset, half - offset);
+                    while (!m_released && !m_stopping && sink.is_writable())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    if (!m_released)
+                        return false;
+                    return sink.write(body->data() + offset, body->size() - offset);
+                });
+            return;
+        }
         res.set_content(page.body.toStdString(), page.contentType.toStdString());
     });
 }
 
 TestWebServer::~TestWebServer()
 {
+    m_stopping = true;
     if (m_thread.joinable()) {
         m_server->stop();
         m_thread.join();
@@ -70,6 +87,12 @@ bool TestWebServer::start()
 QString TestWebServer::url(const QString &path, const QString &host) const
 {
     return QStringLiteral("%1://%2:%3%4").arg(m_https ? "https" : "http", host).arg(m_port).arg(path);
+}
+
+void TestWebServer::setHeldPage(const QString &path, const QByteArray &body, const QByteArray &contentType)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pages[path] = Page{body, contentType, 0, {}, true};
 }
 
 void TestWebServer::setPage(const QString &path, const QByteArray &body, const QByteArray &contentType, int delayMs)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,10 @@ public:
     void setPage(const QString &path, const QByteArray &body,
                  const QByteArray &contentType = "text/html; charset=utf-8", int delayMs = 0);
     void setRedirect(const QString &path, const QString &location);
+    // A body sent in two halves, the second only after releaseHeldBodies():
+    // a download of it keeps running until then.
+    void setHeldPage(const QString &path, const QByteArray &body, const QByteArray &contentType);
+    void releaseHeldBodies() { m_released = true; }
     // How often a path (without query) was requested.
     int requestCount(const QString &path) const;
 
@@ -40,6 +45,7 @@ private:
         QByteArray contentType;
         int delayMs = 0;
         QString redirect;
+        bool held = false;
     };
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
@@ -48,6 +54,8 @@ private:
     mutable std::mutex m_mutex;
     std::map<QString, Page> m_pages;
     std::map<QString, int> m_counts;
+    std::atomic<bool> m_released{false};
+    std::atomic<bool> m_stopping{false};
 };
 
 } // namespace kestrova::test

@@ -1,0 +1,124 @@
+// The tab's list-page fetch: started by the navigation take-over, run away
+// from the window, and ended by the rewritten page, by a message page, or by
+// the tab moving on (a new navigation, reload, back, forward, stop, close).
+#include "view/kestrova_view.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QUrl>
+
+#include "app/hosts.h"
+#include "app/kestrova_app.h"
+#include "app/kestrova_doc.h"
+#include "filter/list_rewrite.h"
+#include "frame/main_frame.h"
+#include "net/list_page_fetch.h"
+#include "platform/code_page.h"
+#include "platform/data_paths.h"
+#include "res/resource.h"
+#include "view/list_fetch_message.h"
+
+namespace kestrova {
+
+namespace {
+
+FetchLimits ListFetchLimits()
+{
+    FetchLimits limits;
+    if (const CKestrovaApp *app = theApp())
+        limits.total = std::chrono::seconds(app->FetchDeadline);
+    return limits;
+}
+
+} // namespace
+
+void CKestrovaView::CreateListFetch()
+{
+    m_pListFetch = new ListPageFetch(this);
+    connect(m_pListFetch, &ListPageFetch::finished, this, &CKestrovaView::OnListPageFetched);
+    // A closed tab is deleted only later; its fetch must end at the close.
+    if (QWidget *frame = parentWidget())
+        frame->installEventFilter(this);
+}
+
+bool CKestrovaView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Close)
+        StopListFetch();
+    return web::HtmlView::eventFilter(watched, event);
+}
+
+void CKestrovaView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        OnCommand(res::ID_STOP);
+        event->accept();
+        return;
+    }
+    web::HtmlView::keyPressEvent(event);
+}
+
+void CKestrovaView::FetchListPage(const QString &url)
+{
+    const bool wasBusy = IsFetchingList();
+    // The engine keeps the cancelled navigation pending for a while; stopping
+    // it lets the temporary page's load start at once when the list arrives.
+    Stop();
+    m_fetchListUrl = url;
+    m_pListFetch->setLimits(ListFetchLimits());
+    m_pListFetch->start(ToAnsi(BoardServerUrl()), ToAnsi(filter::ListRequestPath(url)));
+    if (!wasBusy)
+        ShowListFetchBusy(true);
+    else if (m_pMainFrame)
+        m_pMainFrame->SetStatusText(ListFetchBusyText(url));
+}
+
+bool CKestrovaView::IsFetchingList() const
+{
+    return m_pListFetch && m_pListFetch->isRunning();
+}
+
+void CKestrovaView::StopListFetch()
+{
+    if (!IsFetchingList())
+        return;
+    m_pListFetch->cancel();
+    ShowListFetchBusy(false);
+}
+
+void CKestrovaView::OnListPageFetched(const ListPageResult &result)
+{
+    ShowListFetchBusy(false);
+    m_listUrl = m_fetchListUrl;
+    if (result.outcome == ListPageResult::Outcome::Page) {
+        // A temporary page that cannot be written leaves the tab where it was.
+        if (RewriteListPage(result.body))
+            Navigate2(TempPageUrl());
+        return;
+    }
+    // The message stands at the list's address: the address box shows it and
+    // a reload fetches again. Only a web address becomes the page's base.
+    const QString scheme = QUrl(m_listUrl).scheme().toLower();
+    const bool webAddress = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    LoadHtml(ListFetchMessagePage(m_listUrl, result.outcome, result.status), webAddress ? m_listUrl : QString());
+}
+
+void CKestrovaView::ShowListFetchBusy(bool busy)
+{
+    if (busy) {
+        setCursor(Qt::BusyCursor);
+        if (m_pMainFrame)
+            m_pMainFrame->SetStatusText(ListFetchBusyText(m_fetchListUrl));
+        if (m_pDocument) {
+            m_titleBeforeFetch = m_pDocument->GetTitle();
+            m_pDocument->SetTitle(QStringLiteral("불러오는 중…"));
+        }
+        return;
+    }
+    unsetCursor();
+    // The page that completes next names the tab; until then it keeps its title.
+    if (m_pDocument)
+        m_pDocument->SetTitle(m_titleBeforeFetch);
+}
+
+} // namespace kestrova

@@ -1,0 +1,155 @@
+// A tab's list fetch away from the calling thread: what each kind of server
+// gives, and that only the fetch started last is heard of.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+
+#include <vector>
+
+#include "fault_server.h"
+#include "net/list_page_fetch.h"
+#include "wait_until.h"
+
+namespace kestrova {
+namespace {
+
+using namespace std::chrono_literals;
+using Outcome = ListPageResult::Outcome;
+using test::FaultServer;
+using test::WaitUntil;
+
+// A fetch object with its answers recorded.
+struct Fetcher {
+    Fetcher()
+    {
+        QObject::connect(&fetch, &ListPageFetch::finished, &fetch,
+                         [this](const ListPageResult &result) { results.push_back(result); });
+        fetch.setLimits({2s, 2s, 5s});
+    }
+    ListPageFetch fetch;
+    std::vector<ListPageResult> results;
+};
+
+class ListPageFetchTest : public testing::Test {
+protected:
+    QByteArray serverUrl() const { return QByteArray::fromStdString(server.baseUrl()) + '/'; }
+
+    FaultServer server;
+    Fetcher a;
+};
+
+struct OutcomeCase {
+    const char *name;
+    FaultServer::Page page;
+    FetchLimits limits;
+    Outcome outcome;
+    long status;
+};
+
+TEST_F(ListPageFetchTest, EachServerAnswerHasItsOutcome)
+{
+    FaultServer::Page stalled;
+    stalled.stall = true;
+    FaultServer::Page trickling(std::string(100000, 'x'));
+    trickling.trickle = true;
+    const OutcomeCase cases[] = {
+        {"page", FaultServer::Page("<p>list</p>"), {2s, 2s, 5s}, Outcome::Page, 200},
+        {"missing", FaultServer::Page("gone", 404), {2s, 2s, 5s}, Outcome::Page, 404},
+        {"error", FaultServer::Page("<h1>500</h1>", 500), {2s, 2s, 5s}, Outcome::ServerError, 500},
+        {"stalled", stalled, {2s, 300ms, 5s}, Outcome::TimedOut, 0},
+        {"trickling", trickling, {2s, 2s, 600ms}, Outcome::TimedOut, 200},
+    };
+    for (const OutcomeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = std::string("/list/") + c.name;
+        server.setPage(target, c.page);
+        Fetcher f;
+        f.fetch.setLimits(c.limits);
+        f.fetch.start(serverUrl(), QByteArray::fromStdString(target));
+        EXPECT_TRUE(f.fetch.isRunning());
+        ASSERT_TRUE(WaitUntil([&] { return !f.results.empty(); }, 10000));
+        EXPECT_FALSE(f.fetch.isRunning());
+        ASSERT_EQ(f.results.size(), 1u);
+        EXPECT_EQ(f.results[0].outcome, c.outcome);
+        EXPECT_EQ(f.results[0].status, c.status);
+        if (c.outcome == Outcome::Page || c.outcome == Outcome::ServerError) {
+            EXPECT_EQ(f.results[0].body.toStdString(), c.page.body);
+        }
+    }
+}
+
+TEST_F(ListPageFetchTest, ARefusedConnectionIsUnreachable)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const QByteArray closed = "http://127.0.0.1:" + QByteArray::number(probe.serverPort()) + "/";
+    probe.close();
+    a.fetch.start(closed, "/list");
+    ASSERT_TRUE(WaitUntil([&] { return !a.results.empty(); }, 10000));
+    EXPECT_EQ(a.results[0].outcome, Outcome::Unreachable);
+    EXPECT_TRUE(a.results[0].body.isEmpty());
+}
+
+// The caller's thread goes on while the server says nothing; a second start
+// supersedes the first, whose answer is never heard of.
+TEST_F(ListPageFetchTest, TheLastStartWins)
+{
+    FaultServer::Page slow("<p>first</p>");
+    slow.stall = true;
+    server.setPage("/first", slow);
+    server.setPage("/second", "<p>second</p>");
+    a.fetch.start(serverUrl(), "/first");
+    ASSERT_TRUE(WaitUntil([&] { return server.stalling() == 1; }, 10000));
+    a.fetch.start(serverUrl(), "/second");
+    ASSERT_TRUE(WaitUntil([&] { return !a.results.empty(); }, 10000));
+    ASSERT_EQ(a.results.size(), 1u);
+    EXPECT_EQ(a.results[0].body, "<p>second</p>");
+    // The first was aborted: it ends without ever being delivered.
+    EXPECT_TRUE(ListPageFetch::AbortAllAndWait(5s));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a.results.size(), 1u);
+}
+
+TEST_F(ListPageFetchTest, CancelledAndDestroyedFetchesAreNeverHeardOf)
+{
+    FaultServer::Page stalled;
+    stalled.stall = true;
+    server.setPage("/stalled", stalled);
+    a.fetch.start(serverUrl(), "/stalled");
+    auto gone = std::make_unique<Fetcher>();
+    gone->fetch.start(serverUrl(), "/stalled");
+    ASSERT_TRUE(WaitUntil([&] { return server.stalling() == 2; }, 10000));
+    a.fetch.cancel();
+    EXPECT_FALSE(a.fetch.isRunning());
+    gone.reset();
+    // Both workers end at once, though the server still holds its answers.
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(ListPageFetch::AbortAllAndWait(5s));
+    EXPECT_LT(timer.elapsed(), 1000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(a.results.empty());
+}
+
+// One owner's stalled server does not hold up another owner's fetch.
+TEST_F(ListPageFetchTest, FetchesOfDifferentOwnersDoNotWaitForEachOther)
+{
+    FaultServer::Page stalled;
+    stalled.stall = true;
+    server.setPage("/stalled", stalled);
+    server.setPage("/quick", "<p>quick</p>");
+    a.fetch.start(serverUrl(), "/stalled");
+    ASSERT_TRUE(WaitUntil([&] { return server.stalling() == 1; }, 10000));
+    Fetcher b;
+    b.fetch.start(serverUrl(), "/quick");
+    ASSERT_TRUE(WaitUntil([&] { return !b.results.empty(); }, 10000));
+    EXPECT_EQ(b.results[0].body, "<p>quick</p>");
+    EXPECT_TRUE(a.fetch.isRunning());
+    EXPECT_TRUE(a.results.empty());
+    ListPageFetch::AbortAllAndWait(5s);
+}
+
+} // namespace
+} // namespace kestrova
