@@ -97,6 +97,10 @@ public:
     int devToolsPort() const { return m_devToolsPort; }
     QList<DevToolsTarget> pages() const;
     // Waits for a page whose URL satisfies the predicate and connects to it.
+    // The URL is the page's visible address: it names a load the program has
+    // started before that load's document replaces the one shown, so scripts
+    // may still run in the old document. Wait on the document itself (its
+    // location, its content) before reading it.
     std::unique_ptr<DevToolsPage> waitForPage(const std::function<bool(const QString &url)> &urlMatches,
                                               int timeoutMs = 30000);
     // Evaluates until the expression yields true (JavaScript truthiness of a boolean).

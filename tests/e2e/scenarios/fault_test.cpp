@@ -63,7 +63,10 @@ TEST_P(E2eListFaults, TheWindowAnswersAndTheTabShowsASanePage)
     } else {
         auto temp = s.waitForPage([](const QString &url) { return url.endsWith(QLatin1String("/Temp.html")); }, 20000);
         ASSERT_TRUE(temp) << "the tab did not show the temporary page";
-        ASSERT_TRUE(s.waitForScript(*temp, QStringLiteral("document.readyState === 'complete'")));
+        // The target names the temporary page as soon as its load starts; the
+        // document shown may still be the portal's.
+        ASSERT_TRUE(s.waitForScript(
+            *temp, QStringLiteral("location.href.endsWith('/Temp.html') && document.readyState === 'complete'")));
         const int rows = temp->evaluate(ListTitlesProbe()).toArray().size();
         EXPECT_GT(rows, 0);
         EXPECT_LT(rows, tolva::ForumData::kRowsPerPage);
