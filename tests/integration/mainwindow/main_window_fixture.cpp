@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "app/kestrova_app.h"
 #include "demo_forum.h"
 #include "frame/main_frame.h"
+#include "frame/print_preview.h"
 #include "platform/settings_store.h"
 #include "platform/ui/ribbon_bar.h"
 #include "platform/ui/ribbon_elements.h"
@@ -137,6 +139,16 @@ template RibbonButton *MainWindowTest::Element<RibbonButton>(int) const;
 template RibbonCheckBox *MainWindowTest::Element<RibbonCheckBox>(int) const;
 template RibbonLabel *MainWindowTest::Element<RibbonLabel>(int) const;
 template RibbonElement *MainWindowTest::Element<RibbonElement>(int) const;
+
+void MainWindowTest::PrintToPdfFile(const QString &pdf, int *asked)
+{
+    SetPrinterChooser([pdf, asked](QPrinter *printer, QWidget *) {
+        ++*asked;
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return true;
+    });
+}
 
 QWidget *MainWindowTest::OpenTabMenu()
 {

@@ -52,6 +52,8 @@ protected:
     RibbonBar *Ribbon() const;
     // The visible pop-up menu of the tabs (menu 119), or null.
     static QWidget *OpenTabMenu();
+    // Every print goes to this PDF file without a dialog; *asked counts the prints.
+    static void PrintToPdfFile(const QString &pdf, int *asked);
     static void CloseMenus();
 
     static DemoForum *s_forum;

@@ -164,12 +164,7 @@ TEST_F(MainWindowTest, PrintPreviewShowsThePageAndPrintsWhatItShows)
     const QString pdf = QStringLiteral(KESTROVA_ARTIFACT_DIR) + QStringLiteral("/print-preview.pdf");
     QFile::remove(pdf);
     int asked = 0;
-    SetPrinterChooser([&](QPrinter *printer, QWidget *) {
-        ++asked;
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return true;
-    });
+    PrintToPdfFile(pdf, &asked);
     frame->OnCommand(res::ID_FILE_PRINT_DIRECT);
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 5000));
     EXPECT_GT(QFileInfo(pdf).size(), 1000);

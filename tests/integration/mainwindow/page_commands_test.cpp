@@ -75,12 +75,7 @@ TEST_F(PageCommandsTest, PrintToAPdfPrinterWritesThePagesText)
                                 QStringLiteral("<p>PrintableSentence42 on the page</p>"))));
     const QString pdf = dir + QStringLiteral("/printed.pdf");
     int asked = 0;
-    SetPrinterChooser([&](QPrinter *printer, QWidget *) {
-        ++asked;
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return true;
-    });
+    PrintToPdfFile(pdf, &asked);
     frame->SetStatusText(QStringLiteral("-"));
     frame->OnCommand(res::ID_FILE_PRINT);
     EXPECT_EQ(asked, 1);
