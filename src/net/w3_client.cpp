@@ -236,7 +236,8 @@ QByteArray W3Client::BaseUrl(int schemeKind, const QByteArray &host, int port)
     return scheme + host + ':' + QByteArray::number(port);
 }
 
-W3Client::Transfer *W3Client::startTransfer(const QByteArray &url, const QByteArray &referrer)
+W3Client::Transfer *W3Client::startTransfer(const QByteArray &url, const QByteArray &referrer,
+                                            bool withCredentials)
 {
     auto *t = new Transfer;
     t->url = url;
@@ -259,8 +260,9 @@ W3Client::Transfer *W3Client::startTransfer(const QByteArray &url, const QByteAr
     curl_easy_setopt(e, CURLOPT_USERAGENT, t->agent.constData());
     if (!referrer.isEmpty())
         curl_easy_setopt(e, CURLOPT_REFERER, referrer.constData());
-    // Credentials go only where the server asks for them.
-    if (!m_user.isEmpty()) {
+    // Credentials go only where the server asks for them, and only to the
+    // server they were given for.
+    if (withCredentials && !m_user.isEmpty()) {
         curl_easy_setopt(e, CURLOPT_USERNAME, m_user.constData());
         curl_easy_setopt(e, CURLOPT_PASSWORD, m_password.constData());
         curl_easy_setopt(e, CURLOPT_HTTPAUTH, long(CURLAUTH_ANY));
@@ -371,9 +373,17 @@ bool W3Client::Connect(const QByteArray &host, int port, const QByteArray &user,
         m_host = host;
         m_port = port == 0 ? DefaultPort(schemeKind) : port;
         m_schemeKind = schemeKind;
+        // Credentials stay remembered for later connects to the same server
+        // only: a connect elsewhere forgets them rather than carry them along.
+        const QByteArray origin = BaseUrl(m_schemeKind, m_host.toLower(), m_port);
         if (!user.isEmpty()) {
             m_user = user;
             m_password = password;
+            m_credentialOrigin = origin;
+        } else if (origin != m_credentialOrigin) {
+            m_user.clear();
+            m_password.clear();
+            m_credentialOrigin.clear();
         }
         m_agent = agent;
         m_connected = true;
@@ -397,8 +407,9 @@ bool W3Client::SendGet(const QByteArray &path, const QByteArray &referrer)
     m_deadline = m_totalTimeout.count() > 0 ? Clock::now() + m_totalTimeout : Clock::time_point::max();
 
     QByteArray url = BaseUrl(m_schemeKind, m_host, m_port) + RequestPath(path);
+    bool sameServer = true;
     for (int hop = 0;; ++hop) {
-        m_request = startTransfer(url, referrer);
+        m_request = startTransfer(url, referrer, sameServer);
         if (!m_request)
             throw W3Failure{"request failed..."};
         Transfer &t = *m_request;
@@ -422,6 +433,12 @@ bool W3Client::SendGet(const QByteArray &path, const QByteArray &referrer)
             return true;
         closeRequest();
         url = to.toEncoded(QUrl::RemoveFragment);
+        // A redirect elsewhere (host, port or scheme) goes without credentials.
+        const int toKind = to.scheme() == "https" ? SchemeHttps : SchemeHttp;
+        sameServer = sameServer
+            && BaseUrl(toKind, to.host(QUrl::FullyEncoded).toLatin1().toLower(),
+                       to.port(DefaultPort(toKind)))
+                == BaseUrl(m_schemeKind, m_host.toLower(), m_port);
     }
 }
 

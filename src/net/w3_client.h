@@ -73,7 +73,8 @@ public:
     // Where the client stands (for tests and owners).
     bool isConnected() const { return m_connected; }
     bool hasRequest() const { return m_request != nullptr; }
-    // Of the last successful Connect.
+    // Of the last successful Connect; user and password are those last given
+    // for this same server (a connect to another server forgets them).
     const QByteArray &host() const { return m_host; }
     int port() const { return m_port; }
     int schemeKind() const { return m_schemeKind; }
@@ -98,7 +99,7 @@ private:
     bool drive(Transfer &transfer, Ready ready, std::chrono::milliseconds stallLimit);
     // Records why `transfer` ended without what was wanted.
     void noteFailure(const Transfer &transfer);
-    Transfer *startTransfer(const QByteArray &url, const QByteArray &referrer);
+    Transfer *startTransfer(const QByteArray &url, const QByteArray &referrer, bool withCredentials);
     void endTransfer(Transfer *&transfer);
     void closeRequest();
     void closeSession();
@@ -115,6 +116,8 @@ private:
     QByteArray m_host;
     QByteArray m_user;
     QByteArray m_password;
+    // The server (scheme://host:port) the user and password were given for.
+    QByteArray m_credentialOrigin;
     int m_port = 0;
     int m_schemeKind = SchemeHttp;
     QByteArray m_agent;

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -378,6 +379,73 @@ TEST_F(W3ClientTest, UserAndPasswordAreKeptButNotSentUnasked)
     client.Close();
     ASSERT_EQ(server.requestCount(), 1u);
     EXPECT_FALSE(server.requests()[0].headers.count("Authorization"));
+}
+
+// A page that asks for Basic credentials, as a protected forum page does.
+FaultServer::Page AskingForCredentials()
+{
+    FaultServer::Page page{"who are you", 401};
+    page.headers = {{"WWW-Authenticate", "Basic realm=\"tolva\""}};
+    return page;
+}
+
+bool AnyCarriesCredentials(const std::vector<test::RecordedRequest> &requests)
+{
+    return std::any_of(requests.begin(), requests.end(),
+                       [](const auto &r) { return !r.header("Authorization").empty(); });
+}
+
+TEST_F(W3ClientTest, CredentialsGoOnlyToTheServerTheyWereGivenFor)
+{
+    FaultServer elsewhere;
+    server.setPage("/secret", AskingForCredentials());
+    elsewhere.setPage("/secret", AskingForCredentials());
+    const QByteArray port = QByteArray::number(server.port());
+    const QByteArray withCredentials = "http://anna:secret@127.0.0.1:" + port + "/";
+
+    // The server they were given for gets them once it asks.
+    QByteArray body;
+    ASSERT_TRUE(client.ConnectUrl(withCredentials));
+    ASSERT_TRUE(FetchPage(client, "/secret", kNoByteLimit, body));
+    client.Close();
+    ASSERT_TRUE(AnyCarriesCredentials(server.requests()));
+
+    // Redirects to another name of the same address and to another port.
+    const struct {
+        std::string location;
+        FaultServer *target;
+    } redirects[] = {
+        {"http://other.localhost:" + port.toStdString() + "/secret", &server},
+        {elsewhere.baseUrl() + "/secret", &elsewhere},
+    };
+    for (const auto &redirect : redirects) {
+        SCOPED_TRACE(redirect.location);
+        FaultServer::Page moved{"moved", 302};
+        moved.headers = {{"Location", redirect.location}};
+        server.setPage("/moved", moved);
+        server.clearRequests();
+        elsewhere.clearRequests();
+        ASSERT_TRUE(client.ConnectUrl(withCredentials));
+        ASSERT_TRUE(FetchPage(client, "/moved", kNoByteLimit, body));
+        client.Close();
+        EXPECT_EQ(client.responseStatus(), 401);
+        const auto requests = redirect.target->requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back().target, "/secret");
+        EXPECT_FALSE(AnyCarriesCredentials(requests));
+    }
+
+    // A later connect to another host without credentials sends none either.
+    server.clearRequests();
+    ASSERT_TRUE(client.ConnectUrl(withCredentials));
+    client.Close();
+    ASSERT_TRUE(client.ConnectUrl("http://other.localhost:" + port + "/"));
+    EXPECT_TRUE(client.user().isEmpty());
+    EXPECT_TRUE(client.password().isEmpty());
+    ASSERT_TRUE(FetchPage(client, "/secret", kNoByteLimit, body));
+    client.Close();
+    ASSERT_FALSE(server.requests().empty());
+    EXPECT_FALSE(AnyCarriesCredentials(server.requests()));
 }
 
 TEST_F(W3ClientTest, LocalhostNamesReachLoopback)
