@@ -53,6 +53,22 @@ void FetchJobs::RemoveCachedAuthors(const QString &boardId)
                 cache.end());
 }
 
+void FetchJobs::DropUnreachableAuthors(const QString &boardId)
+{
+    // Best entries carry the board id cut to their field: for a longer id the
+    // records can match neither the board nor RemoveCachedAuthors, and would
+    // pile up with every job (or stand in for a board named like the cut).
+    BestEntryRecord probe;
+    SetField(probe.boardId, boardId);
+    const QString cut = FieldText(probe.boardId);
+    if (cut == boardId)
+        return;
+    auto &cache = m_stores.m_authorCache;
+    const auto from = cache.begin() + qsizetype(std::min(m_bestJobCacheStart, cache.size()));
+    cache.erase(std::remove_if(from, cache.end(), [&](const AuthorCacheRecord &r) { return r.boardId == cut; }),
+                cache.end());
+}
+
 int FetchJobs::OnFetchResult(int kind, const void *data)
 {
     if (!data)
@@ -66,10 +82,12 @@ int FetchJobs::OnFetchResult(int kind, const void *data)
     }
     case RESULT_BEST_BEGIN:
         RemoveCachedAuthors(*static_cast<const QString *>(data));
+        m_bestJobCacheStart = m_stores.m_authorCache.size();
         break;
     case RESULT_BEST_END: {
         const QString boardId = *static_cast<const QString *>(data);
         m_stores.FillAuthorsFromCache(boardId);
+        DropUnreachableAuthors(boardId);
         if (m_stores.CountUnknownAuthors(boardId) != 0) {
             BuildAuthorJob(boardId);
             PostAuthorJob();

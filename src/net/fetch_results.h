@@ -5,6 +5,7 @@
 // from it) and wires the two hooks.
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 
 #include "fetch_records.h"
@@ -36,7 +37,13 @@ public:
     AuthorJob m_authorJob;
 
 private:
+    // After a best-list job of `boardId`: drops the records that job added
+    // under a cut board id nothing can reach.
+    void DropUnreachableAuthors(const QString &boardId);
+
     KestrovaStores &m_stores;
+    // Size of the author cache when the running best-list job began.
+    std::size_t m_bestJobCacheStart = 0;
 };
 
 } // namespace kestrova

@@ -116,6 +116,30 @@ TEST_F(FetchJobsTest, LongBoardIdsNeverMatchTheirCutCacheRecords)
     EXPECT_EQ(posted[0].authorJob.count, 3);
 }
 
+TEST_F(FetchJobsTest, TheCacheStaysBoundedAfterManyJobsOnALongBoardId)
+{
+    const QString board = QStringLiteral("debate_long");
+    // A board whose id is exactly the cut one keeps its own records.
+    SendText(RESULT_BEST_BEGIN, "debate_");
+    SendBestEntry("debate_", 7, "kept");
+    SendText(RESULT_BEST_END, "debate_");
+    SendBestEntry("other", 8, "also kept");
+    RememberArticles(board, 10);
+
+    for (int job = 0; job < 200; ++job) {
+        SendText(RESULT_BEST_BEGIN, board);
+        for (int i = 0; i < kBestEntryLimit; ++i)
+            SendBestEntry(board, 100 + i, QStringLiteral("code%1").arg(i));
+        SendText(RESULT_BEST_END, board);
+        ASSERT_EQ(stores.m_authorCache.size(), 2u) << "after job " << job;
+    }
+    EXPECT_EQ(stores.FindCachedAuthor("debate_", 7), "kept");
+    EXPECT_EQ(stores.FindCachedAuthor("other", 8), "also kept");
+    // The long board's authors still come from its article pages.
+    ASSERT_EQ(posted.size(), 200u);
+    EXPECT_EQ(posted.back().authorJob.count, 10);
+}
+
 TEST_F(FetchJobsTest, AuthorCodesThenDoneMarkTheBoard)
 {
     RememberArticles("D1", 2);
