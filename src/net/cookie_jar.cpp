@@ -21,6 +21,8 @@ public:
 struct CookieJar::Impl {
     mutable QMutex mutex;
     RulesJar jar;
+    QMutex listenerMutex;
+    ResponseCookieListener listener;
 };
 
 CookieJar::CookieJar() : d(new Impl) {}
@@ -64,8 +66,19 @@ void CookieJar::setCookiesFromResponse(const QList<QByteArray> &setCookieHeaders
         cookies += QNetworkCookie::parseCookies(header);
     if (cookies.isEmpty())
         return;
-    QMutexLocker lock(&d->mutex);
-    d->jar.setCookiesFromUrl(cookies, url);
+    {
+        QMutexLocker lock(&d->mutex);
+        d->jar.setCookiesFromUrl(cookies, url);
+    }
+    QMutexLocker lock(&d->listenerMutex);
+    if (d->listener)
+        d->listener(cookies, url);
+}
+
+void CookieJar::setResponseCookieListener(ResponseCookieListener listener)
+{
+    QMutexLocker lock(&d->listenerMutex);
+    d->listener = std::move(listener);
 }
 
 void CookieJar::clear()

@@ -7,7 +7,9 @@ class QWebEngineProfile;
 namespace kestrova::web {
 
 // Copies every cookie the profile has now and every later change into
-// kestrova::CookieJar::shared(). Calling it again for the same profile does nothing.
+// kestrova::CookieJar::shared(), and hands the cookies of the program's own
+// responses to the profile's store. Calling it again for the same profile
+// does nothing; the last profile bridged gets the program's cookies.
 void MirrorEngineCookies(QWebEngineProfile *profile);
 
 } // namespace kestrova::web

@@ -1,8 +1,15 @@
-// The engine's cookies reach the program's own cookie jar, and their removal too.
+// The engine's cookies reach the program's own cookie jar, and their removal
+// too; the cookies of the program's own fetches reach the engine.
 #include <QNetworkCookie>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
 
+#include "fault_server.h"
 #include "net/cookie_jar.h"
+#include "net/fetch_page.h"
+#include "net/w3_client.h"
 #include "web_fixture.h"
+#include "web_profile.h"
 
 using namespace kestrova::web;
 using namespace kestrova::test;
@@ -34,4 +41,36 @@ TEST_F(WebTest, EngineCookiesAreMirroredIntoTheProgramsJar)
         << "a host-only cookie stays with its host";
     ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/logout"))));
     ASSERT_TRUE(WaitUntil([&] { return !JarHas(home, "sid"); }));
+}
+
+TEST_F(WebTest, CookiesOfTheProgramsFetchesReachTheEngine)
+{
+    // The program's fetch goes to another server on the same host name:
+    // cookies do not tell ports apart, so the page below sees them.
+    FaultServer forum;
+    FaultServer::Page login{"welcome"};
+    login.headers = {{"Set-Cookie", "fetched=yes42; Path=/"}, {"Set-Cookie", "hidden=1; Path=/; HttpOnly"}};
+    forum.setPage("/login", login);
+    QWebEngineCookieStore *store = SharedProfile()->cookieStore();
+    QStringList engineNames;
+    QObject::connect(store, &QWebEngineCookieStore::cookieAdded, view.get(),
+                     [&](const QNetworkCookie &c) { engineNames.append(QString::fromLatin1(c.name())); });
+
+    kestrova::W3Client client;
+    QByteArray body;
+    ASSERT_TRUE(client.ConnectUrl(QByteArray::fromStdString(forum.baseUrl()) + '/'));
+    ASSERT_TRUE(kestrova::FetchPage(client, "/login", kestrova::kNoByteLimit, body));
+    client.Close();
+    ASSERT_TRUE(WaitUntil([&] { return engineNames.contains("fetched") && engineNames.contains("hidden"); }, 10000));
+
+    // The page's script sees the cookie; the HttpOnly one stays out of its reach.
+    server.setPage(QStringLiteral("/show"),
+                   Page(QStringLiteral("<script>document.title = 'cookies:' + document.cookie;</script>")));
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/show"))));
+    ASSERT_TRUE(WaitUntil([&] { return !view->titles.isEmpty() && view->titles.last().startsWith("cookies:"); },
+                          10000));
+    EXPECT_EQ(view->titles.last(), QStringLiteral("cookies:fetched=yes42"));
+
+    store->deleteAllCookies();
+    kestrova::CookieJar::shared().clear();
 }
