@@ -84,6 +84,24 @@ QString RemoveCode(KestrovaSession &s, const QString &code)
     return {};
 }
 
+// Clicks the question's "예(Y)" until the question goes: a click can land
+// while the box is still being mapped.
+bool AnswerYes(KestrovaSession &s, const QString &window)
+{
+    const auto isYes = [&](const AccessibleNode &n) {
+        return n.window == window && n.shown() && n.role == QLatin1String("push button") && n.name.startsWith(QStringLiteral("예"));
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const AccessibleNode yes = s.waitForWidget(isYes);
+        if (yes.role.isEmpty())
+            return false;
+        s.clickWidget(yes);
+        if (WaitUntil([&] { return FindNode(s.widgets(), isYes).role.isEmpty(); }, 3000))
+            return true;
+    }
+    return false;
+}
+
 // The deny-list article's alert: imported after clearing the old list; done once the count is reported.
 QString ImportBlock(KestrovaSession &s, int size)
 {
@@ -107,8 +125,8 @@ QString ImportBlock(KestrovaSession &s, int size)
     }, 5000, 300);
     if (!s.clickWidget(settled))
         return QStringLiteral("could not click the alert");
-    if (!s.answerWindow(QStringLiteral("경고"), QStringLiteral("alt+y")) || !s.answerWindow(QStringLiteral("확인"), QStringLiteral("alt+y")))
-        return QStringLiteral("the import's questions did not show");
+    if (!AnswerYes(s, QStringLiteral("경고")) || !AnswerYes(s, QStringLiteral("확인")))
+        return QStringLiteral("the import's questions were not answered");
     const QString report = QStringLiteral("중복을 제외한 총 %1개의 차단리스트가 추가되었습니다.").arg(size);
     if (s.waitForShown(QStringLiteral("label"), report).role.isEmpty())
         return QStringLiteral("no report \"") + report + QLatin1Char('"');
