@@ -192,11 +192,13 @@ void CrashLoop(int rounds)
             QStringList profileCodes;
             for (const ProfileRecord &r : profiles.value_or(QList<ProfileRecord>()))
                 profileCodes << r.code;
-            const bool kept = list && profiles && *list == after && profileCodes == after;
+            const bool iniKept = list && *list == after;
+            const bool profileKept = profiles && profileCodes == after;
+            const bool kept = iniKept && profileKept;
             found += kept ? 1 : 0;
-            std::printf("round %2d %-6s %-14s killed %4d ms after: ini %s, profile %s, %s\n", round + 1, kinds[kind],
-                        qPrintable(edited), delay, list ? "parses" : "BROKEN", profiles ? "parses" : "BROKEN",
-                        kept ? "edit kept" : "EDIT LOST");
+            const auto state = [](bool parses, bool holds) { return !parses ? "BROKEN" : holds ? "kept" : "LOST"; };
+            std::printf("round %2d %-6s %-14s killed %4d ms after: ini %s, profile %s\n", round + 1, kinds[kind],
+                        qPrintable(edited), delay, state(bool(list), iniKept), state(bool(profiles), profileKept));
             expected = kept ? after : list.value_or(expected);
         }
         std::fflush(stdout);
