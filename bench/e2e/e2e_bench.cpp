@@ -11,9 +11,11 @@
 //      6000-code deny list;
 //   5. the longest stall of the user-interface thread while a list fetch waits on a
 //      silent server (the slowest answer to an accessibility call);
-//   6. the list rewrite's throughput on the forum's own list page.
+//   6. the list rewrite's throughput on the forum's own list page;
+//   7. the crash loop: edits through the window, each killed seconds later,
+//      with both files checked (only with --only crash-loop; --rounds N, default 20).
 // Results are printed beside their targets; nothing is asserted.
-// Usage: e2e_bench [--runs N] [--only rewrite,startup,memory,list,comments,stall]
+// Usage: e2e_bench [--runs N] [--only rewrite,startup,memory,list,comments,stall,crash-loop] [--rounds N]
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -26,6 +28,7 @@
 #include "filter/list_rewrite.h"
 #include "forum_data.h"
 #include "harness.h"
+#include "crash_loop.h"
 #include "page_probes.h"
 #include "process_memory.h"
 
@@ -34,6 +37,7 @@ using namespace kestrova::e2e;
 namespace {
 
 int g_runs = 3;
+int g_rounds = 20;
 
 double Median(QList<double> values)
 {
@@ -394,5 +398,11 @@ int main(int argc, char **argv)
     for (const auto &[name, run] : parts)
         if (only.isEmpty() || only.contains(QLatin1String(name)))
             run();
+    // Minutes long, so never part of the default set.
+    const qsizetype roundsAt = args.indexOf(QStringLiteral("--rounds"));
+    if (roundsAt > 0 && roundsAt + 1 < args.size())
+        g_rounds = qMax(1, args.at(roundsAt + 1).toInt());
+    if (only.contains(QStringLiteral("crash-loop")))
+        CrashLoop(g_rounds);
     return 0;
 }
