@@ -30,9 +30,11 @@
 namespace kestrova {
 
 namespace {
-// Edits reach the files this long after the last change, as well as at exit,
-// so a killed process loses nothing it had time to save.
-constexpr int kSaveDelayMs = 400;
+// Edits reach the files at the end of the event-loop turn that made them (an
+// import of thousands of codes is one write; a confirmation box's own loop
+// runs it as the box opens), and again at exit: a process killed after an
+// edit was confirmed keeps it.
+constexpr int kSaveDelayMs = 0;
 } // namespace
 
 CMainFrame::CMainFrame()
