@@ -46,9 +46,8 @@ void ConnectionPool::shutdown()
 {
     {
         std::lock_guard lock(m_mutex);
-        if (m_shutDown)
+        if (m_stopping)
             return;
-        m_shutDown = true;
         m_stopping = true;
     }
     // First the watcher, which closes the parked connections; the workers

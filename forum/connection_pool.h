@@ -52,7 +52,6 @@ private:
     std::vector<Parked> m_parked; // oldest first
     bool m_stopping = false;    // no more parking
     bool m_workersDone = false; // workers end once the jobs are done
-    bool m_shutDown = false;
     int m_wakeRead = -1;
     int m_wakeWrite = -1;
     std::vector<std::thread> m_workers;

@@ -9,6 +9,9 @@ namespace kestrova {
 
 class CMainFrame;
 
+// Seconds a list fetch or a fetch-thread page may take in all ("FetchDeadline").
+inline constexpr int kDefaultFetchDeadline = 20;
+
 // Made once, after the QApplication; tests make their own.
 class CKestrovaApp : public QObject {
     Q_OBJECT
@@ -26,7 +29,7 @@ public:
     int UseWebFilter = 0;
     int WholeWhite = 0;
     // Seconds a list page fetch, or one page of the fetch thread, may take in all.
-    int FetchDeadline = 20;
+    int FetchDeadline = kDefaultFetchDeadline;
 
     // The favorites tree, read at start-up from the user's Favorites folder.
     CFavoritesManager &favorites() { return m_favorites; }

@@ -48,7 +48,6 @@ public:
     void SkipFound();
 
     // Where the next search starts, to come back to it.
-    web::MarkupPointer Here() const { return m_start; }
     void ReturnTo(const web::MarkupPointer &here) { m_start.MoveToPointer(here); }
 
     // Finds the row of an article by its number (from the start pointer) and

@@ -47,7 +47,7 @@ CMainFrame::CMainFrame()
     const int newTab = ReadWorkspaceInt(QStringLiteral("UseNewTab"), 1);
     const int webFilter = ReadWorkspaceInt(QStringLiteral("UseWebFilter"), 0);
     const int wholeWhite = ReadWorkspaceInt(QStringLiteral("WholeWhite"), 0);
-    const int deadline = ReadWorkspaceInt(QStringLiteral("FetchDeadline"), 20);
+    const int deadline = ReadWorkspaceInt(QStringLiteral("FetchDeadline"), kDefaultFetchDeadline);
     if (app) {
         app->ApplicationLook = look;
         app->UseNewTab = newTab;

@@ -90,7 +90,6 @@ public:
     // entries for what is under the pointer when `pageEntries`; the menu
     // deletes itself.
     QMenu *ShowTabContextMenu(CKestrovaView *view, const QPoint &globalPos, bool pageEntries = false);
-    PageCommands *pageCommands() const { return m_pageCommands; }
     DownloadStatus *downloads() const { return m_downloads; }
 
 signals:

@@ -12,7 +12,7 @@ namespace kestrova {
 void CMainFrame::StartFetchThread()
 {
     m_pFetchThread = new CHttpThread(this);
-    const int deadline = theApp() ? theApp()->FetchDeadline : 20;
+    const int deadline = theApp() ? theApp()->FetchDeadline : kDefaultFetchDeadline;
     m_pFetchThread->setTimeouts(W3Client::kDefaultConnectTimeout, W3Client::kDefaultStallTimeout,
                                 std::chrono::seconds(deadline));
     // Results are applied here, on the user-interface thread, while the

@@ -29,8 +29,6 @@ public:
     void OnFilePrint(bool askPrinter);
     void OnFilePrintSetup();
     // The printer the next print goes to (kept between prints).
-    QPrinter *printer() const { return m_printer.get(); }
-    bool isPrinting() const { return m_printing; }
 
 private:
     CMainFrame *m_frame;

@@ -42,7 +42,6 @@ public:
 
     // For the fetches started after the call.
     void setLimits(const FetchLimits &limits) { m_limits = limits; }
-    const FetchLimits &limits() const { return m_limits; }
 
     // Fetches `path` from the server of `serverUrl`: ConnectUrl, FetchPage
     // without a byte limit, Close. A fetch in flight is cancelled first.

@@ -5,7 +5,6 @@
 
 #include <QEvent>
 #include <QKeyEvent>
-#include <QUrl>
 
 #include "app/hosts.h"
 #include "app/kestrova_app.h"
@@ -98,9 +97,7 @@ void CKestrovaView::OnListPageFetched(const ListPageResult &result)
     }
     // The message stands at the list's address: the address box shows it and
     // a reload fetches again. Only a web address becomes the page's base.
-    const QString scheme = QUrl(m_listUrl).scheme().toLower();
-    const bool webAddress = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-    LoadHtml(ListFetchMessagePage(m_listUrl, result.outcome, result.status), webAddress ? m_listUrl : QString());
+    LoadHtml(ListFetchMessagePage(m_listUrl, result.outcome, result.status), IsWebAddress(m_listUrl) ? m_listUrl : QString());
 }
 
 void CKestrovaView::ShowListFetchBusy(bool busy)

@@ -23,11 +23,16 @@ QString ListFetchMessageReason(ListPageResult::Outcome outcome, long status)
     return QStringLiteral("게시판 서버에 연결할 수 없습니다.");
 }
 
+bool IsWebAddress(const QString &url)
+{
+    const QString scheme = QUrl(url).scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
 QString ListFetchMessagePage(const QString &listUrl, ListPageResult::Outcome outcome, long status)
 {
     const QString address = listUrl.toHtmlEscaped();
-    const QString scheme = QUrl(listUrl).scheme().toLower();
-    const bool retry = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    const bool retry = IsWebAddress(listUrl);
     QString page = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>")
         + ListFetchMessageTitle()
         + QStringLiteral("</title></head><body style=\"font-family:sans-serif;margin:2em\">"
