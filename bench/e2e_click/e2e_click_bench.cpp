@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "app/kestrova_app.h"
 #include "demo_forum.h"
 #include "wait_until.h"

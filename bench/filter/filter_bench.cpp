@@ -3,7 +3,7 @@
 // not denied, so nearly every question walks the whole list.
 #include <benchmark/benchmark.h>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "denylist/kestrova_stores.h"
 #include "filter/article_page.h"
 #include "filter/board_scan.h"

@@ -6,9 +6,11 @@
 #include <QTranslator>
 
 #include "app/about_dialog.h"
+#include "app/cookie_bridge.h"
 #include "frame/main_frame.h"
 #include "platform/ui/font_substitutes.h"
 #include "platform/ui/unix_signals.h"
+#include "platform/web/web_profile.h"
 #include "res/strings.h"
 
 namespace kestrova {
@@ -63,6 +65,9 @@ bool CKestrovaApp::InitInstance()
         else
             QCoreApplication::quit();
     });
+
+    // The program's own fetches and the engine's pages share their cookies.
+    MirrorEngineCookies(web::SharedProfile());
 
     auto *frame = new CMainFrame;
     if (!frame->LoadFrame()) {

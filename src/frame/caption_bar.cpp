@@ -11,7 +11,7 @@
 #include "res/bitmaps.h"
 #include "res/resource.h"
 #include "res/strings.h"
-#include "view/address_combo.h"
+#include "frame/address_combo.h"
 
 namespace kestrova {
 

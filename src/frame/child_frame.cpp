@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "app/kestrova_doc.h"
+#include "view/kestrova_doc.h"
 #include "frame/main_frame.h"
 #include "frame/print_preview.h"
 #include "res/resource.h"
@@ -19,7 +19,6 @@ CChildFrame::CChildFrame(CMainFrame *mainFrame, QWidget *parent)
     , m_mainFrame(mainFrame)
 {
     m_doc = new CKestrovaDoc(this);
-    m_doc->OnNewDocument();
     m_view = new CKestrovaView(mainFrame, m_doc, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

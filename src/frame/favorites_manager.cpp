@@ -16,7 +16,7 @@ namespace {
 
 bool isRoutedFavorite(int id)
 {
-    return id >= CFavoritesManager::kFirstFavoriteId && id <= CFavoritesManager::kLastRoutedId;
+    return id >= res::FIRST_FAVORITE_ID && id <= res::LAST_FAVORITE_ID;
 }
 
 // The folder's entries in the order a Windows file system lists them: by name,

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "res/resource.h"
+
 class QAction;
 class QMenu;
 
@@ -45,8 +47,6 @@ private:
 
 class CFavoritesManager {
 public:
-    static constexpr int kFirstFavoriteId = 3584;
-    static constexpr int kLastRoutedId = 4095;
     // A folder nested deeper than this is listed but not read.
     static constexpr int kMaxDepth = 32;
     // The walk reads at most this many entries in all, so a Favorites folder
@@ -101,7 +101,7 @@ private:
     QString m_folderPath;
     bool m_hasImageList = false;
     QSize m_iconSize;
-    int m_nextId = kFirstFavoriteId;
+    int m_nextId = res::FIRST_FAVORITE_ID;
     int m_folderIcon = -1;
     int m_entriesRead = 0;
     QHash<QString, int> m_iconCache; // URL extension part -> icon index

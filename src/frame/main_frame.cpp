@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/kestrova_app.h"
-#include "app/kestrova_doc.h"
+#include "view/kestrova_doc.h"
 #include "frame/caption_bar.h"
 #include "frame/child_frame.h"
 #include "frame/document_tabs.h"
@@ -24,7 +24,7 @@
 #include "platform/ui/visual_manager.h"
 #include "res/resource.h"
 #include "res/strings.h"
-#include "view/address_combo.h"
+#include "frame/address_combo.h"
 #include "view/kestrova_view.h"
 
 namespace kestrova {

@@ -8,7 +8,7 @@
 #include "frame/main_frame.h"
 #include "frame/windows_manager_dialog.h"
 #include "res/resource.h"
-#include "view/address_combo.h"
+#include "frame/address_combo.h"
 
 namespace kestrova {
 

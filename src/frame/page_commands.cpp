@@ -11,7 +11,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "app/kestrova_doc.h"
+#include "view/kestrova_doc.h"
 #include "frame/child_frame.h"
 #include "frame/main_frame.h"
 #include "frame/print_preview.h"

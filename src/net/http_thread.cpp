@@ -7,7 +7,7 @@
 
 #include <condition_variable>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "fetch_page.h"
 #include "fetch_scans.h"
 #include "platform/code_page.h"

@@ -63,6 +63,11 @@ QString TempPagePath()
     return dir.isEmpty() ? QString() : dir + QStringLiteral("/Temp.html");
 }
 
+bool IsTempPageAddress(const QString &address)
+{
+    return address.contains(QStringLiteral("C:\\Temp.html"));
+}
+
 QString TempPageUrl()
 {
     return QStringLiteral("file://C:\\Temp.html");

@@ -21,5 +21,7 @@ QString TempPagePath();
 // file back to this address in every event, so the page is recognised by the
 // substrings "C:\Temp.html" and "Temp.html" of its URL.
 QString TempPageUrl();
+// True when the address is that page's (it holds "C:\Temp.html").
+bool IsTempPageAddress(const QString &address);
 
 } // namespace kestrova

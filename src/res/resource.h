@@ -1,21 +1,8 @@
 #pragma once
 // Command, control, dialog and string numbers of the program. The numbers are
-// fixed: the window furniture, the context menu and the message maps use them.
+// fixed: the window furniture and the context menu (menu 119) use them.
 
 namespace kestrova::res {
-
-// Dialogs and menus.
-inline constexpr int IDD_ABOUTBOX = 100;
-inline constexpr int IDR_MAINFRAME = 128;
-inline constexpr int IDR_KestrovaTYPE = 130;
-inline constexpr int IDR_POPUP_EDIT = 119;        // the browser's context menu
-inline constexpr int IDR_THEME_MENU = 200;
-inline constexpr int IDD_DENYLIST_VIEW = 314;
-inline constexpr int IDD_DENYLIST_ADD = 315;
-inline constexpr int IDD_MOVIE = 317;
-inline constexpr int IDD_DENYLIST_ALERT = 319;
-inline constexpr int IDD_NEW_RECOM = 322;
-inline constexpr int IDD_EXP_RECOM = 323;
 
 // The frame's own commands.
 inline constexpr int ID_WINDOW_MANAGER = 131;
@@ -66,7 +53,6 @@ inline constexpr int ID_FILE_OPEN = 57601;
 inline constexpr int ID_FILE_CLOSE = 57602;
 inline constexpr int ID_FILE_SAVE = 57603;
 inline constexpr int ID_FILE_SAVE_AS = 57604;
-inline constexpr int ID_FILE_PAGE_SETUP = 57605;
 inline constexpr int ID_FILE_PRINT_SETUP = 57606;
 inline constexpr int ID_FILE_PRINT = 57607;
 inline constexpr int ID_FILE_PRINT_DIRECT = 57608;
@@ -74,7 +60,6 @@ inline constexpr int ID_FILE_PRINT_PREVIEW = 57609;
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;
 inline constexpr int ID_EDIT_PASTE = 57637;
-inline constexpr int ID_EDIT_UNDO = 57643;
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_NEXT_PANE = 57680;
@@ -84,17 +69,7 @@ inline constexpr int AFX_ID_PREVIEW_PRINT = 58116;
 inline constexpr int ID_VIEW_STATUS_BAR = 59393;
 inline constexpr int ID_VIEW_RIBBON = 59398;
 
-// Status bar panes.
-inline constexpr int ID_STATUSBAR_PANE1 = 120;
-inline constexpr int ID_STATUSBAR_PANE2 = 121;
-
-// Private messages.
-inline constexpr int WM_USER = 0x0400;
-inline constexpr int WM_BROWSE_HISTORY = 1124;
-inline constexpr int WM_ADDRESS_GO = 1125;
-inline constexpr int WM_FETCH_JOB = 1174;
-inline constexpr int WM_FETCH_RESULT = 1175;
-inline constexpr int WM_IMPORTDENYLIST = 1184;
+// History steps of the tab view's OnBrowseHistory.
 inline constexpr int BROWSE_BACK = 0x10000;
 inline constexpr int BROWSE_FORWARD = 0x20000;
 

@@ -7,12 +7,10 @@ namespace kestrova::res {
 QString LoadString(int id)
 {
     static const QHash<int, QString> table = {
-        {IDP_OLE_INIT_FAILED, QStringLiteral("OLE를 초기화할 수 없습니다. OLE 라이브러리 버전이 올바른지 확인하십시오.")},
         {IDS_DENY_PANEL, QStringLiteral("차단 리스트")},
         {IDS_FAVORITES_PANEL, QStringLiteral("즐겨찾기")},
         {IDS_STATUS_PANE1, QStringLiteral("준비")},
         {IDS_STATUS_PANE2, QStringLiteral("Kestrova")},
-        {IDS_DOC_TEMPLATE, QStringLiteral("\nKestrova\nKestrova\n\n\nKestrova.Document\nKestrova.Document")},
         {IDS_WINDOWS_MANAGER, QStringLiteral("창 관리(&W)...")},
         {IDS_CAPTION_BUTTON_TIP, QStringLiteral("여기를 누르면 더 많은 옵션을 볼 수 있습니다.")},
         {IDS_CAPTION_IMAGE_TIP, QStringLiteral("중요")},

@@ -6,12 +6,10 @@ namespace kestrova::res {
 
 QString LoadString(int id);
 
-inline constexpr int IDP_OLE_INIT_FAILED = 100;
 inline constexpr int IDS_DENY_PANEL = 101;
 inline constexpr int IDS_FAVORITES_PANEL = 108;
 inline constexpr int IDS_STATUS_PANE1 = 122;
 inline constexpr int IDS_STATUS_PANE2 = 123;
-inline constexpr int IDS_DOC_TEMPLATE = 130;
 inline constexpr int IDS_WINDOWS_MANAGER = 132;
 inline constexpr int IDS_CAPTION_BUTTON_TIP = 232;
 inline constexpr int IDS_CAPTION_IMAGE_TIP = 234;

@@ -2,9 +2,9 @@
 
 #include <QFocusEvent>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "app/kestrova_app.h"
-#include "app/kestrova_doc.h"
+#include "view/kestrova_doc.h"
 #include "frame/main_frame.h"
 #include "platform/data_paths.h"
 #include "platform/web/html_document.h"
@@ -35,7 +35,6 @@ CKestrovaView::~CKestrovaView()
 void CKestrovaView::OnInitialUpdate()
 {
     SetSilent(true);
-    SetRegisterAsBrowser(true);
     Navigate2(PortalHomeUrl());
 }
 
@@ -72,10 +71,6 @@ bool CKestrovaView::TakesOverList(const QString &url) const
     // Forum list pages are fetched and rewritten by the program itself.
     const CKestrovaApp *app = theApp();
     return url.contains(ForumHost() + QStringLiteral("/gaia/do/debate/list")) && app && !app->UseWebFilter;
-}
-
-void CKestrovaView::OnNavigateComplete2(const QString &)
-{
 }
 
 void CKestrovaView::OnNewWindow2(web::HtmlView **target, bool *cancel)
@@ -125,7 +120,7 @@ void CKestrovaView::ShowAddress(bool replaceTyped)
         return;
     // The top-level page's address: a frame that completes later does not show its own.
     const QString page = CompletedPageURL();
-    m_pMainFrame->SetAddressText(page.contains(QStringLiteral("C:\\Temp.html")) ? m_listUrl : page, replaceTyped);
+    m_pMainFrame->SetAddressText(IsTempPageAddress(page) ? m_listUrl : page, replaceTyped);
 }
 
 void CKestrovaView::OnOpenLinkInNewTab(const QString &url)
@@ -152,7 +147,7 @@ void CKestrovaView::OnReload()
     StopListFetch();
     // A rewritten list page is fetched and rewritten again; so is a list page
     // that could not be fetched (its message page stands at its address).
-    if (m_currentUrl.contains(QStringLiteral("C:\\Temp.html")))
+    if (IsTempPageAddress(m_currentUrl))
         Navigate2(m_listUrl);
     else if (TakesOverList(m_currentUrl))
         Navigate2(m_currentUrl);

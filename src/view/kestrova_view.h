@@ -63,7 +63,6 @@ public:
 protected:
     void OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel) override;
     void OnBeforeRedirect(const QString &url, bool *cancel) override;
-    void OnNavigateComplete2(const QString &url) override;
     void OnDocumentComplete(const QString &url) override;
     void OnNewWindow2(web::HtmlView **target, bool *cancel) override;
     void OnStatusTextChange(const QString &text) override;

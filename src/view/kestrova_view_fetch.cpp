@@ -6,9 +6,9 @@
 #include <QEvent>
 #include <QKeyEvent>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "app/kestrova_app.h"
-#include "app/kestrova_doc.h"
+#include "view/kestrova_doc.h"
 #include "filter/list_rewrite.h"
 #include "frame/main_frame.h"
 #include "net/list_page_fetch.h"

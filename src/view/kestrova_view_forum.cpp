@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "app/kestrova_app.h"
 #include "filter/article_page.h"
 #include "filter/board_scan.h"

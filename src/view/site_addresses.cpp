@@ -1,6 +1,6 @@
 #include "view/site_addresses.h"
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "platform/url_encoding.h"
 #include "res/resource.h"
 

@@ -1,6 +1,6 @@
 #include "windows/dlg_exp_recom.h"
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "platform/ui/dialog_units.h"
 #include "frame/main_frame.h"
 #include "windows/exp1.h"

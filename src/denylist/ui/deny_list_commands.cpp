@@ -3,7 +3,7 @@
 
 #include <QPointer>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "denylist/deny_list_block.h"
 #include "denylist/ui/dlg_deny_list_add.h"
 #include "denylist/ui/dlg_deny_list_view.h"

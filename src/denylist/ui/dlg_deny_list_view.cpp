@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "denylist/ui/deny_list_ctrl.h"
 #include "platform/ui/dialog_units.h"
 #include "denylist/ui/profile_time_text.h"

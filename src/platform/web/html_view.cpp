@@ -44,7 +44,6 @@ struct HtmlView::Impl {
     EnginePage *page = nullptr;
     DocumentScript *script = nullptr;
 
-    bool registerAsBrowser = false;
     int readyState = READYSTATE_UNINITIALIZED;
     std::shared_ptr<HtmlDocument> document;
     // The document replaced last stays alive until the next replacement, so a
@@ -413,7 +412,6 @@ void HtmlView::SetSilent(bool silent) { d->page->setSilent(silent); }
 
 // Target names ("_blank", named windows) are resolved by the engine itself;
 // the flag is kept for callers that ask.
-void HtmlView::SetRegisterAsBrowser(bool on) { d->registerAsBrowser = on; }
 
 int HtmlView::GetReadyState() const { return d->readyState; }
 

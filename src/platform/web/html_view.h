@@ -38,7 +38,6 @@ public:
     // Silent: the page's own alert, confirm and prompt boxes are not shown, and
     // certificate errors fail the navigation without asking.
     void SetSilent(bool silent);
-    void SetRegisterAsBrowser(bool on);
     int GetReadyState() const;
     // The current top-level document, as snapshotted at its last completion
     // (null before the first one). It is replaced at each completion; the

@@ -7,10 +7,6 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
-#ifdef KESTROVA_WEB_COOKIE_BRIDGE
-#include "cookie_bridge.h"
-#endif
-
 namespace kestrova::web {
 
 QWebEngineProfile *SharedProfile()
@@ -28,9 +24,6 @@ QWebEngineProfile *SharedProfile()
     QWebEngineSettings *settings = profile->settings();
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-#ifdef KESTROVA_WEB_COOKIE_BRIDGE
-    MirrorEngineCookies(profile);
-#endif
     return profile;
 }
 

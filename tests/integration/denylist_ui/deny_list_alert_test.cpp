@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "denylist/ui/deny_list_alert_wnd.h"
 #include "denylist/ui/link_button.h"
 #include "deny_list_ui_fixture.h"

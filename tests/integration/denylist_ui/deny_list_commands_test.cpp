@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <optional>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "denylist/ui/deny_list_commands.h"
 #include "denylist/ui/dlg_deny_list_add.h"
 #include "deny_list_ui_fixture.h"

@@ -8,12 +8,12 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "denylist/deny_list_file.h"
 #include "platform/settings_store.h"
 #include "res/resource.h"
 #include "test_environment.h"
-#include "view/address_combo.h"
+#include "frame/address_combo.h"
 
 namespace kestrova::test {
 

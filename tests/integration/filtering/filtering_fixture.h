@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "app/kestrova_app.h"
-#include "app/kestrova_doc.h"
+#include "view/kestrova_doc.h"
 #include "demo_forum.h"
 #include "forum_data.h"
 #include "frame/main_frame.h"

@@ -3,7 +3,7 @@
 // reload of a rewritten page.
 #include <set>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "filtering_fixture.h"
 #include "platform/data_paths.h"
 #include "res/resource.h"

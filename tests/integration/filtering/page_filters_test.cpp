@@ -2,7 +2,7 @@
 // of an article, the best-article page, and the profile page.
 #include <QDateTime>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "filtering_fixture.h"
 
 namespace kestrova::test {

@@ -4,7 +4,7 @@
 // that refreshes to the list. The marks are read back from the live page.
 #include <QRegularExpression>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "denylist/ui/deny_list_commands.h"
 #include "denylist/ui/deny_list_import.h"
 #include "filter/page_filters.h"

@@ -33,7 +33,7 @@
 #include "platform/ui/ribbon_elements.h"
 #include "res/resource.h"
 #include "test_environment.h"
-#include "view/address_combo.h"
+#include "frame/address_combo.h"
 #include "view/kestrova_view.h"
 
 using namespace kestrova;

@@ -17,7 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/kestrova_doc.h"
+#include "view/kestrova_doc.h"
 #include "frame/child_frame.h"
 #include "frame/download_status.h"
 #include "frame/main_frame.h"
@@ -29,7 +29,7 @@
 #include "scripted_prompts.h"
 #include "test_environment.h"
 #include "test_web_server.h"
-#include "view/address_combo.h"
+#include "frame/address_combo.h"
 #include "view/kestrova_view.h"
 
 using namespace kestrova;

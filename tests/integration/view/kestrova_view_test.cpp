@@ -8,10 +8,10 @@
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "app/kestrova_app.h"
-#include "app/kestrova_doc.h"
-#include "view/address_combo.h"
+#include "view/kestrova_doc.h"
+#include "frame/address_combo.h"
 #include "demo_forum.h"
 #include "frame/child_frame.h"
 #include "frame/main_frame.h"

@@ -4,6 +4,7 @@
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 
+#include "app/cookie_bridge.h"
 #include "fault_server.h"
 #include "net/cookie_jar.h"
 #include "net/fetch_page.h"
@@ -16,6 +17,16 @@ using namespace kestrova::test;
 
 namespace {
 
+// The program mirrors its one profile at start-up; the tests' profile is that same one.
+class CookieBridgeTest : public WebTest {
+protected:
+    void SetUp() override
+    {
+        WebTest::SetUp();
+        kestrova::MirrorEngineCookies(SharedProfile());
+    }
+};
+
 bool JarHas(const QString &url, const QByteArray &name, const QByteArray &value = {})
 {
     for (const QNetworkCookie &c : kestrova::CookieJar::shared().cookiesForUrl(QUrl(url)))
@@ -26,7 +37,7 @@ bool JarHas(const QString &url, const QByteArray &name, const QByteArray &value 
 
 } // namespace
 
-TEST_F(WebTest, EngineCookiesAreMirroredIntoTheProgramsJar)
+TEST_F(CookieBridgeTest, EngineCookiesAreMirroredIntoTheProgramsJar)
 {
     server.setPage(QStringLiteral("/login"),
                    Page(QStringLiteral("<script>document.cookie = 'sid=abc123; path=/';</script>logged in")));
@@ -43,7 +54,7 @@ TEST_F(WebTest, EngineCookiesAreMirroredIntoTheProgramsJar)
     ASSERT_TRUE(WaitUntil([&] { return !JarHas(home, "sid"); }));
 }
 
-TEST_F(WebTest, CookiesOfTheProgramsFetchesReachTheEngine)
+TEST_F(CookieBridgeTest, CookiesOfTheProgramsFetchesReachTheEngine)
 {
     // The program's fetch goes to another server on the same host name:
     // cookies do not tell ports apart, so the page below sees them.

@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "platform/ui/dialog_units.h"
 #include "forum_data.h"
 #include "forum_side_windows_test.h"

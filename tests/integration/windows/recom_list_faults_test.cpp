@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QWebEnginePage>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "scripted_site.h"
 #include "side_windows_fixture.h"
 #include "windows/dlg_exp_recom.h"

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QWebEnginePage>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "platform/ui/dialog_units.h"
 #include "forum_side_windows_test.h"
 #include "frame/child_frame.h"

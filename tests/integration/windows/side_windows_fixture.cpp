@@ -9,7 +9,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "windows/dlg_exp_recom.h"
 #include "windows/dlg_movie.h"
 #include "windows/dlg_new_recom.h"

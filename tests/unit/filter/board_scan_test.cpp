@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "denylist/kestrova_stores.h"
 #include "filter/board_scan.h"
 #include "forum_pages.h"

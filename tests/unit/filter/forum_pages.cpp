@@ -1,6 +1,6 @@
 #include "forum_pages.h"
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 
 namespace kestrova::filter::test {
 

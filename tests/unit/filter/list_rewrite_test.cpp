@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "deny_list_fixture.h"
 #include "filter/list_rewrite.h"
 #include "forum_pages.h"

@@ -1,7 +1,7 @@
 // The marking half of the document filters, on documents built from snapshots.
 #include <gtest/gtest.h>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "deny_list_fixture.h"
 #include "filter/deny_mark.h"
 #include "filter/page_filters.h"

@@ -1,7 +1,7 @@
 // The collecting half of the document filters: pure scans of page HTML.
 #include <gtest/gtest.h>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "deny_list_fixture.h"
 #include "filter/board_scan.h"
 #include "filter/page_filters.h"

@@ -1,7 +1,7 @@
 // The destinations of the tab's site commands.
 #include <gtest/gtest.h>
 
-#include "app/hosts.h"
+#include "platform/hosts.h"
 #include "res/resource.h"
 #include "view/site_addresses.h"
 

@@ -9,7 +9,6 @@ class CKestrovaDoc : public QObject {
     Q_OBJECT
 public:
     explicit CKestrovaDoc(QObject *parent = nullptr) : QObject(parent) {}
-    bool OnNewDocument() { return true; }
     QString GetTitle() const { return m_title; }
     void SetTitle(const QString &title)
     {

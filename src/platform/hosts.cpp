@@ -1,4 +1,4 @@
-#include "app/hosts.h"
+#include "platform/hosts.h"
 
 #include <QUrl>
 

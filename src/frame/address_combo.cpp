@@ -1,4 +1,4 @@
-#include "view/address_combo.h"
+#include "frame/address_combo.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
