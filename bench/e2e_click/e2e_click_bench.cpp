@@ -73,15 +73,15 @@ QString ListUrl()
 
 void SetWebFilter(bool on)
 {
-    if ((theApp()->UseWebFilter != 0) != on)
+    if (theApp()->workspace().useWebFilter() != on)
         g.frame->OnCommand(res::ID_USE_WEB_FILTER);
 }
 
 void DenySome()
 {
-    g.frame->ClearDenyList();
+    g.frame->stores().ClearDenyList();
     for (int id : {100300, 100298, 100294}) // two named by the best list, one not
-        g.frame->AddDenied(DenyListEntry{QString::fromStdString(tolva::ForumData::instance().authorCodeOf("D003", id)), {}, 0});
+        g.frame->stores().AddDenied(DenyListEntry{QString::fromStdString(tolva::ForumData::instance().authorCodeOf("D003", id)), {}, 0});
 }
 
 // Navigates to the list link; true when the document and (if `untilMarked`)
@@ -115,8 +115,8 @@ void BM_Filtered(benchmark::State &state, bool cold)
     Click(true, TempPageUrl()); // warm-up: the stores learn the board
     for (auto _ : state) {
         if (cold) {
-            g.frame->m_boardArticles.clear();
-            g.frame->m_authorCache.clear();
+            g.frame->stores().m_boardArticles.clear();
+            g.frame->stores().m_authorCache.clear();
         }
         QElapsedTimer timer;
         timer.start();
@@ -132,7 +132,7 @@ void BM_Filtered(benchmark::State &state, bool cold)
 void BM_Plain(benchmark::State &state)
 {
     SetWebFilter(true);
-    g.frame->ClearDenyList();
+    g.frame->stores().ClearDenyList();
     Click(true, ListUrl());
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -184,8 +184,8 @@ int main(int argc, char **argv)
         ++g.completions;
         g.lastCompletion = url;
     });
-    auto mark = g.frame->markDeniedTitles;
-    g.frame->markDeniedTitles = [mark](const QString &boardId) {
+    auto mark = g.frame->fetchJobs().markDeniedTitles;
+    g.frame->fetchJobs().markDeniedTitles = [mark](const QString &boardId) {
         ++g.markCalls;
         if (mark)
             mark(boardId);

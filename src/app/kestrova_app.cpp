@@ -69,7 +69,8 @@ bool CKestrovaApp::InitInstance()
     // The program's own fetches and the engine's pages share their cookies.
     MirrorEngineCookies(web::SharedProfile());
 
-    auto *frame = new CMainFrame;
+    auto *frame = new CMainFrame(m_workspace, &m_favorites);
+    connect(frame, &CMainFrame::aboutRequested, this, &CKestrovaApp::OnAppAbout);
     if (!frame->LoadFrame()) {
         delete frame;
         return false;

@@ -1,16 +1,14 @@
 #pragma once
-// The application object: brings the program up and keeps the four user
-// settings for every window to read.
+// The application object: brings the program up, and owns the user's
+// settings and the favorites tree that the main frame is given.
 #include <QObject>
 
 #include "frame/favorites_manager.h"
+#include "platform/workspace.h"
 
 namespace kestrova {
 
 class CMainFrame;
-
-// Seconds a list fetch or a fetch-thread page may take in all ("FetchDeadline").
-inline constexpr int kDefaultFetchDeadline = 20;
 
 // Made once, after the QApplication; tests make their own.
 class CKestrovaApp : public QObject {
@@ -23,13 +21,8 @@ public:
     bool InitInstance();
     CMainFrame *mainFrame() const { return m_pMainWnd; }
 
-    // The user settings, read by the main frame's constructor and kept here.
-    int ApplicationLook = 215;
-    int UseNewTab = 1;
-    int UseWebFilter = 0;
-    int WholeWhite = 0;
-    // Seconds a list page fetch, or one page of the fetch thread, may take in all.
-    int FetchDeadline = kDefaultFetchDeadline;
+    // The user's settings, read by the main frame's constructor.
+    Workspace &workspace() { return m_workspace; }
 
     // The favorites tree, read at start-up from the user's Favorites folder.
     CFavoritesManager &favorites() { return m_favorites; }
@@ -38,6 +31,7 @@ public:
     void OnAppAbout();
 
 private:
+    Workspace m_workspace;
     CFavoritesManager m_favorites;
     CMainFrame *m_pMainWnd = nullptr;
 };

@@ -11,7 +11,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/kestrova_app.h"
 #include "view/kestrova_doc.h"
 #include "frame/caption_bar.h"
 #include "frame/child_frame.h"
@@ -21,11 +20,13 @@
 #include "frame/window_placement.h"
 #include "frame/status_pane.h"
 #include "platform/settings_store.h"
+#include "platform/workspace.h"
 #include "platform/ui/visual_manager.h"
 #include "res/resource.h"
 #include "res/strings.h"
 #include "frame/address_combo.h"
 #include "view/kestrova_view.h"
+#include "windows/recom_windows.h"
 
 namespace kestrova {
 
@@ -37,36 +38,26 @@ namespace {
 constexpr int kSaveDelayMs = 0;
 } // namespace
 
-CMainFrame::CMainFrame()
-    : FetchJobs(static_cast<KestrovaStores &>(*this))
+CMainFrame::CMainFrame(Workspace &workspace, const CFavoritesManager *favorites)
+    : m_workspace(workspace)
+    , m_favorites(favorites)
 {
-    // The settings, in this order, then the deny list and its profiles: the
-    // list is complete before any window exists.
-    CKestrovaApp *app = theApp();
-    const int look = ReadWorkspaceInt(QStringLiteral("ApplicationLook"), res::ID_VIEW_APPLOOK_FIRST + 5);
-    const int newTab = ReadWorkspaceInt(QStringLiteral("UseNewTab"), 1);
-    const int webFilter = ReadWorkspaceInt(QStringLiteral("UseWebFilter"), 0);
-    const int wholeWhite = ReadWorkspaceInt(QStringLiteral("WholeWhite"), 0);
-    const int deadline = ReadWorkspaceInt(QStringLiteral("FetchDeadline"), kDefaultFetchDeadline);
-    if (app) {
-        app->ApplicationLook = look;
-        app->UseNewTab = newTab;
-        app->UseWebFilter = webFilter;
-        app->WholeWhite = wholeWhite;
-        app->FetchDeadline = qBound(1, deadline, 3600);
-    }
-    LoadDenyList();
-    LoadProfiles();
+    // The settings, then the deny list and its profiles: the list is complete
+    // before any window exists.
+    m_workspace.Load();
+    m_stores.LoadDenyList();
+    m_stores.LoadProfiles();
+    m_recom = new RecomWindows(this, [this](const QString &url) { NavigateActiveTab(url); });
 
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelayMs);
     connect(&m_saveTimer, &QTimer::timeout, this, &CMainFrame::SaveNow);
-    onDenyListChanged = [this] { ScheduleSave(); };
+    m_stores.onDenyListChanged = [this] { ScheduleSave(); };
 }
 
 CMainFrame::~CMainFrame()
 {
-    onDenyListChanged = nullptr;
+    m_stores.onDenyListChanged = nullptr;
 }
 
 bool CMainFrame::LoadFrame()
@@ -80,7 +71,7 @@ bool CMainFrame::LoadFrame()
     BuildFavoritesMenu();
 
     // Apply the stored look exactly as the command does (the value is written back).
-    OnApplicationLook(theApp() ? theApp()->ApplicationLook : res::ID_VIEW_APPLOOK_FIRST + 5);
+    OnApplicationLook(m_workspace.applicationLook());
 
     // The document area; the caption bar goes above it.
     auto *tabs = new DocumentTabs(this);
@@ -258,8 +249,7 @@ void CMainFrame::OnCommand(int id)
         close();
         break;
     case res::ID_APP_ABOUT:
-        if (theApp())
-            theApp()->OnAppAbout();
+        emit aboutRequested();
         break;
     case res::ID_VIEW_CAPTION_BAR:
         ToggleCaptionBar();
@@ -296,16 +286,13 @@ void CMainFrame::OnCommand(int id)
 
 bool CMainFrame::IsCommandChecked(int id) const
 {
-    const CKestrovaApp *app = theApp();
-    if (!app)
-        return false;
     switch (id) {
     case res::ID_USE_NEW_TAB:
-        return app->UseNewTab != 0;
+        return m_workspace.useNewTab();
     case res::ID_USE_WEB_FILTER:
-        return app->UseWebFilter != 0;
+        return m_workspace.useWebFilter();
     case res::ID_WHOLE_WHITE:
-        return app->WholeWhite != 0;
+        return m_workspace.wholeWhite();
     case res::ID_VIEW_CAPTION_BAR:
         return m_wndCaptionBar && !m_wndCaptionBar->isHidden();
     case res::ID_VIEW_STATUS_BAR:
@@ -313,7 +300,7 @@ bool CMainFrame::IsCommandChecked(int id) const
     case res::ID_FILE_PRINT_PREVIEW:
         return activeChildFrame() && activeChildFrame()->IsPrintPreviewShown();
     default:
-        return id == app->ApplicationLook;
+        return id == m_workspace.applicationLook();
     }
 }
 
@@ -333,43 +320,27 @@ bool CMainFrame::IsCommandEnabled(int id) const
     return !tabCommand || activeView() != nullptr;
 }
 
-namespace {
-// The toggle rule: 0 becomes 1, anything else becomes 0.
-int toggled(int value)
-{
-    return value == 0 ? 1 : 0;
-}
-} // namespace
-
 void CMainFrame::OnToggleUseNewTab()
 {
-    CKestrovaApp *app = theApp();
-    app->UseNewTab = toggled(app->UseNewTab);
-    WriteWorkspaceInt(QStringLiteral("UseNewTab"), app->UseNewTab);
+    m_workspace.toggleUseNewTab();
 }
 
 void CMainFrame::OnToggleUseWebFilter()
 {
-    CKestrovaApp *app = theApp();
-    app->UseWebFilter = toggled(app->UseWebFilter);
-    WriteWorkspaceInt(QStringLiteral("UseWebFilter"), app->UseWebFilter);
+    m_workspace.toggleUseWebFilter();
 }
 
 void CMainFrame::OnToggleWholeWhite()
 {
-    CKestrovaApp *app = theApp();
-    app->WholeWhite = toggled(app->WholeWhite);
-    WriteWorkspaceInt(QStringLiteral("WholeWhite"), app->WholeWhite);
+    m_workspace.toggleWholeWhite();
 }
 
 void CMainFrame::OnApplicationLook(int id)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (CKestrovaApp *app = theApp())
-        app->ApplicationLook = id;
     ApplyVisualLook(id);
     update();
-    WriteWorkspaceInt(QStringLiteral("ApplicationLook"), id);
+    m_workspace.setApplicationLook(id);
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -381,8 +352,8 @@ void CMainFrame::ScheduleSave()
 
 void CMainFrame::SaveNow()
 {
-    SaveDenyList();
-    SaveProfiles();
+    m_stores.SaveDenyList();
+    m_stores.SaveProfiles();
 }
 
 void CMainFrame::DestroyWindow()
@@ -391,8 +362,8 @@ void CMainFrame::DestroyWindow()
         return;
     m_destroyed = true;
     m_saveTimer.stop();
-    SaveDenyList();
-    SaveProfiles();
+    m_stores.SaveDenyList();
+    m_stores.SaveProfiles();
     StopFetchThread();
 }
 

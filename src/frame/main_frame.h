@@ -1,6 +1,7 @@
 #pragma once
 // The one main window: owner of the settings' commands, the three stores, the
-// tabs, the bars and the fetch thread.
+// fetch jobs and the fetch thread, the recommended-best windows, the tabs and
+// the bars. Its views reach it through ViewHost.
 #include <QIcon>
 #include <QMainWindow>
 #include <QPoint>
@@ -8,9 +9,10 @@
 #include <QTimer>
 
 #include "denylist/kestrova_stores.h"
+#include "denylist/fetch_jobs.h"
 #include "frame/mouse_gesture.h"
-#include "net/fetch_results.h"
 #include "platform/ui/image_strip.h"
+#include "view/view_host.h"
 
 class QAction;
 class QMenu;
@@ -20,6 +22,7 @@ class QLabel;
 namespace kestrova {
 
 class CChildFrame;
+class CFavoritesManager;
 class CKestrovaView;
 class CAddressCombo;
 class CaptionBar;
@@ -29,10 +32,12 @@ class CHttpThread;
 class DownloadStatus;
 class PageCommands;
 
-class CMainFrame : public QMainWindow, public KestrovaStores, public FetchJobs {
+class CMainFrame : public QMainWindow, public ViewHost {
     Q_OBJECT
 public:
-    CMainFrame();
+    // `workspace` (the application's settings) is read here and outlives the frame.
+    // `favorites`, when given, is the tree the favorites menu and commands use.
+    explicit CMainFrame(Workspace &workspace, const CFavoritesManager *favorites = nullptr);
     ~CMainFrame() override;
 
     // Builds the window in the fixed order. False when the status bar or the
@@ -45,20 +50,23 @@ public:
     bool IsCommandEnabled(int id) const;
 
     // New tab (command 57600): a document, a child frame and a view on the portal's home page.
-    bool OnFileNew();
+    bool OnFileNew() override;
     CChildFrame *activeChildFrame() const;
-    CKestrovaView *activeView() const; // null with no tab open
+    CKestrovaView *activeView() const override; // null with no tab open
     QList<CChildFrame *> childFrames() const;
     QTabWidget *tabWidget() const { return m_tabs; }
 
-    // Frame operations used by the views and windows.
-    void SetStatusText(const QString &text);
-    // Replaces the address box's text, except while the reader is typing there
-    // or holds an unconfirmed edit (unless `replaceTyped`).
-    void SetAddressText(const QString &text, bool replaceTyped = false);
+    // ViewHost.
+    KestrovaStores &stores() override { return m_stores; }
+    FetchJobs &fetchJobs() override { return m_fetchJobs; }
+    Workspace &workspace() override { return m_workspace; }
+    RecomWindows &recomWindows() override { return *m_recom; }
+    void SetStatusText(const QString &text) override;
+    void SetAddressText(const QString &text, bool replaceTyped = false) override;
+    void NavigateActiveTab(const QString &url) override;
+    CHttpThread *fetchThread() const { return m_pFetchThread; }
     // The caption shows the active tab's title.
     void UpdateCaption();
-    void NavigateActiveTab(const QString &url);
     void NavigateToTypedAddress();
     void OnAddressGo();
 
@@ -78,10 +86,6 @@ public:
     // they get it (gestures, extra buttons, the recommended-best list); true
     // when the event is consumed.
     bool PreTranslateMessage(QObject *watched, QEvent *event);
-    // Hides the recommended-best list window (m_pRecomWnd) when it exists.
-    void HideRecomWnd();
-    // Makes the hidden recommended-best list window once; later calls do nothing.
-    void EnsureRecomWnd();
     // Favorites command (3584..4095): the favorite opens in the current tab.
     void OnFavorite(int id);
     // The picture of a favorites menu item; a null icon draws none.
@@ -94,6 +98,8 @@ public:
 
 signals:
     void commandStatesChanged();
+    // Command 57664: the application shows its about box.
+    void aboutRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -118,6 +124,12 @@ private:
     void SaveNow();
     void DestroyWindow();
 
+    Workspace &m_workspace;
+    const CFavoritesManager *m_favorites;
+    KestrovaStores m_stores;
+    FetchJobs m_fetchJobs{m_stores};
+    RecomWindows *m_recom = nullptr;
+    CHttpThread *m_pFetchThread = nullptr;
     QTabWidget *m_tabs = nullptr;
     RibbonBar *m_wndRibbonBar = nullptr;
     RibbonApplicationButton *m_MainButton = nullptr;
@@ -133,12 +145,7 @@ private:
     bool m_destroyed = false;
     PageCommands *m_pageCommands = nullptr;
     DownloadStatus *m_downloads = nullptr;
-
-public:
-    CHttpThread *m_pFetchThread = nullptr;
     QPoint m_ptGestureStart;
-    int m_bRecomShown = 0;
-    QPointer<QWidget> m_pRecomWnd; // the recommended-best list window; null until first use
 };
 
 } // namespace kestrova

@@ -2,7 +2,6 @@
 // favorites commands and the pictures of the menu's items.
 #include <QMenu>
 
-#include "app/kestrova_app.h"
 #include "frame/favorites_manager.h"
 #include "frame/main_frame.h"
 
@@ -12,8 +11,8 @@ void CMainFrame::BuildFavoritesMenu()
 {
     m_favoritesMenu = new QMenu(this);
     m_favoritesMenu->setObjectName(QStringLiteral("favoritesMenu"));
-    if (CKestrovaApp *app = theApp())
-        app->favorites().root().BuildMenu(m_favoritesMenu);
+    if (m_favorites)
+        m_favorites->root().BuildMenu(m_favoritesMenu);
 }
 
 void CMainFrame::OnFavorite(int id)
@@ -21,14 +20,13 @@ void CMainFrame::OnFavorite(int id)
     // The favorite opens in the current tab, whatever UseNewTab says.
     activateWindow();
     setFocus();
-    const QString url = theApp() ? theApp()->favorites().FindURL(id) : QString();
+    const QString url = m_favorites ? m_favorites->FindURL(id) : QString();
     NavigateActiveTab(url);
 }
 
 QIcon CMainFrame::OnDrawMenuImage(const QAction *action) const
 {
-    const CKestrovaApp *app = theApp();
-    return app ? app->favorites().MenuItemIcon(action) : QIcon();
+    return m_favorites ? m_favorites->MenuItemIcon(action) : QIcon();
 }
 
 } // namespace kestrova

@@ -2,9 +2,9 @@
 // hooks through which jobs go out and results come back.
 #include "frame/main_frame.h"
 
-#include "app/kestrova_app.h"
 #include "net/http_thread.h"
 #include "net/list_page_fetch.h"
+#include "platform/workspace.h"
 #include "view/kestrova_view.h"
 
 namespace kestrova {
@@ -12,20 +12,17 @@ namespace kestrova {
 void CMainFrame::StartFetchThread()
 {
     m_pFetchThread = new CHttpThread(this);
-    const int deadline = theApp() ? theApp()->FetchDeadline : kDefaultFetchDeadline;
     m_pFetchThread->setTimeouts(W3Client::kDefaultConnectTimeout, W3Client::kDefaultStallTimeout,
-                                std::chrono::seconds(deadline));
+                                std::chrono::seconds(m_workspace.fetchDeadline()));
     // Results are applied here, on the user-interface thread, while the
     // thread waits.
-    m_pFetchThread->setResultReceiver(this, [this](int kind, const void *data) {
-        return OnFetchResult(kind, data);
-    });
-    postJob = [this](const FetchJob &job) {
+    m_pFetchThread->setResultReceiver(this, [this](const FetchResult &result) { m_fetchJobs.OnFetchResult(result); });
+    m_fetchJobs.postJob = [this](const FetchJob &job) {
         if (m_pFetchThread)
             m_pFetchThread->PostJob(job);
     };
     // The titles are marked in the tab that is active when the authors are known.
-    markDeniedTitles = [this](const QString &boardId) {
+    m_fetchJobs.markDeniedTitles = [this](const QString &boardId) {
         if (CKestrovaView *view = activeView())
             view->MarkDeniedTitles(boardId);
     };
@@ -34,8 +31,8 @@ void CMainFrame::StartFetchThread()
 
 void CMainFrame::StopFetchThread()
 {
-    postJob = nullptr;
-    markDeniedTitles = nullptr;
+    m_fetchJobs.postJob = nullptr;
+    m_fetchJobs.markDeniedTitles = nullptr;
     if (m_pFetchThread)
         m_pFetchThread->stop();
     // The tabs' list fetches end with the window; none may outlive the program.

@@ -15,6 +15,7 @@
 #include "frame/main_frame.h"
 #include "frame/tab_context_menu.h"
 #include "view/kestrova_view.h"
+#include "windows/recom_windows.h"
 
 namespace kestrova {
 
@@ -124,20 +125,11 @@ bool CMainFrame::PreTranslateMessage(QObject *watched, QEvent *event)
         }
         return false;
     case QEvent::MouseMove:
-        if (m_bRecomShown == 1) {
-            HideRecomWnd();
-            m_bRecomShown = 0;
-        }
+        m_recom->HideList();
         return false;
     default:
         return false;
     }
-}
-
-void CMainFrame::HideRecomWnd()
-{
-    if (m_pRecomWnd)
-        m_pRecomWnd->hide();
 }
 
 void CMainFrame::AttachTabContextMenu(CChildFrame *child)

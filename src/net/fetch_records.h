@@ -7,19 +7,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <variant>
 
 namespace kestrova {
-
-// Job kinds.
-inline constexpr int JOB_BEST_LIST = 0;    // a board's recommended-best list
-inline constexpr int JOB_AUTHOR_CODES = 1; // single article pages
-
-// Result kinds, in the order a job sends them.
-inline constexpr int RESULT_BEST_ENTRY = 0;   // BestEntryRecord
-inline constexpr int RESULT_BEST_BEGIN = 1;   // board id text
-inline constexpr int RESULT_BEST_END = 2;     // board id text
-inline constexpr int RESULT_AUTHOR_CODE = 3;  // AuthorCodeRecord
-inline constexpr int RESULT_AUTHORS_DONE = 4; // board id text
 
 inline constexpr int kAuthorJobCapacity = 20;
 // A recommended-best page gives at most this many entries per job.
@@ -65,12 +55,21 @@ struct AuthorCodeRecord {
     char16_t authorCode[20] = {}; // at most 19
 };
 
-// A job as posted to the fetch thread: the job carries its own copy of its
-// data, so the frame may rewrite its records while the job waits or runs.
-struct FetchJob {
-    int kind = -1;
-    QString boardId;     // JOB_BEST_LIST
-    AuthorJob authorJob; // JOB_AUTHOR_CODES
+// A job as posted to the fetch thread: a board's recommended-best list (its
+// board id) or single article pages (an AuthorJob). The job carries its own
+// copy of its data, so the frame may rewrite its records while the job waits
+// or runs.
+using FetchJob = std::variant<QString, AuthorJob>;
+
+// What a job hands back, in the order a job sends it: a best-list job sends
+// BestBegin, BestEntry for each entry, BestEnd; an author job sends
+// AuthorCode for each author found, then AuthorsDone.
+enum class FetchResultKind { BestEntry, BestBegin, BestEnd, AuthorCode, AuthorsDone };
+
+struct FetchResult {
+    FetchResultKind kind = FetchResultKind::BestBegin;
+    // BestEntryRecord, AuthorCodeRecord, or the board id of the other kinds.
+    std::variant<QString, BestEntryRecord, AuthorCodeRecord> record;
 };
 
 } // namespace kestrova

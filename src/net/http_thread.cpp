@@ -152,16 +152,10 @@ void CHttpThread::OnFetchJob(const FetchJob &job)
 {
     if (m_stopping)
         return;
-    switch (job.kind) {
-    case JOB_BEST_LIST:
-        RunBestListJob(job.boardId);
-        break;
-    case JOB_AUTHOR_CODES:
-        RunAuthorJob(job.authorJob);
-        break;
-    default:
-        break;
-    }
+    if (const QString *boardId = std::get_if<QString>(&job))
+        RunBestListJob(*boardId);
+    else if (const AuthorJob *authorJob = std::get_if<AuthorJob>(&job))
+        RunAuthorJob(*authorJob);
 }
 
 bool CHttpThread::Fetch(const QString &path, qint64 limit, QByteArray &body)
@@ -180,7 +174,7 @@ void CHttpThread::RunBestListJob(const QString &boardId)
         return;
     const QString page = DecodePage(body);
 
-    SendResult(RESULT_BEST_BEGIN, &boardId);
+    SendResult({FetchResultKind::BestBegin, boardId});
     ScanBestList(
         page,
         [&](const BestEntry &entry) {
@@ -188,10 +182,10 @@ void CHttpThread::RunBestListJob(const QString &boardId)
             record.articleId = entry.articleId;
             SetField(record.authorCode, entry.authorCode);
             SetField(record.boardId, boardId);
-            SendResult(RESULT_BEST_ENTRY, &record);
+            SendResult({FetchResultKind::BestEntry, record});
         },
         kBestEntryLimit);
-    SendResult(RESULT_BEST_END, &boardId);
+    SendResult({FetchResultKind::BestEnd, boardId});
 }
 
 void CHttpThread::RunAuthorJob(const AuthorJob &job)
@@ -210,18 +204,18 @@ void CHttpThread::RunAuthorJob(const AuthorJob &job)
         record.articleId = articleId;
         SetField(record.boardId, boardId);
         SetField(record.authorCode, *code);
-        SendResult(RESULT_AUTHOR_CODE, &record);
+        SendResult({FetchResultKind::AuthorCode, record});
     }
-    SendResult(RESULT_AUTHORS_DONE, &boardId);
+    SendResult({FetchResultKind::AuthorsDone, boardId});
 }
 
-void CHttpThread::SendResult(int kind, const void *data)
+void CHttpThread::SendResult(const FetchResult &result)
 {
     QObject *receiver = m_receiver.data();
     if (m_stopping || !receiver || !m_handler)
         return;
     if (receiver->thread() == QThread::currentThread()) {
-        m_handler(kind, data);
+        m_handler(result);
         return;
     }
 
@@ -237,7 +231,7 @@ void CHttpThread::SendResult(int kind, const void *data)
     auto ticket = std::make_shared<Delivery::Ticket>(delivery, serial);
     const bool queued = QMetaObject::invokeMethod(
         receiver,
-        [ticket, handler = m_handler, kind, data] {
+        [ticket, handler = m_handler, &result] {
             Delivery &d = *ticket->delivery;
             {
                 std::lock_guard lock(d.mutex);
@@ -245,7 +239,7 @@ void CHttpThread::SendResult(int kind, const void *data)
                     return; // released by stop(): the record is gone
                 d.phase = Delivery::Running;
             }
-            handler(kind, data);
+            handler(result);
             {
                 std::lock_guard lock(d.mutex);
                 d.phase = Delivery::Done;

@@ -28,10 +28,9 @@ namespace kestrova {
 class CHttpThread : public QThread {
     Q_OBJECT
 public:
-    // Applies one result on the receiver's thread: kind is a RESULT_* value,
-    // data a `const BestEntryRecord *`, `const AuthorCodeRecord *` or, for the
-    // board id results, a `const QString *`; valid only during the call.
-    using ResultHandler = std::function<int(int kind, const void *data)>;
+    // Applies one result on the receiver's thread; the result is the
+    // thread's own, valid only during the call.
+    using ResultHandler = std::function<void(const FetchResult &result)>;
 
     explicit CHttpThread(QObject *parent = nullptr);
     ~CHttpThread() override;
@@ -51,8 +50,7 @@ public:
     void StartAndWaitReady();
     bool isReady() const { return m_ready.load() == 1; }
 
-    // Queues a job; it runs after those posted before it. Kinds other than
-    // JOB_BEST_LIST and JOB_AUTHOR_CODES are ignored.
+    // Queues a job; it runs after those posted before it.
     void PostJob(const FetchJob &job);
 
     // Aborts the current fetch, releases a waiting delivery, quits the loop
@@ -74,7 +72,7 @@ private:
     bool Fetch(const QString &path, qint64 limit, QByteArray &body);
     // Hands one result to the receiver and waits until it was applied (or
     // until stop()).
-    void SendResult(int kind, const void *data);
+    void SendResult(const FetchResult &result);
 
     W3Client m_client;              // used only on this thread
     QObject *m_jobTarget = nullptr; // lives on this thread; jobs are queued to it

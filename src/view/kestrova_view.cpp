@@ -3,19 +3,19 @@
 #include <QFocusEvent>
 
 #include "platform/hosts.h"
-#include "app/kestrova_app.h"
 #include "view/kestrova_doc.h"
-#include "frame/main_frame.h"
+#include "platform/workspace.h"
 #include "platform/data_paths.h"
 #include "platform/web/html_document.h"
 #include "res/resource.h"
 #include "view/site_addresses.h"
+#include "view/view_host.h"
 
 namespace kestrova {
 
-CKestrovaView::CKestrovaView(CMainFrame *mainFrame, CKestrovaDoc *document, QWidget *parent)
+CKestrovaView::CKestrovaView(ViewHost *host, CKestrovaDoc *document, QWidget *parent)
     : web::HtmlView(parent)
-    , m_pMainFrame(mainFrame)
+    , m_host(host)
     , m_pDocument(document)
 {
     CreateListFetch();
@@ -69,17 +69,14 @@ void CKestrovaView::OnBeforeRedirect(const QString &url, bool *cancel)
 bool CKestrovaView::TakesOverList(const QString &url) const
 {
     // Forum list pages are fetched and rewritten by the program itself.
-    const CKestrovaApp *app = theApp();
-    return url.contains(ForumHost() + QStringLiteral("/gaia/do/debate/list")) && app && !app->UseWebFilter;
+    return url.contains(ForumHost() + QStringLiteral("/gaia/do/debate/list")) && m_host
+        && !m_host->workspace().useWebFilter();
 }
 
 void CKestrovaView::OnNewWindow2(web::HtmlView **target, bool *cancel)
 {
-    const CKestrovaApp *app = theApp();
-    if (app && app->UseNewTab && m_pMainFrame) {
-        m_pMainFrame->OnCommand(res::ID_FILE_NEW);
-        *target = m_pMainFrame->activeView();
-    }
+    if (m_host && m_host->workspace().useNewTab() && m_host->OnFileNew())
+        *target = m_host->activeView();
     *cancel = false;
 }
 
@@ -89,8 +86,8 @@ void CKestrovaView::OnStatusTextChange(const QString &text)
     // own texts (the cancelled navigation's, hovered links) wait.
     if (IsFetchingList())
         return;
-    if (m_pMainFrame)
-        m_pMainFrame->SetStatusText(text);
+    if (m_host)
+        m_host->SetStatusText(text);
     setStatusTip(text);
 }
 
@@ -116,18 +113,18 @@ void CKestrovaView::focusInEvent(QFocusEvent *event)
 
 void CKestrovaView::ShowAddress(bool replaceTyped)
 {
-    if (!m_pMainFrame)
+    if (!m_host)
         return;
     // The top-level page's address: a frame that completes later does not show its own.
     const QString page = CompletedPageURL();
-    m_pMainFrame->SetAddressText(IsTempPageAddress(page) ? m_listUrl : page, replaceTyped);
+    m_host->SetAddressText(IsTempPageAddress(page) ? m_listUrl : page, replaceTyped);
 }
 
 void CKestrovaView::OnOpenLinkInNewTab(const QString &url)
 {
-    if (!m_pMainFrame || !m_pMainFrame->OnFileNew())
+    if (!m_host || !m_host->OnFileNew())
         return;
-    if (CKestrovaView *tab = m_pMainFrame->activeView())
+    if (CKestrovaView *tab = m_host->activeView())
         tab->Navigate2(url);
 }
 

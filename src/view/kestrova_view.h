@@ -1,7 +1,8 @@
 #pragma once
 // The browser view of one tab. It catches forum list pages before they load,
 // hands every completed document to the forum page handling, opens pop-ups as
-// tabs, and mirrors the status text and the address into the main frame.
+// tabs, and mirrors the status text and the address into the window around it
+// (its ViewHost, the main frame).
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -11,7 +12,7 @@
 
 namespace kestrova {
 
-class CMainFrame;
+class ViewHost;
 class CKestrovaDoc;
 class ListPageFetch;
 struct ListPageResult;
@@ -19,7 +20,7 @@ struct ListPageResult;
 class CKestrovaView : public web::HtmlView {
     Q_OBJECT
 public:
-    CKestrovaView(CMainFrame *mainFrame, CKestrovaDoc *document, QWidget *parent = nullptr);
+    CKestrovaView(ViewHost *host, CKestrovaDoc *document, QWidget *parent = nullptr);
     ~CKestrovaView() override;
 
     void OnInitialUpdate();
@@ -27,18 +28,22 @@ public:
     bool OnCommand(int id);
     // Private message 1124: 0x10000 back, 0x20000 forward. Returns 1.
     int OnBrowseHistory(int wParam);
-    // Private message 1184, posted by the deny-list alert: import the block of this tab's page.
-    void OnImportDenyBlock();
+    // Private message 1184, posted by the deny-list alert (by name): import
+    // the block of this tab's page.
+    Q_INVOKABLE void OnImportDenyBlock();
 
     // Shows the page's address in the main frame's address box (`replaceTyped`:
     // even over what the reader is typing there).
     void ShowAddress(bool replaceTyped = false);
-    CMainFrame *mainFrame() const { return m_pMainFrame; }
+    ViewHost *host() const { return m_host; }
     CKestrovaDoc *GetDocument() const { return m_pDocument; }
 
     // Forum page handling.
     void DispatchPage(const QString &url);
     void HandleArticlePage(const QString &url);
+    // Raises the deny-list alert of this tab's page (m_pAlertWnd, cleared when
+    // it closes).
+    void RaiseDenyListAlert();
     // Starts fetching the list page at `url` away from the window; the
     // rewrite, or a message page, follows when it has arrived.
     void FetchListPage(const QString &url);
@@ -81,13 +86,15 @@ private:
     void OnListPageFetched(const ListPageResult &result);
     void ShowListFetchBusy(bool busy);
     filter::IsDeniedFn isDeniedFn() const;
+    bool wholeWhite() const;
+    bool useWebFilter() const;
     bool OnDenyListCommand(int id);
     void OnReload();
     // Command 32826: opens or closes this tab's recommended-best tag.
     void OnRecomBest();
     bool OnSiteCommand(int id);
 
-    CMainFrame *m_pMainFrame;
+    ViewHost *m_host;
     CKestrovaDoc *m_pDocument;
     QString m_fetchListUrl;   // the list page being fetched
     QString m_titleBeforeFetch;

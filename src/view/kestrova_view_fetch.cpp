@@ -7,29 +7,17 @@
 #include <QKeyEvent>
 
 #include "platform/hosts.h"
-#include "app/kestrova_app.h"
 #include "view/kestrova_doc.h"
 #include "filter/list_rewrite.h"
-#include "frame/main_frame.h"
 #include "net/list_page_fetch.h"
 #include "platform/code_page.h"
 #include "platform/data_paths.h"
 #include "res/resource.h"
+#include "platform/workspace.h"
 #include "view/list_fetch_message.h"
+#include "view/view_host.h"
 
 namespace kestrova {
-
-namespace {
-
-FetchLimits ListFetchLimits()
-{
-    FetchLimits limits;
-    if (const CKestrovaApp *app = theApp())
-        limits.total = std::chrono::seconds(app->FetchDeadline);
-    return limits;
-}
-
-} // namespace
 
 void CKestrovaView::CreateListFetch()
 {
@@ -64,12 +52,15 @@ void CKestrovaView::FetchListPage(const QString &url)
     // it lets the temporary page's load start at once when the list arrives.
     Stop();
     m_fetchListUrl = url;
-    m_pListFetch->setLimits(ListFetchLimits());
+    FetchLimits limits;
+    if (m_host)
+        limits.total = std::chrono::seconds(m_host->workspace().fetchDeadline());
+    m_pListFetch->setLimits(limits);
     m_pListFetch->start(ToAnsi(BoardServerUrl()), ToAnsi(filter::ListRequestPath(url)));
     if (!wasBusy)
         ShowListFetchBusy(true);
-    else if (m_pMainFrame)
-        m_pMainFrame->SetStatusText(ListFetchBusyText(url));
+    else if (m_host)
+        m_host->SetStatusText(ListFetchBusyText(url));
 }
 
 bool CKestrovaView::IsFetchingList() const
@@ -104,8 +95,8 @@ void CKestrovaView::ShowListFetchBusy(bool busy)
 {
     if (busy) {
         setCursor(Qt::BusyCursor);
-        if (m_pMainFrame)
-            m_pMainFrame->SetStatusText(ListFetchBusyText(m_fetchListUrl));
+        if (m_host)
+            m_host->SetStatusText(ListFetchBusyText(m_fetchListUrl));
         if (m_pDocument) {
             m_titleBeforeFetch = m_pDocument->GetTitle();
             m_pDocument->SetTitle(QStringLiteral("불러오는 중…"));

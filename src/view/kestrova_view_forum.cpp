@@ -5,37 +5,37 @@
 #include <QDateTime>
 
 #include "platform/hosts.h"
-#include "app/kestrova_app.h"
 #include "filter/article_page.h"
 #include "filter/board_scan.h"
 #include "filter/list_rewrite.h"
 #include "filter/page_filters.h"
 #include "filter/page_kind.h"
-#include "frame/main_frame.h"
 #include "platform/data_paths.h"
+#include "denylist/fetch_jobs.h"
+#include "denylist/kestrova_stores.h"
 #include "denylist/ui/deny_list_alert_wnd.h"
 #include "denylist/ui/deny_list_import.h"
 #include "denylist/ui/dlg_deny_list_view.h"
+#include "platform/workspace.h"
+#include "view/view_host.h"
 #include "windows/broadcast_offer.h"
 
 namespace kestrova {
 
-namespace {
-bool wholeWhite()
+bool CKestrovaView::wholeWhite() const
 {
-    return theApp() && theApp()->WholeWhite != 0;
+    return m_host && m_host->workspace().wholeWhite();
 }
 
-bool useWebFilter()
+bool CKestrovaView::useWebFilter() const
 {
-    return theApp() && theApp()->UseWebFilter != 0;
+    return m_host && m_host->workspace().useWebFilter();
 }
-} // namespace
 
 filter::IsDeniedFn CKestrovaView::isDeniedFn() const
 {
-    CMainFrame *frame = m_pMainFrame;
-    return [frame](const QString &code) { return frame && frame->IsDenied(code); };
+    ViewHost *host = m_host;
+    return [host](const QString &code) { return host && host->stores().IsDenied(code); };
 }
 
 void CKestrovaView::DispatchPage(const QString &url)
@@ -62,9 +62,9 @@ void CKestrovaView::DispatchPage(const QString &url)
         const QString name = filter::ReadProfileName(m_pHtmlDoc);
         const QString code = filter::ReadProfileCode(url);
         m_authorCode = code;
-        if (!code.isEmpty() && !name.isEmpty() && m_pMainFrame) {
+        if (!code.isEmpty() && !name.isEmpty() && m_host) {
             const qint64 now = QDateTime::currentSecsSinceEpoch();
-            m_pMainFrame->UpdateDeniedProfile(code, name, now);
+            m_host->stores().UpdateDeniedProfile(code, name, now);
             UpdateOpenDenyListDialog(code, name, now);
         }
         break;
@@ -92,13 +92,21 @@ void CKestrovaView::HandleArticlePage(const QString &url)
 
     if (filter::CarriesDenyListBlock(html)) {
         if (!m_pAlertWnd)
-            m_pAlertWnd = ShowDenyListAlert(this);
-        else
-            ImportFromArticleWithAlertOpen(this);
+            RaiseDenyListAlert();
+        else if (m_host)
+            ImportFromArticle(this, m_host->stores(), html);
         return;
     }
     if (const std::optional<QString> player = filter::FindPlayerUrl(html, PlayerPopupPrefix()))
         OfferBroadcast(this, *player);
+}
+
+void CKestrovaView::RaiseDenyListAlert()
+{
+    m_pAlertWnd = ShowDenyListAlert(this, [this](QWidget *alert) {
+        if (m_pAlertWnd.data() == alert)
+            m_pAlertWnd = nullptr;
+    });
 }
 
 bool CKestrovaView::RewriteListPage(const QByteArray &body)
@@ -111,20 +119,20 @@ bool CKestrovaView::RewriteListPage(const QByteArray &body)
 void CKestrovaView::ScanBoardList(const QString &pageHtml, const QString &boardUrl)
 {
     const std::optional<QString> boardId = filter::BoardIdFromUrl(boardUrl);
-    if (!boardId || !m_pMainFrame)
+    if (!boardId || !m_host)
         return;
     const filter::BoardScan scan = filter::ScanBoardRows(pageHtml, ForumHost());
     for (const filter::ScannedArticle &row : scan.articles)
-        m_pMainFrame->RememberBoardArticle(*boardId, BoardArticle{row.articleId, QString(), row.title});
+        m_host->stores().RememberBoardArticle(*boardId, BoardArticle{row.articleId, QString(), row.title});
     if (!scan.complete)
         return;
-    switch (filter::DecideBoardFollowUp(m_pMainFrame->CountUnknownAuthors(*boardId))) {
+    switch (filter::DecideBoardFollowUp(m_host->stores().CountUnknownAuthors(*boardId))) {
     case filter::BoardFollowUp::FetchBestList:
-        m_pMainFrame->PostBestListJob(*boardId);
+        m_host->fetchJobs().PostBestListJob(*boardId);
         break;
     case filter::BoardFollowUp::FetchAuthorCodes:
-        m_pMainFrame->BuildAuthorJob(*boardId);
-        m_pMainFrame->PostAuthorJob();
+        m_host->fetchJobs().BuildAuthorJob(*boardId);
+        m_host->fetchJobs().PostAuthorJob();
         break;
     case filter::BoardFollowUp::MarkNow:
         MarkDeniedTitles(*boardId);
@@ -134,9 +142,9 @@ void CKestrovaView::ScanBoardList(const QString &pageHtml, const QString &boardU
 
 void CKestrovaView::MarkDeniedTitles(const QString &boardId)
 {
-    if (!m_pMainFrame)
+    if (!m_host)
         return;
-    for (const BoardArticle &article : filter::CollectDeniedArticles(*m_pMainFrame, boardId))
+    for (const BoardArticle &article : filter::CollectDeniedArticles(m_host->stores(), boardId))
         MarkTitle(article.articleId, article.title);
 }
 

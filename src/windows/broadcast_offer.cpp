@@ -1,16 +1,16 @@
 // The offer to watch a broadcast that an article links to.
 #include <QPointer>
+#include <QWidget>
 
 #include "platform/ui/prompt.h"
 #include "windows/broadcast_offer.h"
-#include "view/kestrova_view.h"
 #include "windows/dlg_movie.h"
 
 namespace kestrova {
 
-void OfferBroadcast(CKestrovaView *view, const QString &playerUrl)
+void OfferBroadcast(QWidget *view, const QString &playerUrl)
 {
-    QPointer<CKestrovaView> guard(view);
+    QPointer<QWidget> guard(view);
     const PromptResult answer =
         MessageBox(view, QStringLiteral("아프리카 방송정보가 있습니다. 아프리카 방송을 보시겠습니까?"),
                    QStringLiteral("방송보기"), PromptButtons::YesNo);

@@ -2,14 +2,14 @@
 
 #include "platform/hosts.h"
 #include "platform/ui/dialog_units.h"
-#include "frame/main_frame.h"
+#include "windows/recom_windows.h"
 #include "windows/exp1.h"
 
 namespace kestrova {
 
-CDlgExpRecom::CDlgExpRecom(CMainFrame *frame)
-    : BorderedPopup(frame)
-    , m_pFrame(frame)
+CDlgExpRecom::CDlgExpRecom(RecomWindows *windows)
+    : BorderedPopup(windows->owner())
+    , m_windows(windows)
     , m_ticks(SystemTickCount)
 {
     setObjectName(QStringLiteral("CDlgExpRecom"));
@@ -49,24 +49,8 @@ void CDlgExpRecom::OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *
     if (IsRecomListAddress(url) || !isTopLevel)
         return;
     *cancel = true;
-    CMainFrame *frame = m_pFrame;
-    if (!frame)
-        return;
-    if (frame->m_bRecomShown == 1 && frame->m_pRecomWnd) {
-        frame->m_pRecomWnd->hide();
-        frame->m_bRecomShown = 0;
-    }
-    frame->NavigateActiveTab(url);
-}
-
-void CMainFrame::EnsureRecomWnd()
-{
-    if (m_pRecomWnd)
-        return;
-    auto *list = new CDlgExpRecom(this);
-    list->OnInitDialog();
-    list->hide();
-    m_pRecomWnd = list;
+    if (m_windows)
+        m_windows->OpenFromList(url);
 }
 
 } // namespace kestrova

@@ -10,15 +10,15 @@
 namespace kestrova {
 
 class CExp1;
-class CMainFrame;
+class RecomWindows;
 
 class CDlgExpRecom : public BorderedPopup {
     Q_OBJECT
 public:
     enum { IDD = 323, IDC_EXPLORER = 1012 };
 
-    // The frame owns the window and answers for the current tab.
-    explicit CDlgExpRecom(CMainFrame *frame);
+    // A pop-up of the windows' owner; links out of the list go back to them.
+    explicit CDlgExpRecom(RecomWindows *windows);
 
     // Loads the list page.
     void OnInitDialog();
@@ -34,7 +34,7 @@ public:
 private:
     void OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel);
 
-    QPointer<CMainFrame> m_pFrame;
+    QPointer<RecomWindows> m_windows;
     CExp1 *m_wndExplorer = nullptr;
     TickSource m_ticks;
 };

@@ -4,15 +4,13 @@
 #include <QMouseEvent>
 
 #include "platform/ui/dialog_units.h"
-#include "frame/main_frame.h"
-#include "windows/dlg_exp_recom.h"
-#include "windows/recom_rules.h"
+#include "windows/recom_windows.h"
 
 namespace kestrova {
 
-CDlgNewRecom::CDlgNewRecom(CMainFrame *frame)
-    : BorderedPopup(frame)
-    , m_pFrame(frame)
+CDlgNewRecom::CDlgNewRecom(RecomWindows *windows)
+    : BorderedPopup(windows->owner())
+    , m_windows(windows)
 {
     setObjectName(QStringLiteral("CDlgNewRecom"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -49,28 +47,15 @@ void CDlgNewRecom::mouseMoveEvent(QMouseEvent *event)
 
 void CDlgNewRecom::OnHover()
 {
-    CMainFrame *frame = m_pFrame;
-    if (!frame || frame->m_bRecomShown == 1)
-        return;
-    // Without a list window (another tab closed it) the tag only drags.
-    auto *list = qobject_cast<CDlgExpRecom *>(frame->m_pRecomWnd.data());
-    if (!list)
-        return;
-    list->RefreshIfDue();
-    list->move(RecomListTopLeft(geometry()));
-    list->show();
-    list->raise();
-    frame->m_bRecomShown = 1;
+    if (m_windows)
+        m_windows->ShowListUnder(geometry());
 }
 
 void CDlgNewRecom::moveEvent(QMoveEvent *event)
 {
     BorderedPopup::moveEvent(event);
-    CMainFrame *frame = m_pFrame;
-    if (!frame || frame->m_bRecomShown != 1 || !frame->m_pRecomWnd)
-        return;
-    frame->m_pRecomWnd->move(RecomListTopLeft(geometry()));
-    frame->m_pRecomWnd->show();
+    if (m_windows)
+        m_windows->FollowTag(geometry());
 }
 
 } // namespace kestrova

@@ -11,14 +11,14 @@ class QLabel;
 
 namespace kestrova {
 
-class CMainFrame;
+class RecomWindows;
 
 class CDlgNewRecom : public BorderedPopup {
     Q_OBJECT
 public:
     enum { IDD = 322 };
 
-    explicit CDlgNewRecom(CMainFrame *frame);
+    explicit CDlgNewRecom(RecomWindows *windows);
 
     QLabel *label() const { return m_label; }
 
@@ -31,7 +31,7 @@ private:
     // The mouse is over the tag: show the list under it unless it is shown already.
     void OnHover();
 
-    QPointer<CMainFrame> m_pFrame;
+    QPointer<RecomWindows> m_windows;
     QLabel *m_label = nullptr;
 };
 

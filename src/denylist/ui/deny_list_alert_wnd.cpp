@@ -9,7 +9,6 @@
 #include "platform/settings_store.h"
 #include "platform/ui/desktop_alert.h"
 #include "platform/ui/window_registry.h"
-#include "view/kestrova_view.h"
 
 namespace kestrova {
 namespace {
@@ -56,16 +55,15 @@ void CDenyListAlertWnd::OnAlertClick()
     if (handle == 0)
         return;
     // A handle of a closed tab finds nothing, and nothing happens.
-    auto *view = qobject_cast<CKestrovaView *>(WindowFromHandle(handle));
+    QWidget *view = WindowFromHandle(handle);
     if (!view)
         return;
     // Posted: the import runs after the click has been handled. A view that
     // goes before then takes the call with it.
-    QMetaObject::invokeMethod(
-        view, [view] { view->OnImportDenyBlock(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(view, "OnImportDenyBlock", Qt::QueuedConnection);
 }
 
-QWidget *ShowDenyListAlert(CKestrovaView *view)
+QWidget *ShowDenyListAlert(QWidget *view, std::function<void(QWidget *alert)> closed)
 {
     if (!view)
         return nullptr;
@@ -77,10 +75,8 @@ QWidget *ShowDenyListAlert(CKestrovaView *view)
     alert->SetSmallCaption(false);
     alert->Create(new CDenyListAlertWnd);
     // The owner learns that its alert has closed.
-    QObject::connect(alert, &DesktopAlertWnd::closed, view, [view, alert] {
-        if (view->m_pAlertWnd.data() == alert)
-            view->m_pAlertWnd = nullptr;
-    });
+    if (closed)
+        QObject::connect(alert, &DesktopAlertWnd::closed, view, [closed, alert] { closed(alert); });
     WriteWorkspaceInt(kViewSetting, WindowHandle(view));
     return alert;
 }

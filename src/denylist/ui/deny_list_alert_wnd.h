@@ -4,9 +4,10 @@
 // import in the tab that raised the newest alert.
 #include <QWidget>
 
+#include <functional>
+
 namespace kestrova {
 
-class CKestrovaView;
 class LinkButton;
 
 // The alert's content.
@@ -16,8 +17,9 @@ public:
     explicit CDenyListAlertWnd(QWidget *parent = nullptr);
     ~CDenyListAlertWnd() override;
 
-    // The link: posts the import to the view whose handle is in the setting
-    // "KestrovaView", if that view still exists. The alert stays open.
+    // The link: posts the import (the window's invokable OnImportDenyBlock,
+    // what was private message 1184) to the window whose handle is in the
+    // setting "KestrovaView", if that window still exists. The alert stays open.
     void OnAlertClick();
 
     LinkButton *link() const { return m_wndLink; }
@@ -28,9 +30,9 @@ private:
     LinkButton *m_wndLink = nullptr;
 };
 
-// Raises the alert for `view` (its owner), remembers the view's handle in the
-// setting "KestrovaView" and returns the alert for the view's m_pAlertWnd.
-// When the alert closes, the view's m_pAlertWnd is cleared.
-QWidget *ShowDenyListAlert(CKestrovaView *view);
+// Raises the alert for `view` (its owner, which must have an invokable
+// OnImportDenyBlock), remembers the view's handle in the setting
+// "KestrovaView" and returns the alert. `closed` is told when it closes.
+QWidget *ShowDenyListAlert(QWidget *view, std::function<void(QWidget *alert)> closed);
 
 } // namespace kestrova

@@ -9,7 +9,8 @@
 #include "platform/ui/dialog_units.h"
 #include "denylist/ui/profile_time_text.h"
 #include "platform/url_encoding.h"
-#include "frame/main_frame.h"
+#include "denylist/kestrova_stores.h"
+#include "denylist/ui/deny_list_host.h"
 #include "platform/settings_store.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/window_registry.h"
@@ -24,9 +25,9 @@ QString DenyListDialogCaption()
     return QStringLiteral("차단 리스트");
 }
 
-CDlgDenyListView::CDlgDenyListView(CMainFrame *frame, QWidget *owner)
+CDlgDenyListView::CDlgDenyListView(DenyListHost *host, QWidget *owner)
     : QDialog(owner)
-    , m_pFrame(frame)
+    , m_host(host)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -85,10 +86,10 @@ void CDlgDenyListView::OnInitDialog()
     m_wndList->InsertColumn(2, QStringLiteral("최근 프로필명"), 90);
     m_wndList->InsertColumn(3, QStringLiteral("프로필확인 시각"), 115);
 
-    if (m_pFrame) {
+    if (m_host) {
         m_wndList->setUpdatesEnabled(false);
         int i = 0;
-        for (const DenyListEntry &entry : m_pFrame->m_denyList) {
+        for (const DenyListEntry &entry : m_host->stores().m_denyList) {
             const int row = m_wndList->InsertItem(i, QString::asprintf("%d", i + 1));
             m_wndList->SetItemData(row, i);
             m_wndList->SetItemText(row, 1, entry.code);
@@ -119,8 +120,8 @@ void CDlgDenyListView::OnViewProfile()
     const QString code = m_wndList->GetItemText(row, 1);
     const QString url = ForumBaseUrl() + QStringLiteral("/profile/list?key=")
         + EncodeQueryValue(code) + QStringLiteral("&group_id=1");
-    if (m_pFrame)
-        m_pFrame->NavigateActiveTab(url);
+    if (m_host)
+        m_host->NavigateActiveTab(url);
 }
 
 void CDlgDenyListView::OnDeleteEntry()
@@ -132,8 +133,8 @@ void CDlgDenyListView::OnDeleteEntry()
     }
     // The other rows keep their numbers: the list is not rebuilt.
     const QString code = m_wndList->GetItemText(row, 1);
-    if (m_pFrame)
-        m_pFrame->RemoveDenied(code);
+    if (m_host)
+        m_host->stores().RemoveDenied(code);
     m_wndList->DeleteItem(row);
 }
 

@@ -11,15 +11,16 @@ class QPushButton;
 
 namespace kestrova {
 
-class CMainFrame;
+class DenyListHost;
 class CDenyListCtrl;
 
 class CDlgDenyListView : public QDialog {
     Q_OBJECT
 public:
-    // Shows and edits the deny list of `frame`; `owner` (the opening view)
-    // keeps the dialog above it and takes it along when it goes.
-    explicit CDlgDenyListView(CMainFrame *frame, QWidget *owner = nullptr);
+    // Shows and edits the deny list of `host`; `owner` (the opening view)
+    // keeps the dialog above it and takes it along when it goes (the host,
+    // the main frame, outlives its views).
+    explicit CDlgDenyListView(DenyListHost *host, QWidget *owner = nullptr);
     ~CDlgDenyListView() override;
 
     // Refreshes the first row showing `code` with a profile just read.
@@ -41,7 +42,7 @@ private:
     void OnInitDialog();
     void OnListClick();
 
-    QPointer<CMainFrame> m_pFrame;
+    DenyListHost *m_host;
     CDenyListCtrl *m_wndList = nullptr;
     QCheckBox *m_wndAutoProfile = nullptr;
     int m_bAutoProfile = 0;

@@ -38,7 +38,7 @@ using DenyListAlertTest = DenyListUiTest;
 
 TEST_F(DenyListAlertTest, AlertWindowShowsTheNoticeInTheCorner)
 {
-    QWidget *alert = ShowDenyListAlert(view);
+    QWidget *alert = ShowDenyListAlert(view, {});
     ASSERT_NE(alert, nullptr);
     view->m_pAlertWnd = alert;
     auto *desktop = qobject_cast<DesktopAlertWnd *>(alert);
@@ -75,7 +75,7 @@ TEST_F(DenyListAlertTest, AlertWindowShowsTheNoticeInTheCorner)
 
 TEST_F(DenyListAlertTest, LinkUnderlinesOnlyUnderTheMouse)
 {
-    view->m_pAlertWnd = ShowDenyListAlert(view);
+    view->RaiseDenyListAlert();
     LinkButton *link = AlertLink(view->m_pAlertWnd);
     ASSERT_NE(link, nullptr);
     EXPECT_FALSE(link->isHovered());
@@ -92,7 +92,7 @@ TEST_F(DenyListAlertTest, ClickPostsTheImportToTheTab)
 {
     SetDenyList({{QStringLiteral("old"), {}, 0}});
     ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("code1"), QStringLiteral("code2")})));
-    view->m_pAlertWnd = ShowDenyListAlert(view);
+    view->RaiseDenyListAlert();
     QPointer<QWidget> alert = view->m_pAlertWnd;
     answers = {PromptResult::Yes, PromptResult::No};
 
@@ -100,7 +100,7 @@ TEST_F(DenyListAlertTest, ClickPostsTheImportToTheTab)
     EXPECT_TRUE(prompts.empty()) << "the import runs after the click";
     EXPECT_TRUE(WaitFor([&] { return prompts.size() == 3; }));
     EXPECT_EQ(prompts.front().text, QStringLiteral("리스트를 올린 사람에 대한 평가나 신용, 댓글, 추천등을 확인하셨습니까?"));
-    EXPECT_EQ(CodesOf(frame->m_denyList), (QStringList{QStringLiteral("old"), QStringLiteral("code1"), QStringLiteral("code2")}));
+    EXPECT_EQ(CodesOf(frame->stores().m_denyList), (QStringList{QStringLiteral("old"), QStringLiteral("code1"), QStringLiteral("code2")}));
     EXPECT_FALSE(view->m_pAlertWnd);
     EXPECT_TRUE(WaitFor([&] { return alert.isNull(); }));
 }
@@ -110,7 +110,7 @@ TEST_F(DenyListAlertTest, ClickGoesToTheNewestAlertsTabAndNowhereOnceItIsClosed)
     SetDenyList({});
     CKestrovaView *first = view;
     ShowDocument(first, ArticleHtml(PostedBlock({QStringLiteral("first1")})));
-    first->m_pAlertWnd = ShowDenyListAlert(first);
+    first->RaiseDenyListAlert();
 
     ASSERT_TRUE(frame->OnFileNew());
     CKestrovaView *second = frame->activeView();
@@ -118,14 +118,14 @@ TEST_F(DenyListAlertTest, ClickGoesToTheNewestAlertsTabAndNowhereOnceItIsClosed)
     QSignalSpy completed(second, &web::HtmlView::documentCompleted);
     ASSERT_TRUE(completed.wait(30000));
     ShowDocument(second, ArticleHtml(PostedBlock({QStringLiteral("second1")})));
-    second->m_pAlertWnd = ShowDenyListAlert(second);
+    second->RaiseDenyListAlert();
     EXPECT_EQ(ReadWorkspaceInt(QStringLiteral("KestrovaView"), 0), WindowHandle(second));
 
     // The older alert imports into the tab of the newer one.
     answers = {PromptResult::Yes, PromptResult::No};
     AlertLink(first->m_pAlertWnd)->click();
     EXPECT_TRUE(WaitFor([&] { return prompts.size() == 3; }));
-    EXPECT_EQ(CodesOf(frame->m_denyList), QStringList{QStringLiteral("second1")});
+    EXPECT_EQ(CodesOf(frame->stores().m_denyList), QStringList{QStringLiteral("second1")});
     EXPECT_TRUE(first->m_pAlertWnd) << "only the importing tab's alert closes";
 
     // Once that tab is closed, a click does nothing at all.
@@ -137,7 +137,7 @@ TEST_F(DenyListAlertTest, ClickGoesToTheNewestAlertsTabAndNowhereOnceItIsClosed)
     AlertLink(first->m_pAlertWnd)->click();
     QTest::qWait(100);
     EXPECT_TRUE(prompts.empty());
-    EXPECT_EQ(CodesOf(frame->m_denyList), QStringList{QStringLiteral("second1")});
+    EXPECT_EQ(CodesOf(frame->stores().m_denyList), QStringList{QStringLiteral("second1")});
     EXPECT_TRUE(first->m_pAlertWnd);
 }
 
@@ -146,9 +146,9 @@ TEST_F(DenyListAlertTest, ImportPostedToATabThatGoesBeforeItRunsIsDropped)
     ASSERT_TRUE(frame->OnFileNew());
     CKestrovaView *second = frame->activeView();
     ShowDocument(second, ArticleHtml(PostedBlock({QStringLiteral("second1")})));
-    second->m_pAlertWnd = ShowDenyListAlert(second);
+    second->RaiseDenyListAlert();
     // A click, then the tab goes before the posted import is delivered.
-    QWidget *firstAlert = ShowDenyListAlert(view);
+    QWidget *firstAlert = ShowDenyListAlert(view, {});
     view->m_pAlertWnd = firstAlert;
     WriteWorkspaceInt(QStringLiteral("KestrovaView"), WindowHandle(second));
     answers = {PromptResult::Yes, PromptResult::Yes};
@@ -158,7 +158,7 @@ TEST_F(DenyListAlertTest, ImportPostedToATabThatGoesBeforeItRunsIsDropped)
     EXPECT_TRUE(guard.isNull());
     QTest::qWait(100);
     EXPECT_TRUE(prompts.empty());
-    EXPECT_TRUE(frame->m_denyList.empty());
+    EXPECT_TRUE(frame->stores().m_denyList.empty());
 
     // A handle that was never a window, or none, does nothing either.
     for (int handle : {0, 1, -5}) {
@@ -182,12 +182,12 @@ TEST_F(DenyListAlertTest, ImportsTheBlockOfAPageTheEngineLoaded)
         return !completed.isEmpty() && completed.last().value(0).toString().contains(QStringLiteral("posted-list"));
     }));
     SetDenyList({{QStringLiteral("Ab3Cd4Ef5Gh6"), {}, 0}});
-    view->m_pAlertWnd = ShowDenyListAlert(view);
+    view->RaiseDenyListAlert();
     answers = {PromptResult::Yes, PromptResult::No};
     AlertLink(view->m_pAlertWnd)->click();
     ASSERT_TRUE(WaitFor([&] { return prompts.size() == 3; }));
     // Lines that cannot be author codes are skipped and counted.
-    EXPECT_EQ(CodesOf(frame->m_denyList), (QStringList{QStringLiteral("Ab3Cd4Ef5Gh6"), QStringLiteral("Qw7RtPz3LmKa")}));
+    EXPECT_EQ(CodesOf(frame->stores().m_denyList), (QStringList{QStringLiteral("Ab3Cd4Ef5Gh6"), QStringLiteral("Qw7RtPz3LmKa")}));
     EXPECT_EQ(prompts.back().text,
               QStringLiteral("중복을 제외한 총 1개의 차단리스트가 추가되었습니다. 아이디가 아닌 2줄은 건너뛰었습니다."));
 }
@@ -205,13 +205,13 @@ TEST_F(DenyListAlertTest, ArticlePageWithABlockRaisesTheAlertWhoseClickImports)
     ASSERT_TRUE(WaitFor([&] { return !view->m_pAlertWnd.isNull(); }));
     EXPECT_EQ(view->m_authorCode, QStringLiteral("Au7Writer"));
     EXPECT_EQ(ReadWorkspaceInt(QStringLiteral("KestrovaView"), 0), WindowHandle(view));
-    EXPECT_TRUE(frame->m_denyList.empty()) << "the first completion only raises the alert";
+    EXPECT_TRUE(frame->stores().m_denyList.empty()) << "the first completion only raises the alert";
     QPointer<QWidget> alert = view->m_pAlertWnd;
 
     answers = {PromptResult::Yes, PromptResult::Yes};
     AlertLink(alert)->click();
     ASSERT_TRUE(WaitFor([&] { return prompts.size() == 3; }));
-    EXPECT_EQ(CodesOf(frame->m_denyList), (QStringList{QStringLiteral("Zz1Yy2Xx3"), QStringLiteral("Ww4Vv5")}));
+    EXPECT_EQ(CodesOf(frame->stores().m_denyList), (QStringList{QStringLiteral("Zz1Yy2Xx3"), QStringLiteral("Ww4Vv5")}));
     EXPECT_TRUE(WaitFor([&] { return alert.isNull(); }));
 }
 

@@ -4,6 +4,8 @@
 
 #include "denylist/ui/deny_list_alert_wnd.h"
 #include "denylist/ui/deny_list_import.h"
+#include "filter/page_filters.h"
+#include "view/view_host.h"
 #include "deny_list_ui_fixture.h"
 #include "test_environment.h"
 
@@ -21,6 +23,12 @@ QString Added(int count, int skipped = 0)
     if (skipped > 0)
         text += QStringLiteral(" 아이디가 아닌 %1줄은 건너뛰었습니다.").arg(skipped);
     return text;
+}
+
+// The import a second completion of the article starts while its alert is open.
+void ImportFromArticlePage(CKestrovaView *view)
+{
+    ImportFromArticle(view, view->host()->stores(), filter::GetDocumentInnerHtml(view->m_pHtmlDoc));
 }
 
 using DenyListImportTest = DenyListUiTest;
@@ -63,7 +71,7 @@ TEST_F(DenyListImportTest, AlertImportTakesTheLinesThatCanBeCodes)
         prompts.clear();
         answers = {PromptResult::Yes, PromptResult::No};
         view->OnImportDenyBlock();
-        EXPECT_EQ(CodesOf(frame->m_denyList), QStringList{QStringLiteral("old")} + c.added);
+        EXPECT_EQ(CodesOf(frame->stores().m_denyList), QStringList{QStringLiteral("old")} + c.added);
         EXPECT_EQ(promptTexts(), (QStringList{kWarning, kClearFirst, Added(int(c.added.size()), c.skipped)}));
     }
     ASSERT_EQ(prompts.size(), 3u);
@@ -87,25 +95,25 @@ TEST_F(DenyListImportTest, PagesWithoutAWholeBlockAskNothing)
     for (const QString &body : bodies) {
         ShowDocument(view, ArticleHtml(body));
         view->OnImportDenyBlock();
-        ImportFromArticleWithAlertOpen(view);
+        ImportFromArticlePage(view);
     }
     view->m_pHtmlDoc = nullptr;
     view->OnImportDenyBlock();
-    ImportFromArticleWithAlertOpen(view);
+    ImportFromArticlePage(view);
     EXPECT_TRUE(prompts.empty());
-    EXPECT_EQ(CodesOf(frame->m_denyList), QStringList{QStringLiteral("old")});
+    EXPECT_EQ(CodesOf(frame->stores().m_denyList), QStringList{QStringLiteral("old")});
 }
 
 TEST_F(DenyListImportTest, AnsweringNoToTheWarningChangesNothing)
 {
     SetDenyList({{QStringLiteral("old"), QStringLiteral("이름"), 1215579909}});
     ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("new1")})));
-    view->m_pAlertWnd = ShowDenyListAlert(view);
+    view->RaiseDenyListAlert();
     answers = {PromptResult::No};
     view->OnImportDenyBlock();
     EXPECT_EQ(promptTexts(), QStringList{kWarning});
-    EXPECT_EQ(CodesOf(frame->m_denyList), QStringList{QStringLiteral("old")});
-    EXPECT_FALSE(QFile::exists(frame->profilesPath())) << "the profile file is written only after Yes";
+    EXPECT_EQ(CodesOf(frame->stores().m_denyList), QStringList{QStringLiteral("old")});
+    EXPECT_FALSE(QFile::exists(frame->stores().profilesPath())) << "the profile file is written only after Yes";
     EXPECT_TRUE(view->m_pAlertWnd) << "the alert stays for a later answer";
 }
 
@@ -127,8 +135,8 @@ TEST_F(DenyListImportTest, LineLimitsOfBothImports)
         if (c.fromAlert)
             view->OnImportDenyBlock();
         else
-            ImportFromArticleWithAlertOpen(view);
-        EXPECT_EQ(CodesOf(frame->m_denyList), codes.mid(0, c.added));
+            ImportFromArticlePage(view);
+        EXPECT_EQ(CodesOf(frame->stores().m_denyList), codes.mid(0, c.added));
         ASSERT_FALSE(prompts.empty());
         EXPECT_EQ(prompts.back().text, Added(c.added));
     }
@@ -141,20 +149,20 @@ TEST_F(DenyListImportTest, ClearFirstImportKeepsTheProfilesOfKeptCodes)
                  {QStringLiteral("keep2"), QStringLiteral("바사"), 1215570000}});
     ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("keep2"), QStringLiteral("new1"), QStringLiteral("keep1"),
                                                 QStringLiteral("n0123456789abcd")})));
-    view->m_pAlertWnd = ShowDenyListAlert(view);
+    view->RaiseDenyListAlert();
     QPointer<QWidget> alert = view->m_pAlertWnd;
     answers = {PromptResult::Yes, PromptResult::Yes};
     view->OnImportDenyBlock();
 
     EXPECT_EQ(promptTexts(), (QStringList{kWarning, kClearFirst, Added(3, 1)}));
-    ASSERT_EQ(CodesOf(frame->m_denyList),
+    ASSERT_EQ(CodesOf(frame->stores().m_denyList),
               (QStringList{QStringLiteral("keep2"), QStringLiteral("new1"), QStringLiteral("keep1")}));
-    EXPECT_EQ(frame->m_denyList[0].profileName, QStringLiteral("바사"));
-    EXPECT_EQ(frame->m_denyList[0].profileCheckedAt, 1215570000);
-    EXPECT_EQ(frame->m_denyList[1].profileName, QString());
-    EXPECT_EQ(frame->m_denyList[1].profileCheckedAt, 0);
-    EXPECT_EQ(frame->m_denyList[2].profileName, QStringLiteral("가나다"));
-    EXPECT_EQ(frame->m_denyList[2].profileCheckedAt, 1215579909);
+    EXPECT_EQ(frame->stores().m_denyList[0].profileName, QStringLiteral("바사"));
+    EXPECT_EQ(frame->stores().m_denyList[0].profileCheckedAt, 1215570000);
+    EXPECT_EQ(frame->stores().m_denyList[1].profileName, QString());
+    EXPECT_EQ(frame->stores().m_denyList[1].profileCheckedAt, 0);
+    EXPECT_EQ(frame->stores().m_denyList[2].profileName, QStringLiteral("가나다"));
+    EXPECT_EQ(frame->stores().m_denyList[2].profileCheckedAt, 1215579909);
     // The import closes the alert.
     EXPECT_FALSE(view->m_pAlertWnd);
     EXPECT_TRUE(WaitFor([&] { return alert.isNull(); }));
@@ -165,30 +173,30 @@ TEST_F(DenyListImportTest, ArticleImportTakesCodesOnlyAndLeavesAlertAndFilesAlon
     const QString long400(400, QLatin1Char('q'));
     SetDenyList({{QStringLiteral("keep1"), QStringLiteral("가나다"), 1215579909}, {QStringLiteral("drop1"), {}, 0}});
     ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("keep1"), long400, QStringLiteral("new1"), QString()})));
-    view->m_pAlertWnd = ShowDenyListAlert(view);
-    const QByteArray profilesBefore = ReadFileBytes(frame->profilesPath());
+    view->RaiseDenyListAlert();
+    const QByteArray profilesBefore = ReadFileBytes(frame->stores().profilesPath());
     answers = {PromptResult::Yes, PromptResult::No};
-    ImportFromArticleWithAlertOpen(view);
+    ImportFromArticlePage(view);
 
     EXPECT_EQ(promptTexts(), (QStringList{kArticleQuestion, kClearFirst, Added(1, 1)}));
     EXPECT_EQ(prompts[0].caption, QStringLiteral("경고"));
     EXPECT_EQ(prompts[1].caption, QStringLiteral("확인"));
-    EXPECT_EQ(CodesOf(frame->m_denyList),
+    EXPECT_EQ(CodesOf(frame->stores().m_denyList),
               (QStringList{QStringLiteral("keep1"), QStringLiteral("drop1"), QStringLiteral("new1")}));
     EXPECT_TRUE(view->m_pAlertWnd) << "the alert stays open";
-    EXPECT_EQ(ReadFileBytes(frame->profilesPath()), profilesBefore);
+    EXPECT_EQ(ReadFileBytes(frame->stores().profilesPath()), profilesBefore);
 
     // Clearing first: exactly the block's codes, the long line and the empty line left out.
     prompts.clear();
     answers = {PromptResult::Yes, PromptResult::Yes};
-    ImportFromArticleWithAlertOpen(view);
-    EXPECT_EQ(CodesOf(frame->m_denyList), (QStringList{QStringLiteral("keep1"), QStringLiteral("new1")}));
+    ImportFromArticlePage(view);
+    EXPECT_EQ(CodesOf(frame->stores().m_denyList), (QStringList{QStringLiteral("keep1"), QStringLiteral("new1")}));
     EXPECT_EQ(prompts.back().text, Added(2, 1));
 
     // No to the first question: nothing more is asked.
     prompts.clear();
     answers = {PromptResult::No};
-    ImportFromArticleWithAlertOpen(view);
+    ImportFromArticlePage(view);
     EXPECT_EQ(promptTexts(), QStringList{kArticleQuestion});
 }
 

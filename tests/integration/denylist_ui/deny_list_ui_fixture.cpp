@@ -87,9 +87,9 @@ void DenyListUiTest::ShowDocument(CKestrovaView *tab, const QString &html)
 
 void DenyListUiTest::SetDenyList(const std::vector<DenyListEntry> &entries)
 {
-    frame->ClearDenyList();
+    frame->stores().ClearDenyList();
     for (const DenyListEntry &entry : entries)
-        frame->AddDenied(entry);
+        frame->stores().AddDenied(entry);
 }
 
 QStringList DenyListUiTest::promptTexts() const

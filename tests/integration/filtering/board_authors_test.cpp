@@ -14,7 +14,7 @@ class FilteringBoardAuthors : public FilteringTest {
 protected:
     const BoardArticle *Remembered(qint32 articleId) const
     {
-        const BoardArticleList *board = frame->findBoard(QStringLiteral("D003"));
+        const BoardArticleList *board = frame->stores().findBoard(QStringLiteral("D003"));
         if (!board)
             return nullptr;
         for (const BoardArticle &a : board->articles)
@@ -25,7 +25,7 @@ protected:
     std::vector<qint32> RememberedIds() const
     {
         std::vector<qint32> result;
-        if (const BoardArticleList *board = frame->findBoard(QStringLiteral("D003")))
+        if (const BoardArticleList *board = frame->stores().findBoard(QStringLiteral("D003")))
             for (const BoardArticle &a : board->articles)
                 result.push_back(a.articleId);
         return result;
@@ -45,7 +45,7 @@ protected:
 
 std::vector<qint32> AuthorJobIds(const FetchJob &job)
 {
-    return std::vector<qint32>(job.authorJob.articleIds, job.authorJob.articleIds + job.authorJob.count);
+    return std::vector<qint32>(std::get<AuthorJob>(job).articleIds, std::get<AuthorJob>(job).articleIds + std::get<AuthorJob>(job).count);
 }
 
 std::vector<qint32> FirstTenIds(int pageNo)
@@ -82,10 +82,10 @@ TEST_F(FilteringBoardAuthors, AuthorsAreLearnedThroughTheFetchThreadAndTheirTitl
     // articles the best list does not name, in list order.
     EXPECT_EQ(RememberedIds(), FirstTenIds(1));
     ASSERT_EQ(jobs.size(), 2u);
-    EXPECT_EQ(jobs[0].kind, JOB_BEST_LIST);
-    EXPECT_EQ(jobs[0].boardId, QStringLiteral("D003"));
-    EXPECT_EQ(jobs[1].kind, JOB_AUTHOR_CODES);
-    EXPECT_EQ(FieldText(jobs[1].authorJob.boardId), QStringLiteral("D003"));
+    EXPECT_TRUE(std::holds_alternative<QString>(jobs[0]));
+    EXPECT_EQ(std::get<QString>(jobs[0]), QStringLiteral("D003"));
+    EXPECT_TRUE(std::holds_alternative<AuthorJob>(jobs[1]));
+    EXPECT_EQ(FieldText(std::get<AuthorJob>(jobs[1]).boardId), QStringLiteral("D003"));
     EXPECT_EQ(AuthorJobIds(jobs[1]), (std::vector<qint32>{100298, 100295, 100293}));
     // What the stores learned: every first-ten author but the one whose link
     // lies beyond what the fetch thread reads of an article page.
@@ -93,7 +93,7 @@ TEST_F(FilteringBoardAuthors, AuthorsAreLearnedThroughTheFetchThreadAndTheirTitl
         const BoardArticle *a = Remembered(id);
         ASSERT_NE(a, nullptr) << id;
         EXPECT_EQ(a->authorCode, id == ids::kLongPreambleArticle ? QString() : AuthorOf(id)) << id;
-        EXPECT_EQ(frame->FindCachedAuthor(QStringLiteral("D003"), id).isEmpty(), notInBest.count(id) == 1) << id;
+        EXPECT_EQ(frame->stores().FindCachedAuthor(QStringLiteral("D003"), id).isEmpty(), notInBest.count(id) == 1) << id;
     }
 
     // The title is marked in the page on screen; nothing else changed.
@@ -111,7 +111,7 @@ TEST_F(FilteringBoardAuthors, AuthorsAreLearnedThroughTheFetchThreadAndTheirTitl
     ASSERT_TRUE(Open(ListUrl(), TempPageUrl()));
     ASSERT_TRUE(WaitForMarkCalls(QStringLiteral("D003"), 2));
     ASSERT_EQ(jobs.size(), jobsBefore + 1);
-    EXPECT_EQ(jobs.back().kind, JOB_AUTHOR_CODES);
+    EXPECT_TRUE(std::holds_alternative<AuthorJob>(jobs.back()));
     EXPECT_EQ(AuthorJobIds(jobs.back()), (std::vector<qint32>{ids::kLongPreambleArticle}));
     EXPECT_EQ(RememberedIds(), FirstTenIds(1));
 
@@ -144,8 +144,8 @@ TEST_F(FilteringBoardAuthors, ArticlePageScansItsBoardList)
     EXPECT_EQ(view->m_authorCode, AuthorOf(articleId));
     EXPECT_EQ(RememberedIds(), FirstTenIds(3));
     ASSERT_FALSE(jobs.empty());
-    EXPECT_EQ(jobs[0].kind, JOB_BEST_LIST);
-    EXPECT_EQ(jobs[0].boardId, QStringLiteral("D003"));
+    EXPECT_TRUE(std::holds_alternative<QString>(jobs[0]));
+    EXPECT_EQ(std::get<QString>(jobs[0]), QStringLiteral("D003"));
 
     ASSERT_TRUE(WaitForMarkCalls(QStringLiteral("D003"), 1));
     for (qint32 id : FirstTenIds(3))

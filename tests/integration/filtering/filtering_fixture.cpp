@@ -174,14 +174,14 @@ void FilteringTest::SetUp()
     ASSERT_NO_FATAL_FAILURE(LaunchProgram(false));
 
     // Watch what goes to the fetch thread and what comes back as marking.
-    auto post = frame->postJob;
-    frame->postJob = [this, post](const FetchJob &job) {
+    auto post = frame->fetchJobs().postJob;
+    frame->fetchJobs().postJob = [this, post](const FetchJob &job) {
         jobs.push_back(job);
         if (post)
             post(job);
     };
-    auto mark = frame->markDeniedTitles;
-    frame->markDeniedTitles = [this, mark](const QString &boardId) {
+    auto mark = frame->fetchJobs().markDeniedTitles;
+    frame->fetchJobs().markDeniedTitles = [this, mark](const QString &boardId) {
         markCalls << boardId;
         if (mark)
             mark(boardId);
@@ -206,21 +206,21 @@ void FilteringTest::TearDown()
 
 void FilteringTest::SetUseWebFilter(bool on)
 {
-    if ((app->UseWebFilter != 0) != on)
+    if ((app->workspace().useWebFilter()) != on)
         frame->OnCommand(res::ID_USE_WEB_FILTER);
-    ASSERT_EQ(app->UseWebFilter != 0, on);
+    ASSERT_EQ(app->workspace().useWebFilter(), on);
 }
 
 void FilteringTest::SetWholeWhite(bool on)
 {
-    if ((app->WholeWhite != 0) != on)
+    if ((app->workspace().wholeWhite()) != on)
         frame->OnCommand(res::ID_WHOLE_WHITE);
-    ASSERT_EQ(app->WholeWhite != 0, on);
+    ASSERT_EQ(app->workspace().wholeWhite(), on);
 }
 
 void FilteringTest::Deny(const QString &code)
 {
-    frame->AddDenied(DenyListEntry{code, QString(), 0});
+    frame->stores().AddDenied(DenyListEntry{code, QString(), 0});
 }
 
 bool FilteringTest::Open(const QString &url, const QString &completesAs)
@@ -309,7 +309,7 @@ void FilteringTest::ExpectWindowAnswersWhileFetching()
 void FilteringTest::ExpectCloseEndsTheProgram(const QString &denied)
 {
     ASSERT_TRUE(view->IsFetchingList());
-    const QString iniPath = frame->denyListPath();
+    const QString iniPath = frame->stores().denyListPath();
     QElapsedTimer clock;
     clock.start();
     CloseProgram();
@@ -328,12 +328,12 @@ int FilteringTest::CountCompletions(const QString &url, int from) const
     return count;
 }
 
-std::vector<FetchJob> FilteringTest::JobsOfKind(int kind) const
+std::vector<AuthorJob> FilteringTest::AuthorJobs() const
 {
-    std::vector<FetchJob> result;
+    std::vector<AuthorJob> result;
     for (const FetchJob &job : jobs)
-        if (job.kind == kind)
-            result.push_back(job);
+        if (const AuthorJob *authorJob = std::get_if<AuthorJob>(&job))
+            result.push_back(*authorJob);
     return result;
 }
 

@@ -149,7 +149,7 @@ protected:
     int CountCompletions(const QString &url, int from) const;
 
     // The jobs of one kind posted to the fetch thread, in order.
-    std::vector<FetchJob> JobsOfKind(int kind) const;
+    std::vector<AuthorJob> AuthorJobs() const;
     QString AddressText() const;
 
 

@@ -24,13 +24,13 @@ TEST_F(FilteringListError, AServerErrorShowsTheMessagePage)
     EXPECT_FALSE(shown.contains(QStringLiteral("<FONT")));
     EXPECT_EQ(AddressText(), ListUrl());
     EXPECT_EQ(view->GetDocument()->GetTitle(), ListFetchMessageTitle());
-    EXPECT_EQ(frame->findBoard(QStringLiteral("D003")), nullptr);
+    EXPECT_EQ(frame->stores().findBoard(QStringLiteral("D003")), nullptr);
     EXPECT_TRUE(jobs.empty());
 
     // Other forum pages still work, and their board list is scanned.
     ASSERT_TRUE(Open(ArticleUrl(tolva::ids::kQuoteReplyArticle)));
-    ASSERT_NE(frame->findBoard(QStringLiteral("D003")), nullptr);
-    EXPECT_EQ(frame->findBoard(QStringLiteral("D003"))->articles.size(), 10u);
+    ASSERT_NE(frame->stores().findBoard(QStringLiteral("D003")), nullptr);
+    EXPECT_EQ(frame->stores().findBoard(QStringLiteral("D003"))->articles.size(), 10u);
 }
 
 } // namespace

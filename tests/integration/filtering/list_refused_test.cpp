@@ -41,10 +41,10 @@ TEST_F(FilteringListRefused, TheTabSaysSoAndOffersToTryAgain)
 TEST_F(FilteringListRefused, TheBestListJobStillEnds)
 {
     for (qint32 id = 1; id <= 8; ++id)
-        frame->RememberBoardArticle(QStringLiteral("D003"), BoardArticle{id, QString(), QStringLiteral("제목 %1").arg(id)});
-    frame->PostBestListJob(QStringLiteral("D003"));
+        frame->stores().RememberBoardArticle(QStringLiteral("D003"), BoardArticle{id, QString(), QStringLiteral("제목 %1").arg(id)});
+    frame->fetchJobs().PostBestListJob(QStringLiteral("D003"));
     ASSERT_TRUE(WaitForMarkCalls(QStringLiteral("D003"), 1));
-    ASSERT_EQ(JobsOfKind(JOB_AUTHOR_CODES).size(), 1u);
+    ASSERT_EQ(AuthorJobs().size(), 1u);
 }
 
 } // namespace

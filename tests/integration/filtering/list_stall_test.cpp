@@ -50,7 +50,7 @@ protected:
 TEST_F(FilteringListStall, ADeadlineEndsInTheMessagePageAndItsLinkTriesAgain)
 {
     Deny(AuthorOf(100298));
-    app->FetchDeadline = 1;
+    app->workspace().setFetchDeadline(1);
     ASSERT_TRUE(Open(ListUrl()));
     const QString shown = completions.last().innerHtml;
     EXPECT_TRUE(shown.contains(QStringLiteral("게시판 서버가 제시간에 응답하지 않았습니다."))) << shown.toStdString();
@@ -59,10 +59,10 @@ TEST_F(FilteringListStall, ADeadlineEndsInTheMessagePageAndItsLinkTriesAgain)
     EXPECT_EQ(view->GetDocument()->GetTitle(), ListFetchMessageTitle());
     EXPECT_FALSE(view->IsFetchingList());
     // Nothing to scan: no rows remembered, no lookups.
-    EXPECT_EQ(frame->findBoard(QStringLiteral("D003")), nullptr);
+    EXPECT_EQ(frame->stores().findBoard(QStringLiteral("D003")), nullptr);
     EXPECT_TRUE(jobs.empty());
 
-    app->FetchDeadline = 20;
+    app->workspace().setFetchDeadline(20);
     const int from = int(completions.size());
     RunInPage(QStringLiteral("document.getElementById('retry').click()"));
     ASSERT_GE(WaitForCompletion(TempPageUrl(), from, 30000), 0);

@@ -14,7 +14,7 @@ class FilteringListTrickle : public FilteringTest {};
 
 TEST_F(FilteringListTrickle, TheWindowAnswersUntilTheDeadlineEndsTheFetch)
 {
-    app->FetchDeadline = 8;
+    app->workspace().setFetchDeadline(8);
     view->Navigate2(ListUrl());
     ASSERT_TRUE(WaitUntil([&] { return view->IsFetchingList(); }, 10000));
     ExpectWindowAnswersWhileFetching();

@@ -154,7 +154,7 @@ TEST_P(FilteringProfilePage, ProfilePageUpdatesTheDeniedAuthorsProfile)
     const tolva::Author &author = Data().authorOf(*Data().article(ids::kFreeBoard, 100298));
     const QString code = Q(author.code);
     const QString other = AuthorOf(100300);
-    frame->AddDenied(DenyListEntry{c.denied ? code : other, QStringLiteral("옛 이름"), 1000});
+    frame->stores().AddDenied(DenyListEntry{c.denied ? code : other, QStringLiteral("옛 이름"), 1000});
     view->m_authorCode = QStringLiteral("earlier");
 
     const qint64 before = QDateTime::currentSecsSinceEpoch();
@@ -162,8 +162,8 @@ TEST_P(FilteringProfilePage, ProfilePageUpdatesTheDeniedAuthorsProfile)
     const qint64 after = QDateTime::currentSecsSinceEpoch();
 
     EXPECT_EQ(view->m_authorCode, c.codeRead ? code : QString());
-    ASSERT_EQ(frame->m_denyList.size(), 1u);
-    const DenyListEntry &entry = frame->m_denyList.front();
+    ASSERT_EQ(frame->stores().m_denyList.size(), 1u);
+    const DenyListEntry &entry = frame->stores().m_denyList.front();
     EXPECT_EQ(entry.code, c.denied ? code : other);
     if (c.recorded) {
         EXPECT_EQ(entry.profileName, Q(author.name));

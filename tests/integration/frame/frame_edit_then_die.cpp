@@ -14,8 +14,8 @@ int main(int argc, char **argv)
     if (argc < 2)
         return 2;
     kestrova::CKestrovaApp app;
-    auto *frame = new kestrova::CMainFrame;
-    frame->AddDenied({QString::fromLocal8Bit(argv[1]), QString(), 0});
+    auto *frame = new kestrova::CMainFrame(app.workspace());
+    frame->stores().AddDenied({QString::fromLocal8Bit(argv[1]), QString(), 0});
     QTimer::singleShot(3000, [] { ::raise(SIGKILL); });
     return qapp.exec();
 }

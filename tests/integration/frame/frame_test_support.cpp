@@ -43,7 +43,7 @@ QString DataDir()
 FrameFixture::FrameFixture()
     : app(std::make_unique<CKestrovaApp>())
 {
-    frame = new CMainFrame;
+    frame = new CMainFrame(app->workspace(), &app->favorites());
     frame->LoadFrame();
 }
 

@@ -35,10 +35,10 @@ TEST_F(MainFrameTest, FirstStartUsesDefaultsAndWritesTheLook)
 {
     ASSERT_FALSE(QFile::exists(SettingsFilePath()));
     FrameFixture f;
-    EXPECT_EQ(f.app->ApplicationLook, 215);
-    EXPECT_EQ(f.app->UseNewTab, 1);
-    EXPECT_EQ(f.app->UseWebFilter, 0);
-    EXPECT_EQ(f.app->WholeWhite, 0);
+    EXPECT_EQ(f.app->workspace().applicationLook(), 215);
+    EXPECT_TRUE(f.app->workspace().useNewTab());
+    EXPECT_FALSE(f.app->workspace().useWebFilter());
+    EXPECT_FALSE(f.app->workspace().wholeWhite());
     // Only the look is written during window creation; the other settings
     // are written when they change.
     const QString text = SettingsFileText();
@@ -46,14 +46,14 @@ TEST_F(MainFrameTest, FirstStartUsesDefaultsAndWritesTheLook)
     EXPECT_FALSE(text.contains(QStringLiteral("UseNewTab"))) << text.toStdString();
     EXPECT_TRUE(f.frame->IsCommandChecked(215));
     EXPECT_FALSE(f.frame->IsCommandChecked(216));
-    EXPECT_TRUE(f.frame->m_denyList.empty());
+    EXPECT_TRUE(f.frame->stores().m_denyList.empty());
 }
 
 TEST_F(MainFrameTest, LookOutsideTheRangeIsWrittenBackUnchanged)
 {
     StoreSetting(QStringLiteral("ApplicationLook"), 300);
     FrameFixture f;
-    EXPECT_EQ(f.app->ApplicationLook, 300);
+    EXPECT_EQ(f.app->workspace().applicationLook(), 300);
     EXPECT_TRUE(SettingsFileText().contains(QStringLiteral("ApplicationLook=300")));
 }
 
@@ -61,7 +61,7 @@ TEST_F(MainFrameTest, LookCommandStoresAndWritesTheId)
 {
     FrameFixture f;
     f.frame->OnCommand(217);
-    EXPECT_EQ(f.app->ApplicationLook, 217);
+    EXPECT_EQ(f.app->workspace().applicationLook(), 217);
     EXPECT_TRUE(SettingsFileText().contains(QStringLiteral("ApplicationLook=217")));
     EXPECT_TRUE(f.frame->IsCommandChecked(217));
 }
@@ -107,19 +107,19 @@ TEST_F(MainFrameTest, ConstructionLoadsTheListThenItsProfiles)
         earlier.SaveProfiles();
     }
     FrameFixture f;
-    ASSERT_EQ(f.frame->m_denyList.size(), 2u);
-    EXPECT_EQ(f.frame->m_denyList[0].code, QStringLiteral("Qw7RtPz3LmKa"));
-    EXPECT_TRUE(f.frame->m_denyList[0].profileName.isEmpty());
-    EXPECT_EQ(f.frame->m_denyList[1].profileName, QStringLiteral("홍길동"));
-    EXPECT_EQ(f.frame->m_denyList[1].profileCheckedAt, 1215579909);
+    ASSERT_EQ(f.frame->stores().m_denyList.size(), 2u);
+    EXPECT_EQ(f.frame->stores().m_denyList[0].code, QStringLiteral("Qw7RtPz3LmKa"));
+    EXPECT_TRUE(f.frame->stores().m_denyList[0].profileName.isEmpty());
+    EXPECT_EQ(f.frame->stores().m_denyList[1].profileName, QStringLiteral("홍길동"));
+    EXPECT_EQ(f.frame->stores().m_denyList[1].profileCheckedAt, 1215579909);
 }
 
 TEST_F(MainFrameTest, ClosingSavesTheListAndTheProfiles)
 {
     {
         FrameFixture f;
-        f.frame->AddDenied({QStringLiteral("Zx9"), QString(), 0});
-        f.frame->UpdateDeniedProfile(QStringLiteral("Zx9"), QStringLiteral("김철수"), 1700000000);
+        f.frame->stores().AddDenied({QStringLiteral("Zx9"), QString(), 0});
+        f.frame->stores().UpdateDeniedProfile(QStringLiteral("Zx9"), QStringLiteral("김철수"), 1700000000);
         f.frame->close();
     }
     const QByteArray ini = ReadFileBytes(iniPath());
@@ -136,7 +136,7 @@ TEST_F(MainFrameTest, ClosingSavesTheListAndTheProfiles)
 TEST_F(MainFrameTest, AnEditReachesTheDiskSoonWithoutClosing)
 {
     FrameFixture f;
-    f.frame->AddDenied({QStringLiteral("soonSaved1"), QString(), 0});
+    f.frame->stores().AddDenied({QStringLiteral("soonSaved1"), QString(), 0});
     EXPECT_TRUE(QTest::qWaitFor([&] { return ReadFileBytes(iniPath()).contains("DenyList0=soonSaved1"); },
                                 5000));
 }

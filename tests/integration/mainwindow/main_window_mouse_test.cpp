@@ -11,6 +11,8 @@
 #include "main_window_fixture.h"
 #include "res/resource.h"
 #include "view/kestrova_view.h"
+#include "windows/dlg_exp_recom.h"
+#include "windows/recom_windows.h"
 
 using namespace kestrova;
 using namespace kestrova::test;
@@ -144,7 +146,7 @@ TEST_F(MainWindowMouseTest, TabMenuHoldsMenu119AndSendsItsCommands)
     EXPECT_TRUE(newTab->isCheckable());
     EXPECT_TRUE(newTab->isChecked());
     newTab->trigger();
-    EXPECT_EQ(app->UseNewTab, 0);
+    EXPECT_FALSE(app->workspace().useNewTab());
     CloseMenus();
     menu = frame->ShowTabContextMenu(view, frame->mapToGlobal(QPoint(200, 300)));
     EXPECT_FALSE(menu->actions()[17]->isChecked());
@@ -157,19 +159,21 @@ TEST_F(MainWindowMouseTest, TabMenuHoldsMenu119AndSendsItsCommands)
 TEST_F(MainWindowMouseTest, MouseMoveOverThePageHidesTheRecommendedList)
 {
     OpenTwoPages();
-    QWidget list;
-    list.resize(200, 100);
-    list.show();
-    frame->m_pRecomWnd = &list;
-    frame->m_bRecomShown = 1;
+    RecomWindows &recom = frame->recomWindows();
+    recom.EnsureList();
+    ASSERT_NE(recom.list(), nullptr);
+    recom.ShowListUnder(QRect(frame->mapToGlobal(QPoint(20, 20)), QSize(80, 20)));
+    QWidget *list = recom.list();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_TRUE(recom.isListShown());
     // Moves over the list itself do not hide it.
-    SendMouse(&list, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(10, 10));
-    EXPECT_TRUE(list.isVisible());
-    EXPECT_EQ(frame->m_bRecomShown, 1);
+    SendMouse(list, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(10, 10));
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(recom.isListShown());
     SendMouse(page(), QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at);
-    EXPECT_FALSE(list.isVisible());
-    EXPECT_EQ(frame->m_bRecomShown, 0);
-    frame->m_pRecomWnd = nullptr;
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(recom.isListShown());
+    recom.DestroyList();
 }
 
 TEST_F(MainWindowMouseTest, GesturesAndFavoritesWithNoTabOpenDoNothing)

@@ -293,7 +293,8 @@ TEST_F(MainWindowTest, FavoriteOpensInTheCurrentTab)
     EXPECT_EQ(forum->data().toInt(), 3584);
     // The menu item shows the shortcut's icon.
     EXPECT_FALSE(frame->OnDrawMenuImage(forum).isNull());
-    app->UseNewTab = 1;
+    if (!app->workspace().useNewTab())
+        app->workspace().toggleUseNewTab();
     forum->trigger();
     EXPECT_TRUE(WaitForAddress(view, QStringLiteral("tolva.localhost")));
     EXPECT_EQ(frame->childFrames().size(), 1);
@@ -317,7 +318,7 @@ TEST_F(MainWindowTest, CheckBoxesFollowTheSettings)
     EXPECT_TRUE(status->isChecked());
 
     QTest::mouseClick(webFilter, Qt::LeftButton);
-    EXPECT_EQ(app->UseWebFilter, 0);
+    EXPECT_FALSE(app->workspace().useWebFilter());
     EXPECT_FALSE(webFilter->isChecked());
     EXPECT_EQ(ReadWorkspaceInt(QStringLiteral("UseWebFilter"), -1), 0);
     QTest::mouseClick(webFilter, Qt::LeftButton);
@@ -325,10 +326,10 @@ TEST_F(MainWindowTest, CheckBoxesFollowTheSettings)
     EXPECT_TRUE(webFilter->isChecked());
 
     QTest::mouseClick(newTab, Qt::LeftButton);
-    EXPECT_EQ(app->UseNewTab, 0);
+    EXPECT_FALSE(app->workspace().useNewTab());
     EXPECT_FALSE(newTab->isChecked());
     QTest::mouseClick(white, Qt::LeftButton);
-    EXPECT_EQ(app->WholeWhite, 1);
+    EXPECT_TRUE(app->workspace().wholeWhite());
     EXPECT_TRUE(white->isChecked());
 
     // The bars' boxes hide and show the bars.
@@ -364,7 +365,7 @@ TEST_F(MainWindowTest, StyleMenuSwitchesTheLookWithARadioMark)
     menu->actions()[1]->trigger();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0][0].toInt(), 216);
-    EXPECT_EQ(app->ApplicationLook, 216);
+    EXPECT_EQ(app->workspace().applicationLook(), 216);
     EXPECT_EQ(CurrentLookId(), 216);
     EXPECT_TRUE(settingsText().contains(QStringLiteral("ApplicationLook=216")));
     // The whole window follows the look: the ribbon is drawn in the black style now.
@@ -382,7 +383,7 @@ TEST_F(MainWindowTest, StoredLookOutsideTheRangeKeepsTheBlueStyleAndIsWrittenBac
     ApplyVisualLook(ID_VIEW_APPLOOK_OFF_2007_BLUE);
     WriteWorkspaceInt(QStringLiteral("ApplicationLook"), 300);
     StartProgram();
-    EXPECT_EQ(app->ApplicationLook, 300);
+    EXPECT_EQ(app->workspace().applicationLook(), 300);
     EXPECT_EQ(CurrentLookId(), 215);
     EXPECT_TRUE(settingsText().contains(QStringLiteral("ApplicationLook=300")));
     // No look item carries the radio mark.

@@ -22,17 +22,13 @@ protected:
         ASSERT_TRUE(forum.start());
         thread.setBoardServerUrl(forum.boardServerUrl());
         thread.setTimeouts(5s, 10s);
-        thread.setResultReceiver(&receiver, [this](int kind, const void *data) {
-            if (kind == RESULT_BEST_ENTRY) {
-                const auto &r = *static_cast<const BestEntryRecord *>(data);
-                best.emplace_back(r.articleId, FieldText(r.authorCode));
-            } else if (kind == RESULT_AUTHOR_CODE) {
-                const auto &r = *static_cast<const AuthorCodeRecord *>(data);
-                authors[r.articleId] = FieldText(r.authorCode);
-            } else {
-                ends.push_back({kind, *static_cast<const QString *>(data)});
-            }
-            return 1;
+        thread.setResultReceiver(&receiver, [this](const FetchResult &result) {
+            if (const auto *r = std::get_if<BestEntryRecord>(&result.record))
+                best.emplace_back(r->articleId, FieldText(r->authorCode));
+            else if (const auto *r = std::get_if<AuthorCodeRecord>(&result.record))
+                authors[r->articleId] = FieldText(r->authorCode);
+            else
+                ends.push_back({result.kind, std::get<QString>(result.record)});
         });
         thread.StartAndWaitReady();
     }
@@ -50,38 +46,34 @@ protected:
     QObject receiver;
     std::vector<std::pair<qint32, QString>> best;
     std::map<qint32, QString> authors;
-    std::vector<std::pair<int, QString>> ends;
+    std::vector<std::pair<FetchResultKind, QString>> ends;
     CHttpThread thread;
 };
 
 TEST_F(DemoForumFetchTest, BestListAndArticlePagesNameTheSameAuthors)
 {
-    FetchJob bestJob;
-    bestJob.kind = JOB_BEST_LIST;
-    bestJob.boardId = QStringLiteral("D003");
-    thread.PostJob(bestJob);
+    thread.PostJob(FetchJob(QStringLiteral("D003")));
     ASSERT_TRUE(WaitForEnds(2));
-    EXPECT_EQ(ends[0], std::make_pair(RESULT_BEST_BEGIN, QStringLiteral("D003")));
-    EXPECT_EQ(ends[1], std::make_pair(RESULT_BEST_END, QStringLiteral("D003")));
+    EXPECT_EQ(ends[0], std::make_pair(FetchResultKind::BestBegin, QStringLiteral("D003")));
+    EXPECT_EQ(ends[1], std::make_pair(FetchResultKind::BestEnd, QStringLiteral("D003")));
     ASSERT_FALSE(best.empty());
     EXPECT_LE(best.size(), 50u);
 
     // The same articles read one by one name the same authors.
-    FetchJob authorJob;
-    authorJob.kind = JOB_AUTHOR_CODES;
-    SetField(authorJob.authorJob.boardId, QStringLiteral("D003"));
+    AuthorJob authorJob;
+    SetField(authorJob.boardId, QStringLiteral("D003"));
     for (const auto &[id, code] : best) {
-        if (authorJob.authorJob.count == kAuthorJobCapacity)
+        if (authorJob.count == kAuthorJobCapacity)
             break;
         EXPECT_GT(id, 0);
         EXPECT_FALSE(code.isEmpty());
-        authorJob.authorJob.articleIds[authorJob.authorJob.count++] = id;
+        authorJob.articleIds[authorJob.count++] = id;
     }
-    thread.PostJob(authorJob);
+    thread.PostJob(FetchJob(authorJob));
     ASSERT_TRUE(WaitForEnds(3));
-    EXPECT_EQ(ends[2], std::make_pair(RESULT_AUTHORS_DONE, QStringLiteral("D003")));
-    ASSERT_EQ(authors.size(), size_t(authorJob.authorJob.count));
-    for (int i = 0; i < authorJob.authorJob.count; ++i) {
+    EXPECT_EQ(ends[2], std::make_pair(FetchResultKind::AuthorsDone, QStringLiteral("D003")));
+    ASSERT_EQ(authors.size(), size_t(authorJob.count));
+    for (int i = 0; i < authorJob.count; ++i) {
         const qint32 id = best[size_t(i)].first;
         EXPECT_EQ(authors[id], best[size_t(i)].second.left(19)) << id;
     }
@@ -89,20 +81,16 @@ TEST_F(DemoForumFetchTest, BestListAndArticlePagesNameTheSameAuthors)
 
 TEST_F(DemoForumFetchTest, UnknownBoardsAndArticlesGiveNoFindings)
 {
-    FetchJob bestJob;
-    bestJob.kind = JOB_BEST_LIST;
-    bestJob.boardId = QStringLiteral("NOPE 1\r\n");
-    thread.PostJob(bestJob);
-    FetchJob authorJob;
-    authorJob.kind = JOB_AUTHOR_CODES;
-    SetField(authorJob.authorJob.boardId, QStringLiteral("D003"));
-    authorJob.authorJob.articleIds[authorJob.authorJob.count++] = 999999999;
-    authorJob.authorJob.articleIds[authorJob.authorJob.count++] = -1;
-    thread.PostJob(authorJob);
+    thread.PostJob(FetchJob(QStringLiteral("NOPE 1\r\n")));
+    AuthorJob authorJob;
+    SetField(authorJob.boardId, QStringLiteral("D003"));
+    authorJob.articleIds[authorJob.count++] = 999999999;
+    authorJob.articleIds[authorJob.count++] = -1;
+    thread.PostJob(FetchJob(authorJob));
     ASSERT_TRUE(WaitForEnds(3));
     EXPECT_TRUE(best.empty());
     EXPECT_TRUE(authors.empty());
-    EXPECT_EQ(ends[2].first, RESULT_AUTHORS_DONE);
+    EXPECT_EQ(ends[2].first, FetchResultKind::AuthorsDone);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "denylist/kestrova_stores.h"
 #include "fault_server.h"
 #include "forum_pages.h"
-#include "net/fetch_results.h"
+#include "denylist/fetch_jobs.h"
 #include "net/http_thread.h"
 
 namespace kestrova {
@@ -38,7 +38,7 @@ bool ProcessEventsUntil(Pred done)
 
 // One result as applied on the receiving side.
 struct Applied {
-    int kind = -1;
+    FetchResultKind kind = FetchResultKind::BestBegin;
     QString text; // board id results
     qint32 articleId = 0;
     QString authorCode;
@@ -52,38 +52,30 @@ protected:
     {
         thread.setBoardServerUrl(QString::fromStdString(server.baseUrl()) + '/');
         thread.setTimeouts(3s, 3s);
-        thread.setResultReceiver(&receiver, [this](int kind, const void *data) { return Record(kind, data); });
+        thread.setResultReceiver(&receiver, [this](const FetchResult &result) { Record(result); });
         thread.StartAndWaitReady();
     }
 
-    int Record(int kind, const void *data)
+    void Record(const FetchResult &result)
     {
         Applied a;
-        a.kind = kind;
+        a.kind = result.kind;
         a.onMainThread = QThread::currentThread() == qApp->thread();
-        switch (kind) {
-        case RESULT_BEST_ENTRY: {
-            const auto &r = *static_cast<const BestEntryRecord *>(data);
-            a.articleId = r.articleId;
-            a.authorCode = FieldText(r.authorCode);
-            a.boardId = FieldText(r.boardId);
-            break;
-        }
-        case RESULT_AUTHOR_CODE: {
-            const auto &r = *static_cast<const AuthorCodeRecord *>(data);
-            a.articleId = r.articleId;
-            a.authorCode = FieldText(r.authorCode);
-            a.boardId = FieldText(r.boardId);
-            break;
-        }
-        default:
-            a.text = *static_cast<const QString *>(data);
+        if (const auto *r = std::get_if<BestEntryRecord>(&result.record)) {
+            a.articleId = r->articleId;
+            a.authorCode = FieldText(r->authorCode);
+            a.boardId = FieldText(r->boardId);
+        } else if (const auto *r = std::get_if<AuthorCodeRecord>(&result.record)) {
+            a.articleId = r->articleId;
+            a.authorCode = FieldText(r->authorCode);
+            a.boardId = FieldText(r->boardId);
+        } else if (const auto *text = std::get_if<QString>(&result.record)) {
+            a.text = *text;
         }
         applied.push_back(a);
-        return 1;
     }
 
-    bool WaitForKind(int kind)
+    bool WaitForKind(FetchResultKind kind)
     {
         return ProcessEventsUntil([&] {
             return std::any_of(applied.begin(), applied.end(), [&](const Applied &a) { return a.kind == kind; });
@@ -92,20 +84,16 @@ protected:
 
     static FetchJob AuthorJobFor(const QString &boardId, std::initializer_list<qint32> ids)
     {
-        FetchJob job;
-        job.kind = JOB_AUTHOR_CODES;
-        SetField(job.authorJob.boardId, boardId);
+        AuthorJob job;
+        SetField(job.boardId, boardId);
         for (qint32 id : ids)
-            job.authorJob.articleIds[job.authorJob.count++] = id;
-        return job;
+            job.articleIds[job.count++] = id;
+        return FetchJob(job);
     }
 
     static FetchJob BestJobFor(const QString &boardId)
     {
-        FetchJob job;
-        job.kind = JOB_BEST_LIST;
-        job.boardId = boardId;
-        return job;
+        return FetchJob(boardId);
     }
 
     FaultServer server;
@@ -124,19 +112,19 @@ TEST_F(HttpThreadTest, BestListOfSixtyGivesFiftyEntriesThenTheEnd)
 {
     server.setPage(BestTarget("D1"), Utf8(test::BestListPage("D1", test::NumberedRows(60))));
     thread.PostJob(BestJobFor("D1"));
-    ASSERT_TRUE(WaitForKind(RESULT_BEST_END));
+    ASSERT_TRUE(WaitForKind(FetchResultKind::BestEnd));
 
     ASSERT_EQ(applied.size(), 52u);
-    EXPECT_EQ(applied.front().kind, RESULT_BEST_BEGIN);
+    EXPECT_EQ(applied.front().kind, FetchResultKind::BestBegin);
     EXPECT_EQ(applied.front().text, "D1");
     for (int i = 0; i < 50; ++i) {
         const Applied &a = applied[size_t(i) + 1];
-        EXPECT_EQ(a.kind, RESULT_BEST_ENTRY);
+        EXPECT_EQ(a.kind, FetchResultKind::BestEntry);
         EXPECT_EQ(a.articleId, 1000 + i);
         EXPECT_EQ(a.authorCode, QStringLiteral("code%1").arg(1000 + i));
         EXPECT_EQ(a.boardId, "D1");
     }
-    EXPECT_EQ(applied.back().kind, RESULT_BEST_END);
+    EXPECT_EQ(applied.back().kind, FetchResultKind::BestEnd);
     EXPECT_EQ(applied.back().text, "D1");
     for (const Applied &a : applied)
         EXPECT_TRUE(a.onMainThread);
@@ -151,7 +139,7 @@ TEST_F(HttpThreadTest, RecordsCutLongTexts)
     const QString code40(40, u'k');
     server.setPage(BestTarget(board), Utf8(test::BestListPage(board, {{"7", code40}})));
     thread.PostJob(BestJobFor(board));
-    ASSERT_TRUE(WaitForKind(RESULT_BEST_END));
+    ASSERT_TRUE(WaitForKind(FetchResultKind::BestEnd));
     ASSERT_EQ(applied.size(), 3u);
     EXPECT_EQ(applied[1].authorCode, QString(31, u'k'));
     EXPECT_EQ(applied[1].boardId, "debate_");
@@ -162,9 +150,9 @@ TEST_F(HttpThreadTest, RecordsCutLongTexts)
     server.setPage(ArticleTarget(board19, 7), Utf8(test::ArticlePage(code40)));
     applied.clear();
     thread.PostJob(AuthorJobFor(board, {7}));
-    ASSERT_TRUE(WaitForKind(RESULT_AUTHORS_DONE));
+    ASSERT_TRUE(WaitForKind(FetchResultKind::AuthorsDone));
     ASSERT_EQ(applied.size(), 2u);
-    EXPECT_EQ(applied[0].kind, RESULT_AUTHOR_CODE);
+    EXPECT_EQ(applied[0].kind, FetchResultKind::AuthorCode);
     EXPECT_EQ(applied[0].articleId, 7);
     EXPECT_EQ(applied[0].authorCode, QString(19, u'k'));
     EXPECT_EQ(applied[0].boardId, board19);
@@ -182,16 +170,16 @@ TEST_F(HttpThreadTest, AuthorJobReadsOnlyTheHeadOfEachArticle)
     // Article 8 has no page (404), article 9 has one.
     server.setPage(ArticleTarget("D1", 9), Utf8(test::ArticlePage("last")));
     thread.PostJob(AuthorJobFor("D1", {1, 2, 3, 4, 5, 6, 8, 9}));
-    ASSERT_TRUE(WaitForKind(RESULT_AUTHORS_DONE));
+    ASSERT_TRUE(WaitForKind(FetchResultKind::AuthorsDone));
 
     std::vector<std::pair<qint32, QString>> found;
     for (const Applied &a : applied) {
-        if (a.kind == RESULT_AUTHOR_CODE)
+        if (a.kind == FetchResultKind::AuthorCode)
             found.emplace_back(a.articleId, a.authorCode);
     }
     const std::vector<std::pair<qint32, QString>> expected = {{1, "near"}, {4, "bytes"}, {5, "on500"}, {9, "last"}};
     EXPECT_EQ(found, expected);
-    EXPECT_EQ(applied.back().kind, RESULT_AUTHORS_DONE);
+    EXPECT_EQ(applied.back().kind, FetchResultKind::AuthorsDone);
     EXPECT_EQ(applied.back().text, "D1");
     EXPECT_EQ(server.requestCount(), 8u);
 }
@@ -199,23 +187,9 @@ TEST_F(HttpThreadTest, AuthorJobReadsOnlyTheHeadOfEachArticle)
 TEST_F(HttpThreadTest, AuthorJobWithCountZeroSendsOnlyDone)
 {
     thread.PostJob(AuthorJobFor("D1", {}));
-    ASSERT_TRUE(WaitForKind(RESULT_AUTHORS_DONE));
+    ASSERT_TRUE(WaitForKind(FetchResultKind::AuthorsDone));
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied[0].text, "D1");
-    EXPECT_EQ(server.requestCount(), 0u);
-}
-
-TEST_F(HttpThreadTest, OtherJobKindsDoNothing)
-{
-    FetchJob odd = BestJobFor("D1");
-    odd.kind = 2;
-    thread.PostJob(odd);
-    odd.kind = -1;
-    thread.PostJob(odd);
-    thread.PostJob(AuthorJobFor("after", {}));
-    ASSERT_TRUE(WaitForKind(RESULT_AUTHORS_DONE));
-    ASSERT_EQ(applied.size(), 1u);
-    EXPECT_EQ(applied[0].text, "after");
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
@@ -224,17 +198,17 @@ TEST_F(HttpThreadTest, BoardIdsGoIntoThePathEncoded)
     const QString board = QStringLiteral("a b\r\n&#/");
     thread.PostJob(BestJobFor(board));
     thread.PostJob(AuthorJobFor(board, {42}));
-    ASSERT_TRUE(WaitForKind(RESULT_AUTHORS_DONE));
+    ASSERT_TRUE(WaitForKind(FetchResultKind::AuthorsDone));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].target, "/gaia/do/debate/agreeBasedBestArticleContent?bbsId=a%20b%0D%0A%26%23%2F");
     EXPECT_EQ(requests[1].target, "/gaia/do/debate/read?bbsId=a%20b%0D%0A%26%23%2F&articleId=42");
     // A 404 page names nobody: begin and end only, then the author job's end.
     ASSERT_EQ(applied.size(), 3u);
-    EXPECT_EQ(applied[0].kind, RESULT_BEST_BEGIN);
+    EXPECT_EQ(applied[0].kind, FetchResultKind::BestBegin);
     EXPECT_EQ(applied[0].text, board);
-    EXPECT_EQ(applied[1].kind, RESULT_BEST_END);
-    EXPECT_EQ(applied[2].kind, RESULT_AUTHORS_DONE);
+    EXPECT_EQ(applied[1].kind, FetchResultKind::BestEnd);
+    EXPECT_EQ(applied[2].kind, FetchResultKind::AuthorsDone);
 }
 
 TEST_F(HttpThreadTest, BestPageStopsAtAZeroByte)
@@ -244,7 +218,7 @@ TEST_F(HttpThreadTest, BestPageStopsAtAZeroByte)
         + Utf8(test::BestListPage("D1", {rows[2], rows[3]}));
     server.setPage(BestTarget("D1"), page);
     thread.PostJob(BestJobFor("D1"));
-    ASSERT_TRUE(WaitForKind(RESULT_BEST_END));
+    ASSERT_TRUE(WaitForKind(FetchResultKind::BestEnd));
     ASSERT_EQ(applied.size(), 4u);
     EXPECT_EQ(applied[2].articleId, 1001);
 }
@@ -261,11 +235,11 @@ TEST_F(HttpThreadTest, AnUnreachableServerStillEndsEveryJob)
 
     thread.PostJob(BestJobFor("D1"));          // its begin and end, nothing between
     thread.PostJob(AuthorJobFor("D1", {1, 2})); // only its end
-    ASSERT_TRUE(WaitForKind(RESULT_AUTHORS_DONE));
+    ASSERT_TRUE(WaitForKind(FetchResultKind::AuthorsDone));
     ASSERT_EQ(applied.size(), 3u);
-    EXPECT_EQ(applied[0].kind, RESULT_BEST_BEGIN);
-    EXPECT_EQ(applied[1].kind, RESULT_BEST_END);
-    EXPECT_EQ(applied[2].kind, RESULT_AUTHORS_DONE);
+    EXPECT_EQ(applied[0].kind, FetchResultKind::BestBegin);
+    EXPECT_EQ(applied[1].kind, FetchResultKind::BestEnd);
+    EXPECT_EQ(applied[2].kind, FetchResultKind::AuthorsDone);
 }
 
 // A page that keeps trickling never stalls; the total deadline of a fetch
@@ -277,9 +251,9 @@ TEST_F(HttpThreadTest, TheTotalDeadlineEndsATricklingFetch)
     trickling.trickle = true;
     server.setPage(BestTarget("D1"), trickling);
     thread.PostJob(BestJobFor("D1"));
-    ASSERT_TRUE(WaitForKind(RESULT_BEST_END));
+    ASSERT_TRUE(WaitForKind(FetchResultKind::BestEnd));
     ASSERT_EQ(applied.size(), 2u);
-    EXPECT_EQ(applied[0].kind, RESULT_BEST_BEGIN);
+    EXPECT_EQ(applied[0].kind, FetchResultKind::BestBegin);
 }
 
 TEST_F(HttpThreadTest, StopEndsAStalledFetch)
@@ -316,7 +290,7 @@ TEST_F(HttpThreadTest, StopReleasesAResultTheReceiverNeverTook)
 TEST_F(HttpThreadTest, AReceiverThatGoesAwayReleasesTheThread)
 {
     auto *shortLived = new QObject;
-    thread.setResultReceiver(shortLived, [this](int kind, const void *data) { return Record(kind, data); });
+    thread.setResultReceiver(shortLived, [this](const FetchResult &result) { Record(result); });
     thread.PostJob(AuthorJobFor("D1", {}));
     while (!thread.isWaitingForReceiver())
         std::this_thread::sleep_for(2ms);
@@ -337,9 +311,9 @@ TEST_F(HttpThreadTest, FetchJobsAndThreadFillTheBoard)
     std::vector<QString> marked;
     jobs.postJob = [this](const FetchJob &job) { thread.PostJob(job); };
     jobs.markDeniedTitles = [&](const QString &boardId) { marked.push_back(boardId); };
-    thread.setResultReceiver(&receiver, [&](int kind, const void *data) {
+    thread.setResultReceiver(&receiver, [&](const FetchResult &result) {
         EXPECT_EQ(QThread::currentThread(), qApp->thread());
-        return jobs.OnFetchResult(kind, data);
+        jobs.OnFetchResult(result);
     });
 
     for (int id = 100; id < 110; ++id)

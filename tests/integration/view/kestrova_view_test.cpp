@@ -58,7 +58,7 @@ protected:
     void SetUp() override
     {
         app = std::make_unique<CKestrovaApp>();
-        frame = new CMainFrame;
+        frame = new CMainFrame(app->workspace(), &app->favorites());
         ASSERT_TRUE(frame->LoadFrame());
         frame->show();
         ASSERT_TRUE(frame->OnFileNew());
@@ -98,7 +98,7 @@ TEST_F(ViewTest, ANewTabStartsOnThePortalAndShowsItsTitle)
 
 TEST_F(ViewTest, APopupOpensAsANewTabWhenNewTabsAreOn)
 {
-    ASSERT_EQ(app->UseNewTab, 1);
+    ASSERT_TRUE(app->workspace().useNewTab());
     const QString target = ForumBaseUrl() + QStringLiteral("/");
     runInPage(view, QStringLiteral("window.open('%1')").arg(target));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->tabWidget()->count() == 2; }, 20000));
@@ -112,7 +112,7 @@ TEST_F(ViewTest, APopupOpensAsANewTabWhenNewTabsAreOn)
 TEST_F(ViewTest, APopupOpensInItsOwnWindowWhenNewTabsAreOff)
 {
     frame->OnCommand(res::ID_USE_NEW_TAB);
-    ASSERT_EQ(app->UseNewTab, 0);
+    ASSERT_FALSE(app->workspace().useNewTab());
     runInPage(view, QStringLiteral("window.open('%1', 'w', 'width=500,height=400')")
                         .arg(ForumBaseUrl() + QStringLiteral("/")));
     ASSERT_TRUE(QTest::qWaitFor([] { return !ownWindows().isEmpty(); }, 20000));

@@ -8,6 +8,7 @@
 #include "platform/hosts.h"
 #include "scripted_site.h"
 #include "side_windows_fixture.h"
+#include "windows/recom_windows.h"
 #include "windows/dlg_exp_recom.h"
 #include "windows/dlg_new_recom.h"
 #include "windows/exp1.h"
@@ -66,7 +67,7 @@ TEST_F(RecomListFaultsTest, ListPageThatCannotLoadLeavesTheTabAloneAndLoadsOnALa
     list()->SetTickSource([&now] { return now; });
     ASSERT_TRUE(HoverTag(tagOf(view)));
     ASSERT_TRUE(WaitFor([&] { return list()->isVisible(); }));
-    EXPECT_EQ(frame->m_bRecomShown, 1);
+    EXPECT_TRUE(frame->recomWindows().isListShown());
     ASSERT_TRUE(WaitForDocument(browser, [](const QString &url) { return url == RecomListUrl(); }));
     EXPECT_EQ(view->GetLocationURL(), tabUrl);
     EXPECT_EQ(tabStarts.count(), 0) << "the error page must not reach the tab";

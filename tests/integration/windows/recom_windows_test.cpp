@@ -10,6 +10,7 @@
 #include "forum_side_windows_test.h"
 #include "frame/child_frame.h"
 #include "windows/dlg_exp_recom.h"
+#include "windows/recom_windows.h"
 #include "windows/dlg_new_recom.h"
 #include "windows/exp1.h"
 
@@ -40,7 +41,7 @@ TEST_F(RecomWindowsTest, CommandPutsTheTagOnTheTabAndLoadsTheHiddenList)
 
     ASSERT_NE(list(), nullptr);
     EXPECT_FALSE(list()->isVisible());
-    EXPECT_EQ(frame->m_bRecomShown, 0);
+    EXPECT_FALSE(frame->recomWindows().isListShown());
     EXPECT_EQ(list()->size(), dialogSize(296, 343));
     ASSERT_TRUE(WaitFor([&] { return ListLoaded(); }));
     EXPECT_EQ(list()->browser()->GetLocationURL(), RecomListUrl());
@@ -59,7 +60,7 @@ TEST_F(RecomWindowsTest, HoverDropsTheListUnderTheTagAndAMoveOverTheMainWindowHi
 
     ASSERT_TRUE(HoverTag(tag));
     ASSERT_TRUE(WaitFor([&] { return list()->isVisible(); }));
-    EXPECT_EQ(frame->m_bRecomShown, 1);
+    EXPECT_TRUE(frame->recomWindows().isListShown());
     EXPECT_EQ(list()->pos(), QPoint(tag->x(), tag->y() + tag->height() - 1));
     EXPECT_EQ(list()->geometry().top(), tag->geometry().bottom()) << "one pixel of overlap";
 
@@ -67,11 +68,11 @@ TEST_F(RecomWindowsTest, HoverDropsTheListUnderTheTagAndAMoveOverTheMainWindowHi
     ASSERT_TRUE(PointAt(list(), QPoint(20, 20)));
     ASSERT_TRUE(PointAt(list(), QPoint(60, 90)));
     EXPECT_TRUE(list()->isVisible());
-    EXPECT_EQ(frame->m_bRecomShown, 1);
+    EXPECT_TRUE(frame->recomWindows().isListShown());
 
     ASSERT_TRUE(MoveOverFrame());
     ASSERT_TRUE(WaitFor([&] { return !list()->isVisible(); }));
-    EXPECT_EQ(frame->m_bRecomShown, 0);
+    EXPECT_FALSE(frame->recomWindows().isListShown());
 
     // The next hover shows it again.
     ASSERT_TRUE(HoverTag(tag));
@@ -191,7 +192,7 @@ TEST_F(RecomWindowsTest, ListPageLinksStayInTheListAndArticleLinksOpenInTheTab)
                                            ".find(a => a.textContent == '다음').click()"));
     ASSERT_TRUE(WaitForDocument(browser, [](const QString &url) { return url.endsWith(QStringLiteral("?page=2")); }));
     EXPECT_TRUE(list()->isVisible());
-    EXPECT_EQ(frame->m_bRecomShown, 1);
+    EXPECT_TRUE(frame->recomWindows().isListShown());
     EXPECT_EQ(tabStarts.count(), 0);
     EXPECT_EQ(view->GetLocationURL(), tabUrl);
 
@@ -202,7 +203,7 @@ TEST_F(RecomWindowsTest, ListPageLinksStayInTheListAndArticleLinksOpenInTheTab)
     EvaluateInPage(browser, QStringLiteral("document.querySelector('.recom li a').click()"));
     ASSERT_TRUE(WaitForDocument(view, [&](const QString &url) { return url == article; }));
     EXPECT_FALSE(list()->isVisible());
-    EXPECT_EQ(frame->m_bRecomShown, 0);
+    EXPECT_FALSE(frame->recomWindows().isListShown());
     EXPECT_TRUE(browser->GetLocationURL().endsWith(QStringLiteral("?page=2")));
 }
 
@@ -235,14 +236,14 @@ TEST_F(RecomWindowsTest, TabsShareOneListWindowThatAnyTagClosesForAll)
     EXPECT_TRUE(first->OnCommand(32826));
     EXPECT_FALSE(firstTag);
     EXPECT_FALSE(shared);
-    EXPECT_EQ(frame->m_pRecomWnd, nullptr);
+    EXPECT_EQ(frame->recomWindows().list(), nullptr);
     EXPECT_EQ(first->m_pRecomTag, nullptr);
     ASSERT_TRUE(secondTag);
 
     // Without a list window the remaining tag shows nothing but still drags.
     ASSERT_TRUE(HoverTag(secondTag));
-    EXPECT_EQ(frame->m_bRecomShown, 0);
-    EXPECT_EQ(frame->m_pRecomWnd, nullptr);
+    EXPECT_FALSE(frame->recomWindows().isListShown());
+    EXPECT_EQ(frame->recomWindows().list(), nullptr);
     const QPoint start = secondTag->pos();
     QTest::mousePress(secondTag, Qt::LeftButton, {}, QPoint(6, 6));
     QTest::mouseMove(secondTag, QPoint(26, 16));
@@ -265,10 +266,10 @@ TEST_F(RecomWindowsTest, ClosingTheTagWhileTheListIsShownLeavesNoStaleShownState
 {
     ToggleRecom();
     ASSERT_TRUE(HoverTag(tagOf(view)));
-    ASSERT_TRUE(WaitFor([&] { return frame->m_bRecomShown == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return frame->recomWindows().isListShown(); }));
     ToggleRecom(); // e.g. from the keyboard, the mouse still over the tag
-    EXPECT_EQ(frame->m_pRecomWnd, nullptr);
-    EXPECT_EQ(frame->m_bRecomShown, 0);
+    EXPECT_EQ(frame->recomWindows().list(), nullptr);
+    EXPECT_FALSE(frame->recomWindows().isListShown());
 
     // A new tag's first hover shows the new list at once.
     ToggleRecom();

@@ -14,6 +14,7 @@
 #include "windows/dlg_movie.h"
 #include "windows/dlg_new_recom.h"
 #include "windows/exp1.h"
+#include "windows/recom_windows.h"
 
 namespace kestrova::test {
 
@@ -82,7 +83,7 @@ CDlgNewRecom *SideWindowsTest::tagOf(CKestrovaView *tab) const
 
 CDlgExpRecom *SideWindowsTest::list() const
 {
-    return qobject_cast<CDlgExpRecom *>(frame->m_pRecomWnd.data());
+    return qobject_cast<CDlgExpRecom *>(frame->recomWindows().list());
 }
 
 bool SideWindowsTest::PointAt(QWidget *widget, const QPoint &pos)

@@ -36,17 +36,6 @@ TEST(FetchRecordsTest, ShorterTextsAreZeroFilled)
     EXPECT_EQ(FieldText(job.boardId), QString());
 }
 
-TEST(FetchRecordsTest, KindValues)
-{
-    EXPECT_EQ(JOB_BEST_LIST, 0);
-    EXPECT_EQ(JOB_AUTHOR_CODES, 1);
-    EXPECT_EQ(RESULT_BEST_ENTRY, 0);
-    EXPECT_EQ(RESULT_BEST_BEGIN, 1);
-    EXPECT_EQ(RESULT_BEST_END, 2);
-    EXPECT_EQ(RESULT_AUTHOR_CODE, 3);
-    EXPECT_EQ(RESULT_AUTHORS_DONE, 4);
-}
-
 TEST(RequestPathTest, BoardIdsCannotChangeTheRequest)
 {
     const struct {

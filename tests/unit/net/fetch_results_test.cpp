@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "denylist/kestrova_stores.h"
-#include "net/fetch_results.h"
+#include "denylist/fetch_jobs.h"
 
 namespace kestrova {
 namespace {
@@ -30,10 +30,10 @@ protected:
         record.articleId = articleId;
         SetField(record.boardId, boardId);
         SetField(record.authorCode, code);
-        EXPECT_EQ(jobs.OnFetchResult(RESULT_BEST_ENTRY, &record), 1);
+        jobs.OnFetchResult({FetchResultKind::BestEntry, record});
     }
 
-    int SendText(int kind, const QString &boardId) { return jobs.OnFetchResult(kind, &boardId); }
+    void SendText(FetchResultKind kind, const QString &boardId) { jobs.OnFetchResult({kind, boardId}); }
 
     KestrovaStores stores;
     FetchJobs jobs{stores};
@@ -48,7 +48,7 @@ TEST_F(FetchJobsTest, BestBeginRemovesOnlyThatBoardsRecords)
     SendBestEntry("A", 3, "a3");
     SendBestEntry("C", 4, "c4");
     SendBestEntry("B", 5, "b5");
-    SendText(RESULT_BEST_BEGIN, "B");
+    SendText(FetchResultKind::BestBegin, "B");
 
     ASSERT_EQ(stores.m_authorCache.size(), 3u);
     EXPECT_EQ(stores.m_authorCache[0].articleId, 1);
@@ -72,10 +72,10 @@ TEST_F(FetchJobsTest, BestEntriesAppendWithoutDuplicateTest)
 TEST_F(FetchJobsTest, BestEndWithEveryAuthorKnownMarksAtOnce)
 {
     RememberArticles("D1", 6);
-    SendText(RESULT_BEST_BEGIN, "D1");
+    SendText(FetchResultKind::BestBegin, "D1");
     for (int i = 0; i < 6; ++i)
         SendBestEntry("D1", 100 + i, QStringLiteral("code%1").arg(i));
-    SendText(RESULT_BEST_END, "D1");
+    SendText(FetchResultKind::BestEnd, "D1");
 
     EXPECT_TRUE(posted.empty());
     EXPECT_EQ(marked, std::vector<QString>({"D1"}));
@@ -89,17 +89,17 @@ TEST_F(FetchJobsTest, BestEndWithSevenUnknownPostsOneAuthorJobInListOrder)
     // The cache knows articles 101, 104 and 108.
     for (int id : {101, 104, 108})
         SendBestEntry("D1", id, QStringLiteral("known%1").arg(id));
-    SendText(RESULT_BEST_END, "D1");
+    SendText(FetchResultKind::BestEnd, "D1");
 
     ASSERT_EQ(posted.size(), 1u);
     const FetchJob &job = posted[0];
-    EXPECT_EQ(job.kind, JOB_AUTHOR_CODES);
-    EXPECT_EQ(job.authorJob.count, 7);
-    EXPECT_EQ(FieldText(job.authorJob.boardId), "D1");
-    const std::vector<qint32> ids(job.authorJob.articleIds, job.authorJob.articleIds + job.authorJob.count);
+    EXPECT_TRUE(std::holds_alternative<AuthorJob>(job));
+    EXPECT_EQ(std::get<AuthorJob>(job).count, 7);
+    EXPECT_EQ(FieldText(std::get<AuthorJob>(job).boardId), "D1");
+    const std::vector<qint32> ids(std::get<AuthorJob>(job).articleIds, std::get<AuthorJob>(job).articleIds + std::get<AuthorJob>(job).count);
     EXPECT_EQ(ids, std::vector<qint32>({100, 102, 103, 105, 106, 107, 109}));
     for (int i = 7; i < kAuthorJobCapacity; ++i)
-        EXPECT_EQ(job.authorJob.articleIds[i], 0);
+        EXPECT_EQ(std::get<AuthorJob>(job).articleIds[i], 0);
     EXPECT_TRUE(marked.empty());
 }
 
@@ -108,36 +108,36 @@ TEST_F(FetchJobsTest, LongBoardIdsNeverMatchTheirCutCacheRecords)
     const QString board = QStringLiteral("debate_long");
     RememberArticles(board, 3);
     SendBestEntry(board, 100, "a"); // arrives as "debate_"
-    SendText(RESULT_BEST_BEGIN, board);
+    SendText(FetchResultKind::BestBegin, board);
     EXPECT_EQ(stores.m_authorCache.size(), 1u); // not removed: it names "debate_"
-    SendText(RESULT_BEST_END, board);
+    SendText(FetchResultKind::BestEnd, board);
 
     ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].authorJob.count, 3);
+    EXPECT_EQ(std::get<AuthorJob>(posted[0]).count, 3);
 }
 
 TEST_F(FetchJobsTest, TheCacheStaysBoundedAfterManyJobsOnALongBoardId)
 {
     const QString board = QStringLiteral("debate_long");
     // A board whose id is exactly the cut one keeps its own records.
-    SendText(RESULT_BEST_BEGIN, "debate_");
+    SendText(FetchResultKind::BestBegin, "debate_");
     SendBestEntry("debate_", 7, "kept");
-    SendText(RESULT_BEST_END, "debate_");
+    SendText(FetchResultKind::BestEnd, "debate_");
     SendBestEntry("other", 8, "also kept");
     RememberArticles(board, 10);
 
     for (int job = 0; job < 200; ++job) {
-        SendText(RESULT_BEST_BEGIN, board);
+        SendText(FetchResultKind::BestBegin, board);
         for (int i = 0; i < kBestEntryLimit; ++i)
             SendBestEntry(board, 100 + i, QStringLiteral("code%1").arg(i));
-        SendText(RESULT_BEST_END, board);
+        SendText(FetchResultKind::BestEnd, board);
         ASSERT_EQ(stores.m_authorCache.size(), 2u) << "after job " << job;
     }
     EXPECT_EQ(stores.FindCachedAuthor("debate_", 7), "kept");
     EXPECT_EQ(stores.FindCachedAuthor("other", 8), "also kept");
     // The long board's authors still come from its article pages.
     ASSERT_EQ(posted.size(), 200u);
-    EXPECT_EQ(posted.back().authorJob.count, 10);
+    EXPECT_EQ(std::get<AuthorJob>(posted.back()).count, 10);
 }
 
 TEST_F(FetchJobsTest, AuthorCodesThenDoneMarkTheBoard)
@@ -147,19 +147,19 @@ TEST_F(FetchJobsTest, AuthorCodesThenDoneMarkTheBoard)
     record.articleId = 101;
     SetField(record.boardId, "D1");
     SetField(record.authorCode, "Qw7RtPz3LmKa");
-    EXPECT_EQ(jobs.OnFetchResult(RESULT_AUTHOR_CODE, &record), 1);
+    jobs.OnFetchResult({FetchResultKind::AuthorCode, record});
     EXPECT_EQ(stores.findBoard("D1")->articles[1].authorCode, "Qw7RtPz3LmKa");
 
     // An article or board the lists do not hold changes nothing.
     record.articleId = 999;
-    jobs.OnFetchResult(RESULT_AUTHOR_CODE, &record);
+    jobs.OnFetchResult({FetchResultKind::AuthorCode, record});
     SetField(record.boardId, "Nope");
     record.articleId = 100;
-    jobs.OnFetchResult(RESULT_AUTHOR_CODE, &record);
+    jobs.OnFetchResult({FetchResultKind::AuthorCode, record});
     EXPECT_EQ(stores.CountUnknownAuthors("D1"), 1);
     EXPECT_EQ(stores.findBoard("Nope"), nullptr);
 
-    EXPECT_EQ(SendText(RESULT_AUTHORS_DONE, "D1"), 1);
+    SendText(FetchResultKind::AuthorsDone, "D1");
     EXPECT_EQ(marked, std::vector<QString>({"D1"}));
 }
 
@@ -202,27 +202,34 @@ TEST_F(FetchJobsTest, PostedJobsAreCopies)
     jobs.PostBestListJob("D2");
 
     ASSERT_EQ(posted.size(), 4u);
-    EXPECT_EQ(posted[0].kind, JOB_BEST_LIST);
-    EXPECT_EQ(posted[0].boardId, "D1");
-    EXPECT_EQ(FieldText(posted[1].authorJob.boardId), "A");
-    EXPECT_EQ(posted[1].authorJob.count, 2);
-    EXPECT_EQ(posted[1].authorJob.articleIds[0], 100);
-    EXPECT_EQ(FieldText(posted[2].authorJob.boardId), "B");
-    EXPECT_EQ(posted[2].authorJob.articleIds[0], 500);
-    EXPECT_EQ(posted[3].boardId, "D2");
+    EXPECT_TRUE(std::holds_alternative<QString>(posted[0]));
+    EXPECT_EQ(std::get<QString>(posted[0]), "D1");
+    EXPECT_EQ(FieldText(std::get<AuthorJob>(posted[1]).boardId), "A");
+    EXPECT_EQ(std::get<AuthorJob>(posted[1]).count, 2);
+    EXPECT_EQ(std::get<AuthorJob>(posted[1]).articleIds[0], 100);
+    EXPECT_EQ(FieldText(std::get<AuthorJob>(posted[2]).boardId), "B");
+    EXPECT_EQ(std::get<AuthorJob>(posted[2]).articleIds[0], 500);
+    EXPECT_EQ(std::get<QString>(posted[3]), "D2");
     EXPECT_EQ(jobs.m_bestJobBoardId, "D2");
 }
 
-TEST_F(FetchJobsTest, OtherKindsDoNothing)
+TEST_F(FetchJobsTest, AResultWhoseRecordDoesNotFitItsKindChangesNothing)
 {
     RememberArticles("D1", 2);
     SendBestEntry("D1", 100, "a");
-    const QString board = "D1";
-    for (int kind : {5, 7, -1, 1174}) {
-        EXPECT_EQ(jobs.OnFetchResult(kind, &board), 1);
-        EXPECT_EQ(jobs.OnFetchResult(kind, nullptr), 1);
-    }
-    EXPECT_EQ(jobs.OnFetchResult(RESULT_BEST_END, nullptr), 1);
+    BestEntryRecord entry;
+    entry.articleId = 101;
+    SetField(entry.boardId, "D1");
+    SetField(entry.authorCode, "b");
+    AuthorCodeRecord found;
+    found.articleId = 101;
+    SetField(found.boardId, "D1");
+    SetField(found.authorCode, "c");
+    for (FetchResultKind kind : {FetchResultKind::BestBegin, FetchResultKind::BestEnd, FetchResultKind::AuthorsDone})
+        jobs.OnFetchResult({kind, entry});
+    jobs.OnFetchResult({FetchResultKind::BestEntry, QString("D1")});
+    jobs.OnFetchResult({FetchResultKind::BestEntry, found});
+    jobs.OnFetchResult({FetchResultKind::AuthorCode, entry});
     EXPECT_EQ(stores.m_authorCache.size(), 1u);
     EXPECT_EQ(stores.CountUnknownAuthors("D1"), 2);
     EXPECT_TRUE(posted.empty());
@@ -234,8 +241,8 @@ TEST_F(FetchJobsTest, WithoutAnActiveViewNothingIsMarked)
     jobs.markDeniedTitles = nullptr;
     jobs.postJob = nullptr;
     RememberArticles("D1", 1);
-    SendText(RESULT_AUTHORS_DONE, "D1");
-    SendText(RESULT_BEST_END, "D1"); // would post an author job: goes nowhere
+    SendText(FetchResultKind::AuthorsDone, "D1");
+    SendText(FetchResultKind::BestEnd, "D1"); // would post an author job: goes nowhere
     EXPECT_EQ(jobs.m_authorJob.count, 1);
     EXPECT_TRUE(marked.empty());
 }

@@ -1,14 +1,14 @@
 #pragma once
-// The main frame's side of the background fetching, kept free of widgets:
-// posts the two job kinds, builds the author job from a board's article list,
-// and applies every result to the stores. CMainFrame owns one (or derives
-// from it) and wires the two hooks.
+// The stores' side of the background fetching, kept free of widgets: posts
+// the two job kinds, builds the author job from a board's article list, and
+// applies every result to the stores. The main frame owns one beside its
+// stores and wires the two hooks.
 #include <QString>
 
 #include <cstddef>
 #include <functional>
 
-#include "fetch_records.h"
+#include "net/fetch_records.h"
 
 namespace kestrova {
 
@@ -29,8 +29,8 @@ public:
     void BuildAuthorJob(const QString &boardId);
     void PostAuthorJob();
     void RemoveCachedAuthors(const QString &boardId);
-    // Applies one result (see CHttpThread::ResultHandler); always 1.
-    int OnFetchResult(int kind, const void *data);
+    // Applies one result (see CHttpThread::ResultHandler).
+    void OnFetchResult(const FetchResult &result);
 
     // The data of the last job of each kind posted; each job carries its own copy.
     QString m_bestJobBoardId;

@@ -1,4 +1,4 @@
-#include "fetch_results.h"
+#include "denylist/fetch_jobs.h"
 
 #include <algorithm>
 
@@ -13,10 +13,7 @@ void FetchJobs::PostBestListJob(const QString &boardId)
     m_bestJobBoardId = boardId;
     if (!postJob)
         return;
-    FetchJob job;
-    job.kind = JOB_BEST_LIST;
-    job.boardId = m_bestJobBoardId;
-    postJob(job);
+    postJob(FetchJob(m_bestJobBoardId));
 }
 
 void FetchJobs::BuildAuthorJob(const QString &boardId)
@@ -39,10 +36,7 @@ void FetchJobs::PostAuthorJob()
 {
     if (!postJob)
         return;
-    FetchJob job;
-    job.kind = JOB_AUTHOR_CODES;
-    job.authorJob = m_authorJob;
-    postJob(job);
+    postJob(FetchJob(m_authorJob));
 }
 
 void FetchJobs::RemoveCachedAuthors(const QString &boardId)
@@ -69,46 +63,41 @@ void FetchJobs::DropUnreachableAuthors(const QString &boardId)
                 cache.end());
 }
 
-int FetchJobs::OnFetchResult(int kind, const void *data)
+void FetchJobs::OnFetchResult(const FetchResult &result)
 {
-    if (!data)
-        return 1;
-    switch (kind) {
-    case RESULT_BEST_ENTRY: {
-        const auto &entry = *static_cast<const BestEntryRecord *>(data);
-        m_stores.m_authorCache.push_back(
-            AuthorCacheRecord{FieldText(entry.boardId), entry.articleId, FieldText(entry.authorCode)});
+    switch (result.kind) {
+    case FetchResultKind::BestEntry:
+        if (const auto *entry = std::get_if<BestEntryRecord>(&result.record))
+            m_stores.m_authorCache.push_back(
+                AuthorCacheRecord{FieldText(entry->boardId), entry->articleId, FieldText(entry->authorCode)});
         break;
-    }
-    case RESULT_BEST_BEGIN:
-        RemoveCachedAuthors(*static_cast<const QString *>(data));
-        m_bestJobCacheStart = m_stores.m_authorCache.size();
-        break;
-    case RESULT_BEST_END: {
-        const QString boardId = *static_cast<const QString *>(data);
-        m_stores.FillAuthorsFromCache(boardId);
-        DropUnreachableAuthors(boardId);
-        if (m_stores.CountUnknownAuthors(boardId) != 0) {
-            BuildAuthorJob(boardId);
-            PostAuthorJob();
-        } else if (markDeniedTitles) {
-            markDeniedTitles(boardId);
+    case FetchResultKind::BestBegin:
+        if (const auto *boardId = std::get_if<QString>(&result.record)) {
+            RemoveCachedAuthors(*boardId);
+            m_bestJobCacheStart = m_stores.m_authorCache.size();
         }
         break;
-    }
-    case RESULT_AUTHOR_CODE: {
-        const auto &found = *static_cast<const AuthorCodeRecord *>(data);
-        m_stores.SetArticleAuthor(FieldText(found.boardId), found.articleId, FieldText(found.authorCode));
+    case FetchResultKind::BestEnd:
+        if (const auto *boardId = std::get_if<QString>(&result.record)) {
+            m_stores.FillAuthorsFromCache(*boardId);
+            DropUnreachableAuthors(*boardId);
+            if (m_stores.CountUnknownAuthors(*boardId) != 0) {
+                BuildAuthorJob(*boardId);
+                PostAuthorJob();
+            } else if (markDeniedTitles) {
+                markDeniedTitles(*boardId);
+            }
+        }
+        break;
+    case FetchResultKind::AuthorCode:
+        if (const auto *found = std::get_if<AuthorCodeRecord>(&result.record))
+            m_stores.SetArticleAuthor(FieldText(found->boardId), found->articleId, FieldText(found->authorCode));
+        break;
+    case FetchResultKind::AuthorsDone:
+        if (const auto *boardId = std::get_if<QString>(&result.record); boardId && markDeniedTitles)
+            markDeniedTitles(*boardId);
         break;
     }
-    case RESULT_AUTHORS_DONE:
-        if (markDeniedTitles)
-            markDeniedTitles(*static_cast<const QString *>(data));
-        break;
-    default:
-        break;
-    }
-    return 1;
 }
 
 } // namespace kestrova

@@ -1,0 +1,54 @@
+// The deny-list commands of the tab view and the import the alert asks for;
+// the dialogs and questions themselves are the deny list's own (denylist/ui).
+#include "view/kestrova_view.h"
+
+#include "denylist/ui/deny_list_commands.h"
+#include "denylist/ui/deny_list_import.h"
+#include "filter/page_filters.h"
+#include "res/resource.h"
+#include "view/site_addresses.h"
+#include "view/view_host.h"
+
+namespace kestrova {
+
+bool CKestrovaView::OnDenyListCommand(int id)
+{
+    switch (id) {
+    case res::ID_DENY_ADD_CODE:
+    case res::ID_DENY_VIEW_LIST:
+    case res::ID_DENY_TOGGLE_CURRENT:
+    case res::ID_DENY_COPY_CLIPBOARD:
+    case res::ID_DENY_DELETE_ALL:
+    case res::ID_DENY_FIND_SHARED:
+        break;
+    default:
+        return false;
+    }
+    if (!m_host)
+        return true;
+    KestrovaStores &stores = m_host->stores();
+    switch (id) {
+    case res::ID_DENY_ADD_CODE: AddDenyCodeByDialog(this, stores); break;
+    case res::ID_DENY_VIEW_LIST: m_pDenyListDlg = ShowDenyListDialog(this, *m_host); break;
+    case res::ID_DENY_TOGGLE_CURRENT: ToggleAuthor(this, stores, m_currentUrl, m_authorCode); break;
+    case res::ID_DENY_COPY_CLIPBOARD: CopyDenyList(stores); break;
+    case res::ID_DENY_DELETE_ALL: DeleteAllDenied(this, stores); break;
+    case res::ID_DENY_FIND_SHARED: Navigate2(ForumSubjectSearchUrl(QStringLiteral("Kestrova 차단 리스트"))); break;
+    }
+    return true;
+}
+
+void CKestrovaView::OnImportDenyBlock()
+{
+    if (!m_host)
+        return;
+    // The page as it is now; a page that completes during the questions does not change it.
+    ImportFromAlert(this, m_host->stores(), filter::GetDocumentHtml(m_pHtmlDoc), [this] {
+        if (m_pAlertWnd) {
+            m_pAlertWnd->close();
+            m_pAlertWnd = nullptr;
+        }
+    });
+}
+
+} // namespace kestrova

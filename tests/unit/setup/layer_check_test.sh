@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The layer check: the program's own sources pass; an include that runs upward,
+# or one between the two feature folders, fails naming its file and line.
+#   layer_check_test.sh SOURCE_DIR CASE
+set -uo pipefail
+src=$1 case=$2
+check="$src/scripts/check-layers.sh"
+work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+
+case $case in
+this-source)
+  "$check" "$src/src" || { echo "FAIL: the program's sources did not pass"; exit 1; } ;;
+upward|sideways)
+  cp -r "$src/src" "$work/src"
+  if [ "$case" = upward ]; then file=net/url_parts.cpp inc=frame/main_frame.h
+  else file=windows/recom_windows.cpp inc=denylist/ui/deny_list_host.h; fi
+  line=$(($(wc -l <"$work/src/$file") + 1))
+  echo "#include \"$inc\"" >>"$work/src/$file"
+  out=$("$check" "$work/src" 2>&1); rc=$?
+  echo "$out"
+  [ $rc -ne 0 ] || { echo "FAIL: the check passed"; exit 1; }
+  grep -qF "./$file:$line: includes \"$inc\"" <<<"$out" || { echo "FAIL: the include is not named"; exit 1; }
+  [ "$(wc -l <<<"$out")" -eq 1 ] || { echo "FAIL: more than the one include reported"; exit 1; } ;;
+*) echo "unknown case $case"; exit 2 ;;
+esac
+echo PASS
