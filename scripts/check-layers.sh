@@ -4,7 +4,8 @@
 # bottom, then the domain (net, denylist, filter), the feature windows
 # (denylist/ui, windows), view, frame, app. A folder includes its own files,
 # and those of the folders listed for it below; anything else is reported
-# with its file and line, and the check fails.
+# with its file and line, and the check fails. Only the rendering layer
+# (platform/web) includes Qt WebEngine's headers.
 #
 #   scripts/check-layers.sh [SOURCE_DIR]   (default: src/ of this project)
 set -uo pipefail
@@ -44,6 +45,12 @@ while IFS= read -r -d '' file; do
     echo "$file:$line: includes \"$target\": $folder may not include $into"
     status=1
   done < <(grep -n -o '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*"' "$file" | sed 's/:.*"\(.*\)"$/:\1/')
+  if [ "$folder" != platform/web ]; then
+    while IFS=: read -r line header; do
+      echo "$file:$line: includes <$header>: only platform/web touches Qt WebEngine"
+      status=1
+    done < <(grep -n -o '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q\(tWebEngine\|WebEngine\)[^>]*>' "$file" | sed 's/:.*<\(.*\)>$/:\1/')
+  fi
 done < <(find . \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 [ $status -eq 0 ] && echo "layers: every include runs downward"
 exit $status

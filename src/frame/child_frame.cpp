@@ -92,7 +92,7 @@ void CChildFrame::OpenPrintPreview()
     layout()->addWidget(m_preview);
     m_view->hide();
     m_preview->show();
-    m_preview->Start(m_view->engineView());
+    m_preview->Start(m_view);
 }
 
 void CChildFrame::ClosePrintPreview()

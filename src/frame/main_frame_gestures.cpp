@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include "frame/child_frame.h"
 #include "frame/main_frame.h"
@@ -135,14 +134,14 @@ bool CMainFrame::PreTranslateMessage(QObject *watched, QEvent *event)
 void CMainFrame::AttachTabContextMenu(CChildFrame *child)
 {
     CKestrovaView *view = child ? child->GetActiveView() : nullptr;
-    QWebEngineView *engine = view ? view->engineView() : nullptr;
-    if (!engine)
+    if (!view)
         return;
     // The engine's own menu is rebuilt with menu 119 below it.
-    engine->setContextMenuPolicy(Qt::CustomContextMenu);
     QPointer<CKestrovaView> target(view);
-    connect(engine, &QWidget::customContextMenuRequested, this, [this, target, engine](const QPoint &pos) {
-        const QPoint globalPos = engine->mapToGlobal(pos);
+    QPointer<CMainFrame> self(this);
+    view->SetContextMenuHandler([this, self, target](const QPoint &globalPos) {
+        if (!self)
+            return;
         auto show = [this, target, globalPos] {
             if (target)
                 ShowTabContextMenu(target, globalPos, true);

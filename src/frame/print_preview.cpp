@@ -12,7 +12,7 @@
 #include <QPrinter>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineView>
+#include "platform/web/html_view.h"
 
 namespace kestrova {
 
@@ -20,60 +20,6 @@ namespace {
 // Pages go to the printer at no more than this resolution: enough for text,
 // and a bounded image per page.
 constexpr int kMaxPrintDpi = 200;
-
-// The engine renders one PDF of a page at a time and refuses a second while
-// one runs: requests wait here, and only the newest waiting one is kept (a
-// preview closed meanwhile no longer wants its pages).
-class PdfJobs : public QObject {
-public:
-    static PdfJobs *of(QWebEngineView *view)
-    {
-        if (auto *jobs = view->findChild<QObject *>(objectNameOfJobs(), Qt::FindDirectChildrenOnly))
-            return static_cast<PdfJobs *>(jobs);
-        return new PdfJobs(view);
-    }
-
-    void request(std::function<void(const QByteArray &)> done, const QPageLayout &layout)
-    {
-        m_pending = std::move(done);
-        m_layout = layout;
-        if (!m_busy)
-            startNext();
-    }
-
-private:
-    explicit PdfJobs(QWebEngineView *view)
-        : QObject(view)
-        , m_view(view)
-    {
-        setObjectName(objectNameOfJobs());
-    }
-    static QString objectNameOfJobs() { return QStringLiteral("kestrovaPdfJobs"); }
-
-    void startNext()
-    {
-        if (!m_pending)
-            return;
-        std::function<void(const QByteArray &)> done = std::move(m_pending);
-        m_pending = nullptr;
-        m_busy = true;
-        QPointer<PdfJobs> self(this);
-        m_view->printToPdf(
-            [self, done](const QByteArray &pdf) {
-                done(pdf);
-                if (self) {
-                    self->m_busy = false;
-                    self->startNext();
-                }
-            },
-            m_layout);
-    }
-
-    QWebEngineView *m_view;
-    bool m_busy = false;
-    std::function<void(const QByteArray &)> m_pending;
-    QPageLayout m_layout;
-};
 
 PrinterChooser &printerChooser()
 {
@@ -135,20 +81,18 @@ PrintPreviewPane::~PrintPreviewPane()
     m_pdfView->setDocument(nullptr);
 }
 
-void PrintPreviewPane::Start(QWebEngineView *view)
+void PrintPreviewPane::Start(web::HtmlView *view)
 {
     if (!view)
         return;
     QPointer<PrintPreviewPane> self(this);
     const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
                              QPageLayout::Millimeter);
-    PdfJobs::of(view)->request(
-        [self](const QByteArray &pdf) {
-            // The preview may have been closed while the engine was rendering.
-            if (self)
-                self->showPdf(pdf);
-        },
-        layout);
+    view->RenderPdf(layout, [self](const QByteArray &pdf) {
+        // The preview may have been closed while the engine was rendering.
+        if (self)
+            self->showPdf(pdf);
+    });
 }
 
 void PrintPreviewPane::showPdf(const QByteArray &pdf)

@@ -12,9 +12,12 @@ class QLabel;
 class QPdfDocument;
 class QPdfView;
 class QPrinter;
-class QWebEngineView;
 
 namespace kestrova {
+
+namespace web {
+class HtmlView;
+}
 
 // Asks the user for the printer to print on (the print dialog). Tests put a
 // function of their own here that picks a PDF file instead of a printer.
@@ -29,7 +32,7 @@ public:
     ~PrintPreviewPane() override;
 
     // Renders the view's page and shows it once the engine delivers it.
-    void Start(QWebEngineView *view);
+    void Start(web::HtmlView *view);
     bool isReady() const { return m_ready; }
     int pageCount() const;
     // Prints the previewed pages; false when nothing is ready to print.

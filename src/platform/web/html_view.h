@@ -8,6 +8,8 @@
 #include <memory>
 
 class QMenu;
+class QPageLayout;
+class QPoint;
 class QPrinter;
 class QWebEngineView;
 class QWebEnginePage;
@@ -67,6 +69,10 @@ public:
     // Prints the page on the printer, which must live until `done` runs with
     // the result. False (and no `done`) while another print of this view runs.
     bool PrintPage(QPrinter *printer, std::function<void(bool ok)> done);
+    // Renders the page to PDF with the layout and hands it to `done`. One
+    // rendering runs at a time; of the requests made meanwhile only the
+    // newest is kept.
+    void RenderPdf(const QPageLayout &layout, std::function<void(const QByteArray &pdf)> done);
     // Gives the keyboard focus to the page.
     void FocusPage();
     enum class EditCommand { Cut, Copy, Paste };
@@ -77,6 +83,9 @@ public:
     // click (link, image, selection, field, or the page), with Korean texts;
     // it deletes itself when closed. Null when the engine gave no such request.
     QMenu *CreatePageContextMenu(QWidget *parent);
+    // A right click on the page asks `handler` (at the global position)
+    // instead of showing the engine's own menu.
+    void SetContextMenuHandler(std::function<void(const QPoint &globalPos)> handler);
 
 signals:
     // Emitted after OnDocumentComplete has run.

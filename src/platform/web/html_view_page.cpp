@@ -9,6 +9,7 @@
 #include <QWebEngineView>
 
 #include "html_view.h"
+#include "pdf_jobs.h"
 
 namespace kestrova::web {
 
@@ -185,6 +186,26 @@ QMenu *HtmlView::CreatePageContextMenu(QWidget *parent)
 void HtmlView::OnOpenLinkInNewTab(const QString &)
 {
     engineView()->page()->triggerAction(QWebEnginePage::OpenLinkInNewTab);
+}
+
+void HtmlView::RenderPdf(const QPageLayout &layout, std::function<void(const QByteArray &pdf)> done)
+{
+    PdfJobs::of(engineView())->request(std::move(done), layout);
+}
+
+void HtmlView::SetContextMenuHandler(std::function<void(const QPoint &globalPos)> handler)
+{
+    QWebEngineView *view = engineView();
+    view->setContextMenuPolicy(handler ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+    static const char kConnection[] = "kestrovaContextMenuHandler";
+    if (auto *old = view->findChild<QObject *>(QString::fromLatin1(kConnection), Qt::FindDirectChildrenOnly))
+        delete old; // the earlier handler's connection goes with it
+    if (!handler)
+        return;
+    auto *holder = new QObject(view);
+    holder->setObjectName(QString::fromLatin1(kConnection));
+    QObject::connect(view, &QWidget::customContextMenuRequested, holder,
+                     [view, handler](const QPoint &pos) { handler(view->mapToGlobal(pos)); });
 }
 
 } // namespace kestrova::web

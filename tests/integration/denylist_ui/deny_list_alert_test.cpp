@@ -38,9 +38,9 @@ using DenyListAlertTest = DenyListUiTest;
 
 TEST_F(DenyListAlertTest, AlertWindowShowsTheNoticeInTheCorner)
 {
-    QWidget *alert = ShowDenyListAlert(view, {});
+    view->RaiseDenyListAlert();
+    QWidget *alert = view->m_pAlertWnd;
     ASSERT_NE(alert, nullptr);
-    view->m_pAlertWnd = alert;
     auto *desktop = qobject_cast<DesktopAlertWnd *>(alert);
     ASSERT_NE(desktop, nullptr);
     EXPECT_TRUE(alert->isWindow());

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layer check: the program's own sources pass; an include that runs upward,
-# or one between the two feature folders, fails naming its file and line.
+# one between the two feature folders, or Qt WebEngine outside the rendering
+# layer fails naming its file and line.
 #   layer_check_test.sh SOURCE_DIR CASE
 set -uo pipefail
 src=$1 case=$2
@@ -10,16 +11,18 @@ work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 case $case in
 this-source)
   "$check" "$src/src" || { echo "FAIL: the program's sources did not pass"; exit 1; } ;;
-upward|sideways)
+upward|sideways|engine)
   cp -r "$src/src" "$work/src"
   if [ "$case" = upward ]; then file=net/url_parts.cpp inc=frame/main_frame.h
-  else file=windows/recom_windows.cpp inc=denylist/ui/deny_list_host.h; fi
+  elif [ "$case" = sideways ]; then file=windows/recom_windows.cpp inc=denylist/ui/deny_list_host.h
+  else file=frame/main_frame.cpp inc=QWebEngineView; fi
   line=$(($(wc -l <"$work/src/$file") + 1))
-  echo "#include \"$inc\"" >>"$work/src/$file"
+  if [ "$case" = engine ]; then echo "#include <$inc>" >>"$work/src/$file"
+  else echo "#include \"$inc\"" >>"$work/src/$file"; fi
   out=$("$check" "$work/src" 2>&1); rc=$?
   echo "$out"
   [ $rc -ne 0 ] || { echo "FAIL: the check passed"; exit 1; }
-  grep -qF "./$file:$line: includes \"$inc\"" <<<"$out" || { echo "FAIL: the include is not named"; exit 1; }
+  grep -qE "^\./$file:$line: includes [<\"]$inc[>\"]" <<<"$out" || { echo "FAIL: the include is not named"; exit 1; }
   [ "$(wc -l <<<"$out")" -eq 1 ] || { echo "FAIL: more than the one include reported"; exit 1; } ;;
 *) echo "unknown case $case"; exit 2 ;;
 esac
