@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, RibbonGreysTheTabCommandsWhileNoTabIsOpen)
     StartProgram();
     const int tabCommands[] = {res::ID_GO_BACK,         res::ID_GO_FORWARD,   res::ID_REFRESH,
                                res::ID_LATEST_VERSION,  res::ID_DENY_ADD_CODE, res::ID_DENY_FIND_SHARED,
-                               res::ID_SITE_1,          res::ID_SITE_9,       res::ID_RECOM_BEST,
+                               res::ID_SITE_2,          res::ID_SITE_9,       res::ID_RECOM_BEST,
                                res::ID_BROADCAST_SEARCH};
     const int frameCommands[] = {res::ID_FILE_NEW, res::ID_USE_NEW_TAB, res::ID_WHOLE_WHITE, res::ID_USE_WEB_FILTER};
     const auto shownEnabled = [this](int id) {
@@ -156,6 +156,8 @@ TEST_F(MainWindowTest, RibbonGreysTheTabCommandsWhileNoTabIsOpen)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !shownEnabled(id); }, 3000)) << id;
     for (int id : frameCommands)
         EXPECT_TRUE(shownEnabled(id)) << id;
+    // The favorites button shares the first site's id but only opens its menu.
+    EXPECT_TRUE(shownEnabled(res::ID_SITE_1));
     QSignalSpy sent(Ribbon(), &RibbonBar::commandTriggered);
     QTest::mouseClick(Element<RibbonElement>(res::ID_GO_BACK)->widget(), Qt::LeftButton);
     EXPECT_TRUE(sent.isEmpty());
