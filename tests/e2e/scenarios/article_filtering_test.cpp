@@ -8,6 +8,20 @@ namespace {
 
 using E2eArticleFiltering = E2eTest;
 
+// The marks arrive one after another: reads the comment frame until
+// `problemsIn` finds nothing wrong with it, or time is up. What it found last.
+QStringList ProblemsOnceMarked(DevToolsPage &page, const std::function<QStringList(const QJsonArray &)> &problemsIn)
+{
+    QStringList problems;
+    WaitUntil(
+        [&] {
+            problems = problemsIn(page.evaluate(CommentsProbe()).toArray());
+            return problems.isEmpty();
+        },
+        30000);
+    return problems;
+}
+
 TEST_F(E2eArticleFiltering, DeniedCommentsAndAReplyQuotingThemAreGrey)
 {
     const tolva::Article *article = forum().article(tolva::ids::kFreeBoard, tolva::ids::kQuoteReplyArticle);
@@ -31,8 +45,7 @@ TEST_F(E2eArticleFiltering, DeniedCommentsAndAReplyQuotingThemAreGrey)
     ASSERT_TRUE(page);
 
     // Comments: every piece of the denied author's comments is grey on white,
-    // and in the reply exactly the quoted text is. The marks arrive one after
-    // another: wait until the page shows all of them.
+    // and in the reply exactly the quoted text is.
     const QString quotedText = text(quoted.text);
     const auto problemsIn = [&](const QJsonArray &comments) {
         if (comments.size() != int(article->comments.size()))
@@ -67,13 +80,7 @@ TEST_F(E2eArticleFiltering, DeniedCommentsAndAReplyQuotingThemAreGrey)
         }
         return problems;
     };
-    QStringList problems;
-    WaitUntil(
-        [&] {
-            problems = problemsIn(page->evaluate(CommentsProbe()).toArray());
-            return problems.isEmpty();
-        },
-        30000);
+    const QStringList problems = ProblemsOnceMarked(*page, problemsIn);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     s.screenshot(QStringLiteral("comments-denied"));
 }
@@ -112,7 +119,6 @@ TEST_F(E2eArticleFiltering, MultiLineAndEntityCommentsAreGreyLineByLine)
         }
         return out;
     };
-    // The marks arrive one after another: wait until the page shows all of them.
     const auto problemsIn = [&](const QJsonArray &comments) {
         if (comments.size() != int(article->comments.size()))
             return QStringList{QStringLiteral("%1 comments shown").arg(comments.size())};
@@ -139,13 +145,7 @@ TEST_F(E2eArticleFiltering, MultiLineAndEntityCommentsAreGreyLineByLine)
         }
         return problems;
     };
-    QStringList problems;
-    WaitUntil(
-        [&] {
-            problems = problemsIn(page->evaluate(CommentsProbe()).toArray());
-            return problems.isEmpty();
-        },
-        30000);
+    const QStringList problems = ProblemsOnceMarked(*page, problemsIn);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     s.screenshot(QStringLiteral("multi-line-comments-denied"));
 }
