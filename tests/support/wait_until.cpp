@@ -4,6 +4,9 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
 namespace kestrova::test {
 
 bool WaitUntil(const std::function<bool()> &done, int timeoutMs, int pollMs)
@@ -14,6 +17,17 @@ bool WaitUntil(const std::function<bool()> &done, int timeoutMs, int pollMs)
         if (timer.elapsed() > timeoutMs)
             return false;
         Pause(pollMs);
+    }
+    return true;
+}
+
+bool WaitWithoutEvents(const std::function<bool()> &done, int timeoutMs, int pollMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
     }
     return true;
 }

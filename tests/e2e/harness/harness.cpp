@@ -328,7 +328,9 @@ bool KestrovaSession::answerWindow(const QString &name, const QString &keys, int
     if (!box)
         return false;
     m_xdo.focus(box);
-    Pause(150);
+    // The keys go to the window that has the focus.
+    const QString boxId = QString::number(box);
+    WaitUntil([&] { return m_xdo.run({QStringLiteral("getwindowfocus")}) == boxId; }, 2000, 20);
     return m_xdo.key(keys);
 }
 

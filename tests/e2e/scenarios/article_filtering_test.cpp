@@ -8,6 +8,20 @@ namespace {
 
 using E2eArticleFiltering = E2eTest;
 
+// The marks arrive one after another: reads the comment frame until
+// `problemsIn` finds nothing wrong with it, or time is up. What it found last.
+QStringList ProblemsOnceMarked(DevToolsPage &page, const std::function<QStringList(const QJsonArray &)> &problemsIn)
+{
+    QStringList problems;
+    WaitUntil(
+        [&] {
+            problems = problemsIn(page.evaluate(CommentsProbe()).toArray());
+            return problems.isEmpty();
+        },
+        30000);
+    return problems;
+}
+
 TEST_F(E2eArticleFiltering, DeniedCommentsAndAReplyQuotingThemAreGrey)
 {
     const tolva::Article *article = forum().article(tolva::ids::kFreeBoard, tolva::ids::kQuoteReplyArticle);
@@ -30,51 +44,44 @@ TEST_F(E2eArticleFiltering, DeniedCommentsAndAReplyQuotingThemAreGrey)
     auto page = s.waitForPage([&](const QString &url) { return url.contains(QStringLiteral("articleId=%1").arg(article->id)); });
     ASSERT_TRUE(page);
 
-    // Comments: every piece of the denied author's comments is grey, and in
-    // the reply exactly the quoted text is.
+    // Comments: every piece of the denied author's comments is grey on white,
+    // and in the reply exactly the quoted text is.
     const QString quotedText = text(quoted.text);
-    QJsonArray comments;
-    const bool marked = WaitUntil(
-        [&] {
-            comments = page->evaluate(CommentsProbe()).toArray();
-            if (comments.size() != int(article->comments.size()))
-                return false;
-            for (const QJsonValue &c : comments)
-                for (const QJsonValue &p : c.toObject().value(QLatin1String("pieces")).toArray())
-                    if (p.toObject().value(QLatin1String("color")).toString() == kGrey)
-                        return true;
-            return false;
-        },
-        30000);
-    ASSERT_TRUE(marked) << "no comment was marked";
-    Pause(500); // the marks are made in one pass; let it finish before reading them all
-    comments = page->evaluate(CommentsProbe()).toArray();
-    ASSERT_EQ(comments.size(), int(article->comments.size()));
-    for (int i = 0; i < comments.size(); ++i) {
-        const tolva::Comment &c = article->comments[i];
-        const QJsonObject shown = comments.at(i).toObject();
-        QString grey;
-        QString plain;
-        for (const QJsonValue &p : shown.value(QLatin1String("pieces")).toArray()) {
-            const QJsonObject piece = p.toObject();
-            const bool isGrey = piece.value(QLatin1String("color")).toString() == kGrey;
-            (isGrey ? grey : plain) += piece.value(QLatin1String("text")).toString();
-            if (isGrey) {
-                EXPECT_EQ(piece.value(QLatin1String("background")).toString(), kWhite);
+    const auto problemsIn = [&](const QJsonArray &comments) {
+        if (comments.size() != int(article->comments.size()))
+            return QStringList{QStringLiteral("%1 comments shown").arg(comments.size())};
+        QStringList problems;
+        for (int i = 0; i < comments.size(); ++i) {
+            const tolva::Comment &c = article->comments[i];
+            const QJsonObject shown = comments.at(i).toObject();
+            QString grey;
+            QString plain;
+            bool onWhite = true;
+            for (const QJsonValue &p : shown.value(QLatin1String("pieces")).toArray()) {
+                const QJsonObject piece = p.toObject();
+                const bool isGrey = piece.value(QLatin1String("color")).toString() == kGrey;
+                (isGrey ? grey : plain) += piece.value(QLatin1String("text")).toString();
+                onWhite = onWhite && (!isGrey || piece.value(QLatin1String("background")).toString() == kWhite);
+            }
+            const QString where = QStringLiteral("comment %1 (grey \"%2\", plain \"%3\"): ").arg(i).arg(grey, plain);
+            if (shown.value(QLatin1String("text")).toString().trimmed() != text(c.text))
+                problems << where + QStringLiteral("its text");
+            if (!onWhite)
+                problems << where + QStringLiteral("grey not on white");
+            if (text(forum().authors().at(c.author).code) == denied) {
+                if (grey.trimmed() != text(c.text) || !plain.trimmed().isEmpty())
+                    problems << where + QStringLiteral("not wholly grey");
+            } else if (i == reply) {
+                if (grey != quotedText || plain.trimmed().isEmpty())
+                    problems << where + QStringLiteral("not the quote alone grey");
+            } else if (!grey.isEmpty()) {
+                problems << where + QStringLiteral("grey");
             }
         }
-        SCOPED_TRACE(QStringLiteral("comment %1: grey \"%2\", plain \"%3\"").arg(i).arg(grey, plain).toStdString());
-        EXPECT_EQ(shown.value(QLatin1String("text")).toString().trimmed(), text(c.text));
-        if (text(forum().authors().at(c.author).code) == denied) {
-            EXPECT_EQ(grey.trimmed(), text(c.text));
-            EXPECT_TRUE(plain.trimmed().isEmpty());
-        } else if (i == reply) {
-            EXPECT_EQ(grey, quotedText);
-            EXPECT_FALSE(plain.trimmed().isEmpty());
-        } else {
-            EXPECT_TRUE(grey.isEmpty());
-        }
-    }
+        return problems;
+    };
+    const QStringList problems = ProblemsOnceMarked(*page, problemsIn);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     s.screenshot(QStringLiteral("comments-denied"));
 }
 
@@ -103,7 +110,6 @@ TEST_F(E2eArticleFiltering, MultiLineAndEntityCommentsAreGreyLineByLine)
     auto page = s.waitForPage([&](const QString &url) { return url.contains(QStringLiteral("articleId=%1").arg(article->id)); });
     ASSERT_TRUE(page);
 
-    QJsonArray comments;
     auto greyOf = [](const QJsonObject &comment, bool wantGrey) {
         QString out;
         for (const QJsonValue &p : comment.value(QLatin1String("pieces")).toArray()) {
@@ -113,35 +119,34 @@ TEST_F(E2eArticleFiltering, MultiLineAndEntityCommentsAreGreyLineByLine)
         }
         return out;
     };
-    const bool marked = WaitUntil(
-        [&] {
-            comments = page->evaluate(CommentsProbe()).toArray();
-            return comments.size() == int(article->comments.size())
-                && greyOf(comments.last().toObject(), true) == quotedWhole;
-        },
-        30000);
-    ASSERT_TRUE(marked) << "the reply quoting the denied comment was not marked";
-    Pause(500); // the marks are made in one pass; let it finish before reading them all
-    comments = page->evaluate(CommentsProbe()).toArray();
-    ASSERT_EQ(comments.size(), int(article->comments.size()));
-    for (int i = 0; i < comments.size(); ++i) {
-        const tolva::Comment &c = article->comments[size_t(i)];
-        const QJsonObject shown = comments.at(i).toObject();
-        const QString grey = greyOf(shown, true);
-        const QString plain = greyOf(shown, false);
-        SCOPED_TRACE(QStringLiteral("comment %1: grey \"%2\", plain \"%3\"").arg(i).arg(grey, plain).toStdString());
-        if (isDenied(c)) {
-            EXPECT_EQ(grey, joinedLines(c.text));
-            EXPECT_TRUE(plain.trimmed().isEmpty());
-        } else if (size_t(i) == first + 3) {
-            EXPECT_EQ(QString(grey).remove(QLatin1Char(' ')), QString(quotedLines).remove(QLatin1Char(' ')));
-            EXPECT_TRUE(plain.contains(text("재원은 지난주에")));
-        } else if (size_t(i) == first + 4) {
-            EXPECT_EQ(grey, quotedWhole);
-        } else {
-            EXPECT_TRUE(grey.isEmpty());
+    const auto problemsIn = [&](const QJsonArray &comments) {
+        if (comments.size() != int(article->comments.size()))
+            return QStringList{QStringLiteral("%1 comments shown").arg(comments.size())};
+        QStringList problems;
+        for (int i = 0; i < comments.size(); ++i) {
+            const tolva::Comment &c = article->comments[size_t(i)];
+            const QJsonObject shown = comments.at(i).toObject();
+            const QString grey = greyOf(shown, true);
+            const QString plain = greyOf(shown, false);
+            const QString where = QStringLiteral("comment %1 (grey \"%2\", plain \"%3\"): ").arg(i).arg(grey, plain);
+            if (isDenied(c)) {
+                if (grey != joinedLines(c.text) || !plain.trimmed().isEmpty())
+                    problems << where + QStringLiteral("not wholly grey");
+            } else if (size_t(i) == first + 3) {
+                if (QString(grey).remove(QLatin1Char(' ')) != QString(quotedLines).remove(QLatin1Char(' '))
+                    || !plain.contains(text("재원은 지난주에")))
+                    problems << where + QStringLiteral("not the quoted lines alone grey");
+            } else if (size_t(i) == first + 4) {
+                if (grey != quotedWhole)
+                    problems << where + QStringLiteral("not the quoted comment grey");
+            } else if (!grey.isEmpty()) {
+                problems << where + QStringLiteral("grey");
+            }
         }
-    }
+        return problems;
+    };
+    const QStringList problems = ProblemsOnceMarked(*page, problemsIn);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     s.screenshot(QStringLiteral("multi-line-comments-denied"));
 }
 
@@ -183,8 +188,9 @@ TEST_F(E2eArticleFiltering, UnknownAuthorsAreLearnedInTheBackgroundAndTheirTitle
     }
     EXPECT_TRUE(titles.contains(beyondTen->id));
     // The board list stands below the article: bring it into view for the picture.
-    page->evaluate(QStringLiteral("document.querySelector('ul.article_list').scrollIntoView(), true"));
-    Pause(300);
+    // The answer waits for two animation frames: the scrolled page has been painted.
+    page->evaluate(QStringLiteral("document.querySelector('ul.article_list').scrollIntoView(),"
+                                  " new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => done(true))))"));
     s.screenshot(QStringLiteral("learned-authors"));
 }
 

@@ -176,13 +176,21 @@ TEST_F(E2eDenyList, AProfilePageOfADeniedAuthorFillsItsRowAndTheProfileFile)
     EXPECT_EQ(profiles->at(1).checkedAt, shown.toSecsSinceEpoch());
 }
 
-TEST_F(E2eDenyList, AnEditIsOnDiskWhenTheProgramIsKilledSecondsLater)
+// The program saves an edit soon after it, not only when it closes: a kill
+// once both files hold the edit leaves them as they are.
+TEST_F(E2eDenyList, AnEditReachesTheDiskWithoutClosingAndSurvivesAKill)
 {
     const QString added = QStringLiteral("Zhb2ex9rMals");
     KestrovaSession &s = makeSession();
     ASSERT_EQ(s.start(), QString());
     ASSERT_NO_FATAL_FAILURE(addDenyCodeThroughRibbon(added));
-    Pause(2500);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::optional<QList<ProfileRecord>> profiles = ReadProfileFile(s.dataDir());
+            return ReadDenyListFile(s.dataDir()).value_or(QStringList()) == QStringList{added} && profiles
+                && profiles->size() == 1;
+        },
+        10000));
     s.screenshot(QStringLiteral("before-kill"));
     ASSERT_TRUE(s.kill());
     EXPECT_EQ(ReadDenyListFile(s.dataDir()).value_or(QStringList()), QStringList{added});

@@ -34,6 +34,13 @@ LinkButton *AlertLink(QWidget *alert)
     return alert ? alert->findChild<LinkButton *>(QStringLiteral("alertLink")) : nullptr;
 }
 
+// The link posts its import to the tab (a queued call): once the posted calls
+// are delivered, an import that was going to run has run.
+void DeliverPostedImports()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
 using DenyListAlertTest = DenyListUiTest;
 
 TEST_F(DenyListAlertTest, AlertWindowShowsTheNoticeInTheCorner)
@@ -135,7 +142,7 @@ TEST_F(DenyListAlertTest, ClickGoesToTheNewestAlertsTabAndNowhereOnceItIsClosed)
     prompts.clear();
     answers = {PromptResult::Yes, PromptResult::No};
     AlertLink(first->m_pAlertWnd)->click();
-    QTest::qWait(100);
+    DeliverPostedImports();
     EXPECT_TRUE(prompts.empty());
     EXPECT_EQ(CodesOf(frame->stores().m_denyList), QStringList{QStringLiteral("second1")});
     EXPECT_TRUE(first->m_pAlertWnd);
@@ -156,7 +163,7 @@ TEST_F(DenyListAlertTest, ImportPostedToATabThatGoesBeforeItRunsIsDropped)
     QPointer<CKestrovaView> guard(second);
     delete frame->activeChildFrame();
     EXPECT_TRUE(guard.isNull());
-    QTest::qWait(100);
+    DeliverPostedImports();
     EXPECT_TRUE(prompts.empty());
     EXPECT_TRUE(frame->stores().m_denyList.empty());
 
@@ -165,7 +172,7 @@ TEST_F(DenyListAlertTest, ImportPostedToATabThatGoesBeforeItRunsIsDropped)
         WriteWorkspaceInt(QStringLiteral("KestrovaView"), handle);
         AlertLink(firstAlert)->click();
     }
-    QTest::qWait(50);
+    DeliverPostedImports();
     EXPECT_TRUE(prompts.empty());
 }
 

@@ -207,6 +207,8 @@ TEST_F(DenyListDialogTest, AutoProfileOpensOnClickAndIsRemembered)
     Site().clearRequests();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1, 1)).center());
     EXPECT_EQ(list->GetFirstSelectedItem(), 1);
+    // Proves that no profile page is asked for; the checked click below
+    // shows how soon one would be.
     QTest::qWait(50);
     EXPECT_FALSE(Site().requests().join(QLatin1Char('\n')).contains(QStringLiteral("/profile/list")));
 

@@ -142,30 +142,47 @@ TEST_F(DenyListImportTest, LineLimitsOfBothImports)
     }
 }
 
-TEST_F(DenyListImportTest, ClearFirstImportKeepsTheProfilesOfKeptCodes)
+// Whether the list is cleared first or not, the codes that were in it before
+// keep their profile names and times; new codes come without.
+TEST_F(DenyListImportTest, AlertImportKeepsTheProfilesOfKeptCodes)
 {
-    SetDenyList({{QStringLiteral("keep1"), QStringLiteral("가나다"), 1215579909},
-                 {QStringLiteral("drop1"), QStringLiteral("라마"), 1215579000},
-                 {QStringLiteral("keep2"), QStringLiteral("바사"), 1215570000}});
-    ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("keep2"), QStringLiteral("new1"), QStringLiteral("keep1"),
-                                                QStringLiteral("n0123456789abcd")})));
-    view->RaiseDenyListAlert();
-    QPointer<QWidget> alert = view->m_pAlertWnd;
-    answers = {PromptResult::Yes, PromptResult::Yes};
-    view->OnImportDenyBlock();
+    const DenyListEntry keep1{QStringLiteral("keep1"), QStringLiteral("가나다"), 1215579909};
+    const DenyListEntry drop1{QStringLiteral("drop1"), QStringLiteral("라마"), 1215579000};
+    const DenyListEntry keep2{QStringLiteral("keep2"), QStringLiteral("바사"), 1215570000};
+    const DenyListEntry new1{QStringLiteral("new1"), QString(), 0};
+    struct Case {
+        const char *name;
+        PromptResult clearFirst;
+        std::vector<DenyListEntry> after;
+        int added;
+    };
+    const Case cases[] = {
+        {"cleared first", PromptResult::Yes, {keep2, new1, keep1}, 3},
+        {"added behind", PromptResult::No, {keep1, drop1, keep2, new1}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDenyList({keep1, drop1, keep2});
+        ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("keep2"), QStringLiteral("new1"), QStringLiteral("keep1"),
+                                                    QStringLiteral("n0123456789abcd")})));
+        view->RaiseDenyListAlert();
+        QPointer<QWidget> alert = view->m_pAlertWnd;
+        prompts.clear();
+        answers = {PromptResult::Yes, c.clearFirst};
+        view->OnImportDenyBlock();
 
-    EXPECT_EQ(promptTexts(), (QStringList{kWarning, kClearFirst, Added(3, 1)}));
-    ASSERT_EQ(CodesOf(frame->stores().m_denyList),
-              (QStringList{QStringLiteral("keep2"), QStringLiteral("new1"), QStringLiteral("keep1")}));
-    EXPECT_EQ(frame->stores().m_denyList[0].profileName, QStringLiteral("바사"));
-    EXPECT_EQ(frame->stores().m_denyList[0].profileCheckedAt, 1215570000);
-    EXPECT_EQ(frame->stores().m_denyList[1].profileName, QString());
-    EXPECT_EQ(frame->stores().m_denyList[1].profileCheckedAt, 0);
-    EXPECT_EQ(frame->stores().m_denyList[2].profileName, QStringLiteral("가나다"));
-    EXPECT_EQ(frame->stores().m_denyList[2].profileCheckedAt, 1215579909);
-    // The import closes the alert.
-    EXPECT_FALSE(view->m_pAlertWnd);
-    EXPECT_TRUE(WaitFor([&] { return alert.isNull(); }));
+        EXPECT_EQ(promptTexts(), (QStringList{kWarning, kClearFirst, Added(c.added, 1)}));
+        const std::deque<DenyListEntry> &list = frame->stores().m_denyList;
+        ASSERT_EQ(list.size(), c.after.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(list[i].code, c.after[i].code) << i;
+            EXPECT_EQ(list[i].profileName, c.after[i].profileName) << i;
+            EXPECT_EQ(list[i].profileCheckedAt, c.after[i].profileCheckedAt) << i;
+        }
+        // The import closes the alert.
+        EXPECT_FALSE(view->m_pAlertWnd);
+        EXPECT_TRUE(WaitFor([&] { return alert.isNull(); }));
+    }
 }
 
 TEST_F(DenyListImportTest, ArticleImportTakesCodesOnlyAndLeavesAlertAndFilesAlone)

@@ -19,22 +19,8 @@
 #include "platform/web/html_document.h"
 #include "view/kestrova_view.h"
 #include "running_program.h"
+#include "qstring_printer.h"
 #include "scripted_prompts.h"
-
-// Readable failure messages for Qt's strings.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &texts, std::ostream *out)
-{
-    *out << '[' << texts.join(QStringLiteral("\", \"")).prepend(QLatin1Char('"')).append(QLatin1Char('"')).toStdString()
-         << "] (" << texts.size() << ')';
-}
-inline void PrintTo(const QByteArray &bytes, std::ostream *out)
-{
-    *out << '"' << QString::fromLatin1(bytes.toPercentEncoding(" <>/=:;!?.,-_")).toStdString() << '"';
-}
 
 namespace kestrova::test {
 

@@ -29,13 +29,9 @@
 #include "platform/web/html_document.h"
 #include "view/kestrova_view.h"
 #include "running_program.h"
+#include "qstring_printer.h"
 #include "scripted_prompts.h"
 
-// Readable failure messages for Qt's strings.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace kestrova::test {
 

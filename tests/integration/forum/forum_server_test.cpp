@@ -12,14 +12,21 @@
 
 #include <unistd.h>
 
+#include "browser_markup.h"
 #include "demo_forum.h"
 #include "denylist/deny_list_block.h"
+#include "filter/article_page.h"
+#include "filter/board_scan.h"
+#include "filter/list_rewrite.h"
 #include "filter/page_filters.h"
 #include "filter/visible_text.h"
 #include "forum_data.h"
 #include "forum_http.h"
-#include "forum_scans.h"
 #include "html_text.h"
+#include "net/fetch_page.h"
+#include "net/fetch_records.h"
+#include "net/fetch_scans.h"
+#include "qstring_printer.h"
 
 namespace {
 
@@ -45,6 +52,16 @@ QString Q(const std::string &text)
     return QString::fromStdString(text);
 }
 
+// A deny predicate for the program's scans that denies every author, so each
+// scan gives everything it reads, and notes the codes it was asked about in order.
+kestrova::filter::IsDeniedFn DenyEveryone(QStringList &askedCodes)
+{
+    return [&askedCodes](const QString &code) {
+        askedCodes << code;
+        return true;
+    };
+}
+
 // The comments of a serialised comment list as the program's comment filter
 // reads them: each comment's markup with the code of its author.
 struct ReadComment {
@@ -54,10 +71,7 @@ struct ReadComment {
 std::vector<ReadComment> ProgramComments(const std::string &html, const std::string &forumBase)
 {
     QStringList codes;
-    const QStringList texts = kestrova::filter::FindDeniedComments(Q(html), Q(forumBase), [&](const QString &code) {
-        codes << code;
-        return true;
-    });
+    const QStringList texts = kestrova::filter::FindDeniedComments(Q(html), Q(forumBase), DenyEveryone(codes));
     std::vector<ReadComment> comments;
     for (qsizetype i = 0; i < texts.size(); ++i)
         comments.push_back({texts[i].toStdString(), codes.value(i).toStdString()});
@@ -102,6 +116,18 @@ protected:
         return std::string("http://") + host + ":" + std::to_string(Port()) + pathAndQuery;
     }
     static std::string ForumBase() { return s_forum->forumBaseUrl().toStdString(); }
+    // The program's list-page rewrite of a page with every author denied: the
+    // page it writes and the author codes it read, one per row it marked.
+    struct Rewritten {
+        QString page;
+        QStringList codes;
+    };
+    static Rewritten Rewrite(const std::string &raw)
+    {
+        Rewritten r;
+        r.page = kestrova::filter::RewriteListPageText(Q(raw), s_forum->boardServerUrl(), DenyEveryone(r.codes), false);
+        return r;
+    }
     static std::string ForumHost() { return s_forum->forumHost().toStdString(); }
     static std::string BoardServer() { return s_forum->boardServerUrl().toStdString(); }
     static std::string ListUrl(std::string_view board, int page)
@@ -216,33 +242,42 @@ TEST_F(ForumServerTest, ListRowsAreFoundByEveryReadOfTheList)
         const std::string url = ListUrl(boardId, pageNo);
         const std::string raw = Page(url);
 
-        const std::vector<forumtest::CodedTitle> rewritten = forumtest::RewriteRows(raw, BoardServer());
-        ASSERT_EQ(rewritten.size(), expected.size());
+        const Rewritten rewritten = Rewrite(raw);
+        ASSERT_EQ(rewritten.codes.size(), qsizetype(expected.size()));
         const std::string html = forumtest::SerialiseLikeBrowser(raw, url);
-        const std::vector<forumtest::ListRow> listed = forumtest::FindListRows(html);
-        ASSERT_EQ(listed.size(), expected.size());
+        QStringList listedCodes;
+        const QList<kestrova::filter::ListRow> listed =
+            kestrova::filter::FindDeniedListRows(Q(html), DenyEveryone(listedCodes));
+        ASSERT_EQ(listed.size(), qsizetype(expected.size()));
+        ASSERT_EQ(listedCodes.size(), qsizetype(expected.size()));
         const std::string text = kestrova::filter::VisibleTextLines(Q(html)).join(QLatin1Char('\n')).toStdString();
         size_t textPos = 0;
+        qsizetype greyFrom = 0;
         for (size_t i = 0; i < expected.size(); ++i) {
             const Article &a = *expected[i];
-            const std::string code = Data().authorOf(a).code;
-            EXPECT_EQ(rewritten[i].title, Escape(a.title));
-            EXPECT_EQ(rewritten[i].code, code);
-            EXPECT_EQ(listed[i].idText, std::to_string(a.id));
-            EXPECT_EQ(listed[i].title, Escape(a.title));
-            EXPECT_EQ(listed[i].code, code);
+            const qsizetype row = qsizetype(i);
+            const QString code = Q(Data().authorOf(a).code);
+            // The rewrite greys each row's whole title, in row order.
+            const qsizetype grey = rewritten.page.indexOf(
+                QStringLiteral("<font color=#DFDFDF>") + Q(Escape(a.title)) + QStringLiteral("</font></a>"), greyFrom);
+            EXPECT_GE(grey, 0) << a.title;
+            greyFrom = grey + 1;
+            EXPECT_EQ(rewritten.codes[row], code);
+            EXPECT_EQ(listed[row].articleIdText, QString::number(a.id));
+            EXPECT_EQ(listed[row].title, Q(Escape(a.title)));
+            EXPECT_EQ(listedCodes[row], code);
             // The rendered text shows the number, then the title behind it.
             textPos = text.find(std::to_string(a.id), textPos);
             ASSERT_NE(textPos, std::string::npos) << a.id;
             textPos = text.find(a.title, textPos);
             ASSERT_NE(textPos, std::string::npos) << a.title;
         }
-        const forumtest::BoardRows scanned = forumtest::ScanBoardRows(html, ForumHost());
-        EXPECT_EQ(scanned.complete, expected.size() >= 10);
-        ASSERT_EQ(scanned.rows.size(), std::min<size_t>(10, expected.size()));
-        for (size_t i = 0; i < scanned.rows.size(); ++i) {
-            EXPECT_EQ(scanned.rows[i].id, expected[i]->id);
-            EXPECT_EQ(scanned.rows[i].title, Escape(expected[i]->title));
+        const kestrova::filter::BoardScan scanned = kestrova::filter::ScanBoardRows(Q(html), Q(ForumHost()));
+        EXPECT_EQ(scanned.complete, expected.size() >= size_t(kestrova::filter::TITLE_SCAN_LIMIT));
+        ASSERT_EQ(scanned.articles.size(), std::min<qsizetype>(kestrova::filter::TITLE_SCAN_LIMIT, qsizetype(expected.size())));
+        for (qsizetype i = 0; i < scanned.articles.size(); ++i) {
+            EXPECT_EQ(scanned.articles[i].articleId, expected[size_t(i)]->id);
+            EXPECT_EQ(scanned.articles[i].title, Q(Escape(expected[size_t(i)]->title)));
         }
     }
 }
@@ -251,11 +286,13 @@ TEST_F(ForumServerTest, SubjectSearchFiltersRowsAndKeepsTheSearchInItsPaging)
 {
     const std::string search = "&sortKey=depth&searchKey=subject&searchValue=";
     const std::string denyLists = Page(ListUrl(ids::kFreeBoard, 1) + search + tolva::FormEncode("Kestrova 차단 리스트"));
-    std::vector<std::string> found;
-    for (const auto &row : forumtest::FindListRows(forumtest::SerialiseLikeBrowser(denyLists, ListUrl(ids::kFreeBoard, 1))))
-        found.push_back(row.idText);
-    EXPECT_EQ(found, (std::vector<std::string>{std::to_string(ids::kDenyListArticle), std::to_string(ids::kDenyListMessyArticle),
-                                                std::to_string(ids::kDenyListReversedArticle)}));
+    QStringList asked;
+    QStringList found;
+    for (const auto &row : kestrova::filter::FindDeniedListRows(
+             Q(forumtest::SerialiseLikeBrowser(denyLists, ListUrl(ids::kFreeBoard, 1))), DenyEveryone(asked)))
+        found << row.articleIdText;
+    EXPECT_EQ(found, (QStringList{QString::number(ids::kDenyListArticle), QString::number(ids::kDenyListMessyArticle),
+                                  QString::number(ids::kDenyListReversedArticle)}));
 
     const std::string word = "의";
     const size_t hits = Data().matching(*Data().board(ids::kFreeBoard), word).size();
@@ -264,7 +301,7 @@ TEST_F(ForumServerTest, SubjectSearchFiltersRowsAndKeepsTheSearchInItsPaging)
     EXPECT_NE(firstPage.find("a href=\"list?bbsId=D003&pageNo=2" + search + tolva::FormEncode(word) + "\""), std::string::npos);
     EXPECT_NE(firstPage.find("value=\"" + word + "\""), std::string::npos);
     const std::string secondPage = Page(ListUrl(ids::kFreeBoard, 2) + search + tolva::FormEncode(word));
-    EXPECT_EQ(forumtest::RewriteRows(secondPage, BoardServer()).size(), std::min<size_t>(20, hits - 20));
+    EXPECT_EQ(Rewrite(secondPage).codes.size(), qsizetype(std::min<size_t>(20, hits - 20)));
 
     const std::string none = Page(ListUrl(ids::kFreeBoard, 1) + search + tolva::FormEncode("없는 제목 문자열"));
     EXPECT_NE(none.find("게시판 리스트"), std::string::npos);
@@ -286,15 +323,18 @@ TEST_F(ForumServerTest, ArticlePagesNameTheirAuthorFirstAndCarryCommentsAndList)
         const std::string raw = Page(url);
         const std::string html = forumtest::SerialiseLikeBrowser(raw, url);
 
-        EXPECT_EQ(forumtest::ArticleAuthorCode(html, ForumBase()), code);
+        EXPECT_EQ(kestrova::filter::FindArticleAuthorCode(Q(html), Q(ForumBase())), Q(code));
         // The background fetch reads only the head of the page.
-        const auto fetched = forumtest::FetchAuthorCode(raw.substr(0, ids::kFetchByteLimit));
+        const auto fetchThreadRead = [](const std::string &bytes) {
+            return kestrova::FindArticleAuthor(kestrova::DecodePage(QByteArray::fromStdString(bytes)));
+        };
+        const auto fetched = fetchThreadRead(raw.substr(0, size_t(kestrova::kArticleByteLimit)));
         if (a.feature == tolva::ArticleFeature::LongPreamble) {
-            EXPECT_GT(raw.find("profile/list"), static_cast<size_t>(ids::kFetchByteLimit));
+            EXPECT_GT(raw.find("profile/list"), static_cast<size_t>(kestrova::kArticleByteLimit));
             EXPECT_FALSE(fetched);
-            EXPECT_EQ(forumtest::FetchAuthorCode(raw), code);
+            EXPECT_EQ(fetchThreadRead(raw), Q(code));
         } else {
-            EXPECT_EQ(fetched, code);
+            EXPECT_EQ(fetched, Q(code));
         }
 
         const std::vector<std::string> frames = forumtest::AttributeValues(raw, "iframe", "src");
@@ -310,10 +350,10 @@ TEST_F(ForumServerTest, ArticlePagesNameTheirAuthorFirstAndCarryCommentsAndList)
 
         const int pageNo = Data().pageOf(*Data().board(boardId), id);
         const std::vector<const Article *> listed = Data().pageRows(*Data().board(boardId), pageNo);
-        const forumtest::BoardRows scanned = forumtest::ScanBoardRows(html, ForumHost());
-        ASSERT_EQ(scanned.rows.size(), std::min<size_t>(10, listed.size()));
-        for (size_t i = 0; i < scanned.rows.size(); ++i)
-            EXPECT_EQ(scanned.rows[i].id, listed[i]->id);
+        const kestrova::filter::BoardScan scanned = kestrova::filter::ScanBoardRows(Q(html), Q(ForumHost()));
+        ASSERT_EQ(scanned.articles.size(), std::min<qsizetype>(kestrova::filter::TITLE_SCAN_LIMIT, qsizetype(listed.size())));
+        for (qsizetype i = 0; i < scanned.articles.size(); ++i)
+            EXPECT_EQ(scanned.articles[i].articleId, listed[size_t(i)]->id);
         EXPECT_NE(html.find("read?bbsId=" + std::string(boardId) + "&amp;articleId=" + std::to_string(id)),
                   std::string::npos);
     }
@@ -358,11 +398,11 @@ TEST_F(ForumServerTest, ExchangeBlocksAndBroadcastLinksReadAsThePageIntends)
                 blockLines->push_back(line.toStdString());
         }
         EXPECT_EQ(blockLines, c.codes);
-        const auto player = forumtest::PlayerUrl(html, prefix);
+        const auto player = kestrova::filter::FindPlayerUrl(Q(html), Q(prefix));
         ASSERT_EQ(player.has_value(), c.broadcast);
         if (!player)
             continue;
-        const std::string address = RemoveAll(*player, "amp;");
+        const std::string address = RemoveAll(player->toStdString(), "amp;");
         EXPECT_EQ(address.substr(address.size() - 12), "isAutoPlay=1");
         EXPECT_EQ(QueryValue(address, "nWidth"), std::to_string(ids::kPlayerWidth));
         EXPECT_EQ(QueryValue(address, "nHeight"), std::to_string(ids::kPlayerHeight));
@@ -408,18 +448,24 @@ TEST_F(ForumServerTest, BestPageFeedsTheFetchThreadAndTheBestFilter)
         const tolva::Board &board = *Data().board(boardId);
         const std::string url = Url("bbs.tolva.localhost", "/gaia/do/debate/agreeBasedBestArticleContent?bbsId=" + std::string(boardId));
         const std::string raw = Page(url);
-        const std::vector<forumtest::IdCode> entries = forumtest::FetchBestEntries(raw);
-        ASSERT_EQ(entries.size(), std::min<size_t>(50, board.bestIds.size()));
+        std::vector<kestrova::BestEntry> entries;
+        kestrova::ScanBestList(
+            kestrova::DecodePage(QByteArray::fromStdString(raw)),
+            [&](const kestrova::BestEntry &entry) { entries.push_back(entry); }, kestrova::kBestEntryLimit);
+        ASSERT_EQ(entries.size(), std::min<size_t>(kestrova::kBestEntryLimit, board.bestIds.size()));
         for (size_t i = 0; i < entries.size(); ++i) {
-            EXPECT_EQ(entries[i].id, board.bestIds[i]);
-            EXPECT_EQ(entries[i].code, Data().authorCodeOf(boardId, board.bestIds[i]));
+            EXPECT_EQ(entries[i].articleId, board.bestIds[i]);
+            EXPECT_EQ(entries[i].authorCode, Q(Data().authorCodeOf(boardId, board.bestIds[i])));
         }
-        const std::vector<forumtest::CodedTitle> titles = forumtest::FindBestTitles(forumtest::SerialiseLikeBrowser(raw, url));
-        ASSERT_EQ(titles.size(), board.bestIds.size());
-        for (size_t i = 0; i < titles.size(); ++i) {
-            const Article &a = *Data().article(boardId, board.bestIds[i]);
-            EXPECT_EQ(titles[i].title, Escape(a.title));
-            EXPECT_EQ(titles[i].code, Data().authorOf(a).code);
+        QStringList codes;
+        const QStringList titles =
+            kestrova::filter::FindDeniedBestTitles(Q(forumtest::SerialiseLikeBrowser(raw, url)), DenyEveryone(codes));
+        ASSERT_EQ(titles.size(), qsizetype(board.bestIds.size()));
+        ASSERT_EQ(codes.size(), titles.size());
+        for (qsizetype i = 0; i < titles.size(); ++i) {
+            const Article &a = *Data().article(boardId, board.bestIds[size_t(i)]);
+            EXPECT_EQ(titles[i], Q(Escape(a.title)));
+            EXPECT_EQ(codes[i], Q(Data().authorOf(a).code));
         }
     }
     EXPECT_GE(Data().board(ids::kFreeBoard)->bestIds.size(), 60u);
@@ -430,7 +476,8 @@ TEST_F(ForumServerTest, ProfilePagesShowTheProfileName)
     for (size_t i : {0u, 17u, 47u}) {
         const tolva::Author &author = Data().authors().at(i);
         const std::string url = ProfileUrl(author.code);
-        EXPECT_EQ(forumtest::ProfileName(forumtest::SerialiseLikeBrowser(Page(url), url)), Escape(author.name));
+        EXPECT_EQ(kestrova::filter::ReadProfileNameFromHtml(Q(forumtest::SerialiseLikeBrowser(Page(url), url))),
+                  Q(Escape(author.name)));
     }
 }
 
@@ -522,7 +569,7 @@ TEST_F(ForumServerTest, FaultsHappenOnlyWhenAskedFor)
 
     const std::string big = Page(Url("bbs.tolva.localhost", "/__fault/big/3" + listPath));
     EXPECT_EQ(big.size(), 3u * 1024 * 1024);
-    EXPECT_EQ(forumtest::RewriteRows(big, BoardServer()).size(), 20u);
+    EXPECT_EQ(Rewrite(big).codes.size(), 20);
     EXPECT_EQ(big.substr(big.size() - 8), "</html>\n");
 
     const std::string zero = Page(Url("bbs.tolva.localhost", "/__fault/zero" + listPath));

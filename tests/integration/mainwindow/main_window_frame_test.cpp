@@ -142,6 +142,8 @@ TEST_F(MainWindowTest, FavoritePastTheRoutedIdsOpensNothing)
     StartProgram();
     EXPECT_EQ(app->favorites().FindURL(4096), QStringLiteral("http://tolva.localhost:%1/?n=512").arg(s_forum->port()));
     frame->OnCommand(4096);
+    // Proves that nothing loads: a navigation to the loopback forum commits
+    // well within this time.
     QTest::qWait(300);
     EXPECT_TRUE(view->GetLocationURL().contains(QStringLiteral("portal.localhost")));
     frame->OnCommand(4095);
@@ -268,8 +270,21 @@ TEST_F(MainWindowTest, PictureOfTheMainWindow)
     AddFavorite(QStringLiteral("Forum.url"), QStringLiteral("http://tolva.localhost:%1/").arg(s_forum->port()));
     StartProgram();
     ASSERT_TRUE(NavigateAndWait(view, s_forum->forumBaseUrl() + QStringLiteral("/"), QStringLiteral("tolva.localhost")));
-    QTest::qWait(300); // let the page paint once
-    const QImage picture = frame->grab().toImage();
+    // The page has painted once its area of the window is no longer blank.
+    QWidget *pageWidget = PageWidget(view);
+    const QRect pageArea(pageWidget->mapTo(frame, QPoint(0, 0)), pageWidget->size());
+    QImage picture;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            picture = frame->grab().toImage();
+            const QRgb first = picture.pixel(pageArea.topLeft());
+            for (int y = pageArea.top(); y < pageArea.bottom(); y += 5)
+                for (int x = pageArea.left(); x < pageArea.right(); x += 5)
+                    if (picture.pixel(x, y) != first)
+                        return true;
+            return false;
+        },
+        10000));
     const QString path = QStringLiteral(KESTROVA_ARTIFACT_DIR) + QStringLiteral("/mainwindow.png");
     ASSERT_TRUE(picture.save(path));
     const QImage back(path);
@@ -284,8 +299,17 @@ TEST_F(MainWindowTest, PictureOfTheMainWindow)
     Ribbon()->ShowApplicationMenu();
     RibbonApplicationMenu *menu = Ribbon()->applicationMenu();
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
-    menu->ShowSubItemsOf(dynamic_cast<RibbonButton *>(menu->items().value(4)));
-    QTest::qWait(100);
+    auto *print = dynamic_cast<RibbonButton *>(menu->items().value(4));
+    ASSERT_NE(print, nullptr);
+    menu->ShowSubItemsOf(print);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (RibbonElement *sub : print->subItems())
+                if (!sub->widget()->isVisible())
+                    return false;
+            return true;
+        },
+        5000));
     const QString menuPath = QStringLiteral(KESTROVA_ARTIFACT_DIR) + QStringLiteral("/mainwindow-application-menu.png");
     ASSERT_TRUE(menu->grab().save(menuPath));
     EXPECT_GE(QImage(menuPath).width(), 300);

@@ -57,8 +57,8 @@ TEST_F(MainWindowMouseTest, RightDragOf31PixelsGoesBackAndForward)
     // Far below the start still counts: only the horizontal distance matters.
     RightDrag(page(), at, -40, 250);
     EXPECT_TRUE(WaitForAddress(view, QStringLiteral("portal.localhost")));
-    // The release that navigated brought no context menu.
-    QTest::qWait(300);
+    // The release that navigated brought no context menu: a menu would have
+    // opened at the release, long before the navigation it started completed.
     EXPECT_EQ(OpenTabMenu(), nullptr);
 }
 
@@ -191,6 +191,8 @@ TEST_F(MainWindowMouseTest, GesturesAndFavoritesWithNoTabOpenDoNothing)
     frame->OnCommand(3584);
     frame->OnCommand(res::ID_ADDRESS_GO);
     frame->OnCommand(res::ID_GO_BACK);
+    // Proves that none of them opens a tab later: anything they set off
+    // would run within a few turns of the event loop.
     QTest::qWait(100);
     EXPECT_TRUE(frame->childFrames().isEmpty());
     // A new tab works as before.

@@ -131,6 +131,43 @@ TEST_F(MainWindowTest, RibbonHoldsTheHomeCategoryInOrder)
     EXPECT_FALSE(panels[0]->collapsedIcon().isNull());
 }
 
+// The ribbon greys what the frame cannot do: the commands that act on a tab
+// while none is open. They send nothing then, and come back with a tab.
+TEST_F(MainWindowTest, RibbonGreysTheTabCommandsWhileNoTabIsOpen)
+{
+    StartProgram();
+    const int tabCommands[] = {res::ID_GO_BACK,         res::ID_GO_FORWARD,   res::ID_REFRESH,
+                               res::ID_LATEST_VERSION,  res::ID_DENY_ADD_CODE, res::ID_DENY_FIND_SHARED,
+                               res::ID_SITE_2,          res::ID_SITE_9,       res::ID_RECOM_BEST,
+                               res::ID_BROADCAST_SEARCH};
+    const int frameCommands[] = {res::ID_FILE_NEW, res::ID_USE_NEW_TAB, res::ID_WHOLE_WHITE, res::ID_USE_WEB_FILTER};
+    const auto shownEnabled = [this](int id) {
+        RibbonElement *element = Element<RibbonElement>(id);
+        EXPECT_NE(element, nullptr) << id;
+        return element && element->widget()->isEnabled();
+    };
+    for (int id : tabCommands)
+        EXPECT_TRUE(shownEnabled(id)) << id;
+
+    frame->OnCommand(res::ID_FILE_CLOSE);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->childFrames().isEmpty(); }, 5000));
+    view = nullptr;
+    for (int id : tabCommands)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shownEnabled(id); }, 3000)) << id;
+    for (int id : frameCommands)
+        EXPECT_TRUE(shownEnabled(id)) << id;
+    // The favorites button shares the first site's id but only opens its menu.
+    EXPECT_TRUE(shownEnabled(res::ID_SITE_1));
+    QSignalSpy sent(Ribbon(), &RibbonBar::commandTriggered);
+    QTest::mouseClick(Element<RibbonElement>(res::ID_GO_BACK)->widget(), Qt::LeftButton);
+    EXPECT_TRUE(sent.isEmpty());
+
+    frame->OnCommand(res::ID_FILE_NEW);
+    ASSERT_NE(frame->activeView(), nullptr);
+    for (int id : tabCommands)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownEnabled(id); }, 3000)) << id;
+}
+
 TEST_F(MainWindowTest, ApplicationButtonMenuAndTheRightOfTheTabs)
 {
     StartProgram();

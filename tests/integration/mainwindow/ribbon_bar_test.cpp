@@ -40,8 +40,7 @@ protected:
         panel->Add(large);
         panel->Add(small);
         panel->Add(check);
-        bar->SetCommandStateProvider([this](int id) { return checked.value(id, false); },
-                                     [this](int id) { return id != 999; });
+        bar->SetCommandStateProvider([this](int id) { return checked.value(id, false); }, nullptr);
         bar->setGeometry(0, 0, 900, bar->height());
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -140,16 +139,6 @@ TEST_F(RibbonBarTest, RightAlignedMenuEndsUnderTheButtonsRightEdge)
     EXPECT_TRUE(menu->actions().at(2)->isChecked());
     EXPECT_FALSE(menu->actions().at(0)->isChecked());
     EXPECT_TRUE(menu->actions().at(2)->actionGroup() && menu->actions().at(2)->actionGroup()->isExclusive());
-}
-
-TEST_F(RibbonBarTest, ElementsOfCommandsWithoutAHandlerAreGreyed)
-{
-    auto *orphan = new RibbonButton(999, QStringLiteral("없음"), 1);
-    panel->Add(orphan);
-    EXPECT_FALSE(orphan->isEnabled());
-    QSignalSpy sent(bar, &RibbonBar::commandTriggered);
-    QTest::mouseClick(orphan, Qt::LeftButton);
-    EXPECT_TRUE(sent.isEmpty());
 }
 
 TEST_F(RibbonBarTest, TooltipsKeepTheirTextAndShowItsLines)

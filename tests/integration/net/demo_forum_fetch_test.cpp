@@ -8,6 +8,7 @@
 #include <map>
 
 #include "demo_forum.h"
+#include "forum_data.h"
 #include "net/http_thread.h"
 
 namespace kestrova {
@@ -56,8 +57,14 @@ TEST_F(DemoForumFetchTest, BestListAndArticlePagesNameTheSameAuthors)
     ASSERT_TRUE(WaitForEnds(2));
     EXPECT_EQ(ends[0], std::make_pair(FetchResultKind::BestBegin, QStringLiteral("D003")));
     EXPECT_EQ(ends[1], std::make_pair(FetchResultKind::BestEnd, QStringLiteral("D003")));
-    ASSERT_FALSE(best.empty());
-    EXPECT_LE(best.size(), 50u);
+    // The board's best list as the forum holds it, read up to the program's limit.
+    const tolva::ForumData &data = tolva::ForumData::instance();
+    const tolva::Board &board = *data.board("D003");
+    ASSERT_EQ(best.size(), std::min(board.bestIds.size(), size_t(kBestEntryLimit)));
+    for (size_t i = 0; i < best.size(); ++i) {
+        EXPECT_EQ(best[i].first, board.bestIds[i]) << i;
+        EXPECT_EQ(best[i].second, QString::fromStdString(data.authorCodeOf("D003", board.bestIds[i]))) << i;
+    }
 
     // The same articles read one by one name the same authors.
     AuthorJob authorJob;

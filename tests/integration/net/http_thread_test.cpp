@@ -13,6 +13,7 @@
 #include "forum_pages.h"
 #include "denylist/fetch_jobs.h"
 #include "net/http_thread.h"
+#include "wait_until.h"
 
 namespace kestrova {
 namespace {
@@ -264,8 +265,7 @@ TEST_F(HttpThreadTest, StopEndsAStalledFetch)
     server.setPage(BestTarget("D1"), stalled);
     thread.PostJob(BestJobFor("D1"));
     thread.PostJob(AuthorJobFor("D1", {}));
-    while (server.stalling() == 0)
-        std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(test::WaitWithoutEvents([&] { return server.stalling() != 0; }, 10000));
 
     thread.stop();
     EXPECT_TRUE(thread.isFinished());
@@ -278,8 +278,7 @@ TEST_F(HttpThreadTest, StopReleasesAResultTheReceiverNeverTook)
 {
     thread.PostJob(AuthorJobFor("D1", {}));
     // The main thread does not run its events: the result waits.
-    while (!thread.isWaitingForReceiver())
-        std::this_thread::sleep_for(2ms);
+    ASSERT_TRUE(test::WaitWithoutEvents([&] { return thread.isWaitingForReceiver(); }, 10000));
     thread.stop();
     EXPECT_TRUE(thread.isFinished());
     // The released call must not run later with a record that is gone.
@@ -292,11 +291,9 @@ TEST_F(HttpThreadTest, AReceiverThatGoesAwayReleasesTheThread)
     auto *shortLived = new QObject;
     thread.setResultReceiver(shortLived, [this](const FetchResult &result) { Record(result); });
     thread.PostJob(AuthorJobFor("D1", {}));
-    while (!thread.isWaitingForReceiver())
-        std::this_thread::sleep_for(2ms);
+    ASSERT_TRUE(test::WaitWithoutEvents([&] { return thread.isWaitingForReceiver(); }, 10000));
     delete shortLived; // drops the queued call
-    while (thread.isWaitingForReceiver())
-        std::this_thread::sleep_for(2ms);
+    ASSERT_TRUE(test::WaitWithoutEvents([&] { return !thread.isWaitingForReceiver(); }, 10000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(applied.empty());
     EXPECT_TRUE(thread.isRunning());

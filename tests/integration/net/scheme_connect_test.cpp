@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "net/w3_client.h"
+#include "wait_until.h"
 
 namespace kestrova {
 namespace {
@@ -49,8 +50,7 @@ TEST(W3ClientSchemeTest, UntrustedCertificatesFailTheRequest)
     const int port = server.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
     std::thread listener([&] { server.listen_after_bind(); });
-    while (!server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(test::WaitWithoutEvents([&] { return server.is_running(); }, 10000));
 
     // The server does answer TLS (checked here without verification)...
     httplib::SSLClient probe("127.0.0.1", port);
@@ -79,8 +79,7 @@ TEST(W3ClientSchemeTest, FtpConnectsOverTcpButSendsNoHttpRequest)
     server.Get(".*", [&](const httplib::Request &, httplib::Response &) { ++requests; });
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread listener([&] { server.listen_after_bind(); });
-    while (!server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(test::WaitWithoutEvents([&] { return server.is_running(); }, 10000));
 
     W3Client client;
     ASSERT_TRUE(client.ConnectUrl("ftp://user:pw@127.0.0.1:" + QByteArray::number(port) + "/pub"));

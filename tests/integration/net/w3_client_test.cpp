@@ -16,6 +16,7 @@
 #include "net/cookie_jar.h"
 #include "net/fetch_page.h"
 #include "net/w3_client.h"
+#include "wait_until.h"
 
 namespace kestrova {
 namespace {
@@ -175,9 +176,7 @@ TEST_F(W3ClientTest, StoppingToReadStopsTheDownload)
     ASSERT_TRUE(Fetch("/stream/" + QByteArray::number(qulonglong(kTotal)), kArticleByteLimit, body));
     EXPECT_EQ(body, Bytes(PatternBytes(kArticleByteLimit)));
     // The server's writes fail once the client has closed; wait for that.
-    for (int i = 0; i < 1000 && !server.streamFinished(); ++i)
-        std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(server.streamFinished());
+    ASSERT_TRUE(test::WaitWithoutEvents([&] { return server.streamFinished(); }, 10000));
     EXPECT_LT(server.streamBytesWritten(), kTotal / 4);
 }
 
@@ -331,8 +330,7 @@ TEST_F(W3ClientTest, AbortFromAnotherThreadEndsAStall)
 {
     ASSERT_TRUE(client.ConnectUrl(url()));
     std::thread aborter([&] {
-        while (server.stalling() == 0)
-            std::this_thread::sleep_for(5ms);
+        EXPECT_TRUE(test::WaitWithoutEvents([&] { return server.stalling() != 0; }, 10000));
         client.abort();
     });
     EXPECT_FALSE(client.Request("/stall-head"));

@@ -127,6 +127,8 @@ TEST_F(ViewTest, HistoryMessageGoesBackAndForward)
     EXPECT_EQ(view->OnBrowseHistory(res::BROWSE_BACK), 1);
     ASSERT_TRUE(waitForUrl(view, PortalHomeUrl()));
     EXPECT_EQ(view->OnBrowseHistory(0x30000), 1); // neither: nothing happens
+    // Proves that no history step follows: one to a loopback page commits
+    // well within this time.
     QTest::qWait(300);
     EXPECT_EQ(view->m_currentUrl, PortalHomeUrl());
     EXPECT_EQ(view->OnBrowseHistory(res::BROWSE_FORWARD), 1);
@@ -138,6 +140,8 @@ TEST_F(ViewTest, SiteCommandsNavigateAndTheNewTabItemDoesNothing)
     frame->OnCommand(res::ID_SITE_2);
     ASSERT_TRUE(waitForUrl(view, ForumBaseUrl() + QStringLiteral("/")));
     frame->OnCommand(res::ID_NEW_TAB_ITEM);
+    // Proves that neither a tab nor a navigation follows: a loopback page
+    // commits well within this time.
     QTest::qWait(300);
     EXPECT_EQ(frame->tabWidget()->count(), 1);
     EXPECT_EQ(view->m_currentUrl, ForumBaseUrl() + QStringLiteral("/"));

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "../../unit/web/qstring_printer.h"
+#include "qstring_printer.h"
 #include "browser_window.h"
 #include "recording_view.h"
 #include "test_web_server.h"

@@ -97,7 +97,7 @@ struct OddAddress {
     int height;        // H; -1: as high as the screen allows
 };
 
-TEST_F(BroadcastPopupTest, OddPlayerAddressesGiveSanePopupsOnTheScreen)
+TEST_F(BroadcastPopupTest, OddPlayerAddressesGivePopupsThatFitTheScreenInTheirPlace)
 {
     const OddAddress cases[] = {
         {"szBjId=a&nHeight=300&isAutoPlay=1", false, 0, 0},
@@ -117,8 +117,11 @@ TEST_F(BroadcastPopupTest, OddPlayerAddressesGiveSanePopupsOnTheScreen)
         EXPECT_LE(movie->width(), screen.width());
         EXPECT_LE(movie->height(), screen.height());
         if (!c.sized) {
-            EXPECT_EQ(movie->size(), MapDialogSize(units, 316, 181));
+            // The template layout over the main window's top-left corner.
+            EXPECT_EQ(movie->geometry(), QRect(frame->mapToGlobal(QPoint(0, 0)), MapDialogSize(units, 316, 181)));
             EXPECT_EQ(movie->browser()->geometry(), MapDialogRect(units, 9, 25, 297, 138));
+            // Proves that no load starts: a navigation would leave the
+            // uninitialised state within a turn or two of the event loop.
             QTest::qWait(100);
             EXPECT_EQ(movie->browser()->GetReadyState(), web::HtmlView::READYSTATE_UNINITIALIZED)
                 << "nothing is loaded";

@@ -65,15 +65,6 @@ RawProfileRecord RecordOf(const DenyListEntry &entry)
     return {entry.code + QLatin1Char('\n'), entry.profileName + QLatin1Char('\n'), entry.profileCheckedAt};
 }
 
-QString ForumBlockHtml(const QStringList &codes)
-{
-    QString html = QStringLiteral("<P>차단 리스트 공유합니다</P>\r\n<P>KestrovaDenyListStart<BR>");
-    for (const QString &code : codes)
-        html += code + QStringLiteral("<BR>");
-    html += QStringLiteral("KestrovaDenyListEnd</P>");
-    return html;
-}
-
 bool SeedDataFiles(const QString &dir, const std::deque<DenyListEntry> &entries)
 {
     KestrovaStores stores;
@@ -91,23 +82,6 @@ std::deque<DenyListEntry> LoadAsAtStart(const QString &dir)
     stores.LoadDenyList();
     stores.LoadProfiles();
     return stores.m_denyList;
-}
-
-void ExpectProfilesRestored(const std::deque<DenyListEntry> &before, const std::deque<DenyListEntry> &after)
-{
-    for (const DenyListEntry &entry : after) {
-        const DenyListEntry *old = nullptr;
-        for (const DenyListEntry &candidate : before) {
-            if (candidate.code == entry.code) {
-                old = &candidate;
-                break;
-            }
-        }
-        const QString expectedName = old ? old->profileName : QString();
-        const qint64 expectedTime = old ? old->profileCheckedAt : 0;
-        EXPECT_EQ(entry.profileName, expectedName) << "code " << entry.code.toStdString();
-        EXPECT_EQ(entry.profileCheckedAt, expectedTime) << "code " << entry.code.toStdString();
-    }
 }
 
 ChangeCounter::ChangeCounter(KestrovaStores &stores)

@@ -31,20 +31,11 @@ QByteArray RawProfileBytes(qint32 version, qint32 count, const std::vector<RawPr
 // The well-formed record of an entry (code and name each ended by U+000A).
 RawProfileRecord RecordOf(const DenyListEntry &entry);
 
-// The HTML a forum article shows for a posted block of these lines: each line
-// break is a "<BR>" tag.
-QString ForumBlockHtml(const QStringList &codes);
-
 // Writes "kestrova.ini" and "KestrovaProfile.dat" for these entries into dir
 // through a store of their own. False if either could not be written.
 bool SeedDataFiles(const QString &dir, const std::deque<DenyListEntry> &entries);
 // What a fresh start would see: LoadDenyList then LoadProfiles from dir.
 std::deque<DenyListEntry> LoadAsAtStart(const QString &dir);
-
-// Checks, with gtest expectations, that after an import every entry whose code
-// was in the list before carries the profile it had before, and every other
-// entry an empty profile.
-void ExpectProfilesRestored(const std::deque<DenyListEntry> &before, const std::deque<DenyListEntry> &after);
 
 // Counts the store's deny-list change notifications while it lives.
 class ChangeCounter {

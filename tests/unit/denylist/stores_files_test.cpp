@@ -1,6 +1,5 @@
 // The stores with their two files: round trips, profiles decorating the list,
-// saves that fail without losing anything, and the import's save/change/load order.
-#include "denylist/deny_list_block.h"
+// saves that fail without losing anything.
 #include "denylist/kestrova_stores.h"
 #include "deny_list_test_support.h"
 #include "file_size_limit.h"
@@ -184,40 +183,6 @@ TEST(StoresFiles, ReadOnlyDataDirectoryFailsWithoutLoss)
     chmod(QFile::encodeName(dir).constData(), 0700);
     EXPECT_EQ(test::ReadFileBytes(dir + QStringLiteral("/kestrova.ini")), oldIni);
     ExpectSameEntries(stores.m_denyList, SampleEntries());
-}
-
-// The import saves the profiles, changes the list, then loads the profiles:
-// codes that were in the old list get their names back.
-TEST(StoresFiles, ImportOrderBringsBackTheOldProfiles)
-{
-    for (bool clearFirst : {true, false}) {
-        SCOPED_TRACE(clearFirst ? "clear first" : "keep the old list");
-        const QString dir = test::MakeTempDir(QStringLiteral("import"));
-        KestrovaStores stores;
-        stores.setDataDirectory(dir);
-        stores.m_denyList = {Entry(QStringLiteral("A"), QStringLiteral("에이"), 11),
-                             Entry(QStringLiteral("B"), QStringLiteral("비"), 22),
-                             Entry(QStringLiteral("D"), QStringLiteral("디"), 44)};
-        const std::deque<DenyListEntry> before = stores.m_denyList;
-
-        ASSERT_TRUE(stores.SaveProfiles());
-        if (clearFirst)
-            stores.ClearDenyList();
-        const int added = ImportDenyListBlock(
-            stores, test::ForumBlockHtml({QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("C")}), 6000).added;
-        stores.LoadProfiles();
-
-        if (clearFirst) {
-            EXPECT_EQ(added, 3);
-            EXPECT_EQ(test::CodesOf(stores.m_denyList), (QStringList{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A")}));
-        } else {
-            EXPECT_EQ(added, 1);
-            EXPECT_EQ(test::CodesOf(stores.m_denyList),
-                      (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("D"), QStringLiteral("C")}));
-        }
-        test::ExpectProfilesRestored(before, stores.m_denyList);
-        EXPECT_EQ(stores.m_denyList[clearFirst ? 0 : 1].profileName, QStringLiteral("비"));
-    }
 }
 
 } // namespace

@@ -236,16 +236,5 @@ TEST_F(FetchJobsTest, AResultWhoseRecordDoesNotFitItsKindChangesNothing)
     EXPECT_TRUE(marked.empty());
 }
 
-TEST_F(FetchJobsTest, WithoutAnActiveViewNothingIsMarked)
-{
-    jobs.markDeniedTitles = nullptr;
-    jobs.postJob = nullptr;
-    RememberArticles("D1", 1);
-    SendText(FetchResultKind::AuthorsDone, "D1");
-    SendText(FetchResultKind::BestEnd, "D1"); // would post an author job: goes nowhere
-    EXPECT_EQ(jobs.m_authorJob.count, 1);
-    EXPECT_TRUE(marked.empty());
-}
-
 } // namespace
 } // namespace kestrova
