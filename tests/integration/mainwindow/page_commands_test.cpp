@@ -28,7 +28,7 @@
 #include "res/resource.h"
 #include "scripted_prompts.h"
 #include "test_environment.h"
-#include "test_web_server.h"
+#include "loopback_server.h"
 #include "frame/address_combo.h"
 #include "view/kestrova_view.h"
 
@@ -64,7 +64,7 @@ protected:
     }
     bool open(CKestrovaView *tab, const QString &url) { return NavigateAndWait(tab, url, url); }
 
-    TestWebServer site;
+    LoopbackServer site;
     QString dir;
 };
 

@@ -12,19 +12,17 @@
 #include <atomic>
 #include <thread>
 
-#include "fault_server.h"
 #include "net/cookie_jar.h"
 #include "net/fetch_page.h"
 #include "net/w3_client.h"
+#include "loopback_server.h"
 
 namespace kestrova {
 namespace {
 
 using namespace std::chrono_literals;
-using test::FaultServer;
+using test::LoopbackServer;
 using test::PatternBytes;
-
-QByteArray Bytes(const std::string &s) { return QByteArray(s.data(), qsizetype(s.size())); }
 
 // A loopback port on which nothing listens.
 int ClosedPort()
@@ -40,13 +38,14 @@ class W3ClientTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(server.start());
         CookieJar::shared().clear();
         client.setConnectTimeout(3s);
         client.setStallTimeout(3s);
     }
     void TearDown() override { CookieJar::shared().clear(); }
 
-    QByteArray url() const { return Bytes(server.baseUrl()) + '/'; }
+    QByteArray url() const { return server.url(QStringLiteral("/")).toUtf8(); }
 
     // ConnectUrl, FetchPage, Close, as every fetch of the program does.
     bool Fetch(const QByteArray &path, qint64 limit, QByteArray &body)
@@ -58,7 +57,7 @@ protected:
         return ok;
     }
 
-    FaultServer server;
+    LoopbackServer server;
     W3Client client;
 };
 
@@ -90,9 +89,9 @@ TEST_F(W3ClientTest, SendsTheRequestTheForumExpects)
     EXPECT_EQ(r.version, "HTTP/1.0");
     EXPECT_EQ(r.header("User-Agent"), "Mozilla/4.0 (compatible; )");
     EXPECT_EQ(r.header("Accept"), "*/*");
-    EXPECT_EQ(r.header("Host"), "127.0.0.1:" + std::to_string(server.port()));
-    EXPECT_FALSE(r.headers.count("Cookie"));
-    EXPECT_FALSE(r.headers.count("Authorization"));
+    EXPECT_EQ(r.header("Host"), "127.0.0.1:" + QByteArray::number(server.port()));
+    EXPECT_FALSE(r.hasHeader("Cookie"));
+    EXPECT_FALSE(r.hasHeader("Authorization"));
 }
 
 TEST_F(W3ClientTest, PathsWithBlanksAndControlsCannotSplitTheRequest)
@@ -102,7 +101,7 @@ TEST_F(W3ClientTest, PathsWithBlanksAndControlsCannotSplitTheRequest)
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].target, "/echo-cookie?a=b%20c%0D%0AX-Injected:%201");
-    EXPECT_FALSE(requests[0].headers.count("X-Injected"));
+    EXPECT_FALSE(requests[0].hasHeader("X-Injected"));
 }
 
 struct ChunkCase {
@@ -122,7 +121,7 @@ TEST_P(FetchPageChunks, CollectsTheBodyUpToTheLimit)
     QByteArray body = "left from before";
     ASSERT_TRUE(Fetch("/bytes/" + QByteArray::number(qulonglong(c.size)), c.limit, body));
     EXPECT_EQ(body.size(), qsizetype(c.expected));
-    EXPECT_EQ(body, Bytes(PatternBytes(c.size)).left(qsizetype(c.expected)));
+    EXPECT_EQ(body, PatternBytes(c.size).left(qsizetype(c.expected)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,7 +147,7 @@ TEST_F(W3ClientTest, ReadsFillWhatTheCallerAsks)
     EXPECT_EQ(client.Read(buffer.data(), 10239), 10239);
     EXPECT_EQ(client.Read(buffer.data(), 10239), 10239);
     EXPECT_EQ(client.Read(buffer.data(), 3074), 3074);
-    EXPECT_EQ(QByteArray(buffer.data(), 3074), Bytes(PatternBytes(40000)).mid(2 * 10239, 3074));
+    EXPECT_EQ(QByteArray(buffer.data(), 3074), PatternBytes(40000).mid(2 * 10239, 3074));
     EXPECT_EQ(client.Read(buffer.data(), 20000), 40000 - 2 * 10239 - 3074);
     EXPECT_EQ(client.Read(buffer.data(), 10239), 0);
     EXPECT_EQ(client.Read(buffer.data(), 10239), 0);
@@ -158,13 +157,13 @@ TEST_F(W3ClientTest, ReadsFillWhatTheCallerAsks)
 
 TEST_F(W3ClientTest, AChunkCountsOnlyUpToItsFirstZeroByte)
 {
-    std::string page = PatternBytes(20000);
+    QByteArray page = PatternBytes(20000);
     page[5] = '\0';     // in the first read of 10239 bytes
     page[12000] = '\0'; // in the second
     server.setPage("/zero", page);
     QByteArray body;
     ASSERT_TRUE(Fetch("/zero", kNoByteLimit, body));
-    const QByteArray all = Bytes(page);
+    const QByteArray &all = page;
     EXPECT_EQ(body, all.left(5) + all.mid(10239, 12000 - 10239));
 }
 
@@ -173,7 +172,7 @@ TEST_F(W3ClientTest, StoppingToReadStopsTheDownload)
     constexpr size_t kTotal = 64 * 1024 * 1024;
     QByteArray body;
     ASSERT_TRUE(Fetch("/stream/" + QByteArray::number(qulonglong(kTotal)), kArticleByteLimit, body));
-    EXPECT_EQ(body, Bytes(PatternBytes(kArticleByteLimit)));
+    EXPECT_EQ(body, PatternBytes(kArticleByteLimit));
     // The server's writes fail once the client has closed; wait for that.
     for (int i = 0; i < 1000 && !server.streamFinished(); ++i)
         std::this_thread::sleep_for(10ms);
@@ -186,12 +185,12 @@ TEST_F(W3ClientTest, AnEndlessBodyEndsAtTheSizeBound)
     client.setMaxBodyBytes(100000);
     QByteArray body;
     ASSERT_TRUE(Fetch("/stream/1000000", kNoByteLimit, body));
-    EXPECT_EQ(body, Bytes(PatternBytes(100000)));
+    EXPECT_EQ(body, PatternBytes(100000));
 }
 
 TEST_F(W3ClientTest, ServerErrorsStillDeliverTheirBody)
 {
-    server.setPage("/broken", FaultServer::Page{"<html>oops</html>", 500});
+    server.setPage("/broken", LoopbackServer::Page{"<html>oops</html>", 500});
     ASSERT_TRUE(client.ConnectUrl(url()));
     QByteArray body;
     ASSERT_TRUE(FetchPage(client, "/broken", kNoByteLimit, body));
@@ -204,7 +203,7 @@ TEST_F(W3ClientTest, ADroppedConnectionKeepsWhatArrived)
 {
     QByteArray body = "old";
     ASSERT_TRUE(Fetch("/drop", kNoByteLimit, body));
-    EXPECT_EQ(body, Bytes(PatternBytes(3000)));
+    EXPECT_EQ(body, PatternBytes(3000));
 }
 
 // Connect opens no connection of its own: the request makes the one
@@ -287,8 +286,8 @@ TEST_F(W3ClientTest, OneConnectionPerFetch)
 // ends the read all the same, keeping what arrived.
 TEST_F(W3ClientTest, TheTotalDeadlineEndsATricklingBody)
 {
-    FaultServer::Page trickling(PatternBytes(100000));
-    trickling.trickle = true;
+    LoopbackServer::Page trickling(PatternBytes(100000));
+    trickling.fault = LoopbackServer::Fault::Trickle;
     server.setPage("/trickle", trickling);
     client.setTotalTimeout(700ms);
     ASSERT_TRUE(client.ConnectUrl(url()));
@@ -324,7 +323,7 @@ TEST_F(W3ClientTest, AStalledBodyEndsTheReadWithWhatArrived)
     client.setStallTimeout(300ms);
     QByteArray body;
     ASSERT_TRUE(Fetch("/stall-body", kNoByteLimit, body));
-    EXPECT_EQ(body, Bytes(PatternBytes(1000)));
+    EXPECT_EQ(body, PatternBytes(1000));
 }
 
 TEST_F(W3ClientTest, AbortFromAnotherThreadEndsAStall)
@@ -365,7 +364,7 @@ TEST_F(W3ClientTest, OddUrlsFailWithoutHarm)
     ASSERT_TRUE(client.ConnectUrl("https://127.0.0.1:" + port + "/"));
     EXPECT_FALSE(client.Request("/"));
     client.Close();
-    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_EQ(server.requestCount(), 0);
 }
 
 TEST_F(W3ClientTest, UserAndPasswordAreKeptButNotSentUnasked)
@@ -377,14 +376,14 @@ TEST_F(W3ClientTest, UserAndPasswordAreKeptButNotSentUnasked)
     QByteArray body;
     ASSERT_TRUE(FetchPage(client, "/bytes/1", kNoByteLimit, body));
     client.Close();
-    ASSERT_EQ(server.requestCount(), 1u);
-    EXPECT_FALSE(server.requests()[0].headers.count("Authorization"));
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_FALSE(server.requests()[0].hasHeader("Authorization"));
 }
 
 // A page that asks for Basic credentials, as a protected forum page does.
-FaultServer::Page AskingForCredentials()
+LoopbackServer::Page AskingForCredentials()
 {
-    FaultServer::Page page{"who are you", 401};
+    LoopbackServer::Page page{"who are you", 401};
     page.headers = {{"WWW-Authenticate", "Basic realm=\"tolva\""}};
     return page;
 }
@@ -392,12 +391,13 @@ FaultServer::Page AskingForCredentials()
 bool AnyCarriesCredentials(const std::vector<test::RecordedRequest> &requests)
 {
     return std::any_of(requests.begin(), requests.end(),
-                       [](const auto &r) { return !r.header("Authorization").empty(); });
+                       [](const auto &r) { return !r.header("Authorization").isEmpty(); });
 }
 
 TEST_F(W3ClientTest, CredentialsGoOnlyToTheServerTheyWereGivenFor)
 {
-    FaultServer elsewhere;
+    LoopbackServer elsewhere;
+    ASSERT_TRUE(elsewhere.start());
     server.setPage("/secret", AskingForCredentials());
     elsewhere.setPage("/secret", AskingForCredentials());
     const QByteArray port = QByteArray::number(server.port());
@@ -412,15 +412,15 @@ TEST_F(W3ClientTest, CredentialsGoOnlyToTheServerTheyWereGivenFor)
 
     // Redirects to another name of the same address and to another port.
     const struct {
-        std::string location;
-        FaultServer *target;
+        QByteArray location;
+        LoopbackServer *target;
     } redirects[] = {
-        {"http://other.localhost:" + port.toStdString() + "/secret", &server},
-        {elsewhere.baseUrl() + "/secret", &elsewhere},
+        {"http://other.localhost:" + port + "/secret", &server},
+        {elsewhere.url(QStringLiteral("/secret")).toUtf8(), &elsewhere},
     };
     for (const auto &redirect : redirects) {
-        SCOPED_TRACE(redirect.location);
-        FaultServer::Page moved{"moved", 302};
+        SCOPED_TRACE(redirect.location.toStdString());
+        LoopbackServer::Page moved{"moved", 302};
         moved.headers = {{"Location", redirect.location}};
         server.setPage("/moved", moved);
         server.clearRequests();
@@ -456,15 +456,15 @@ TEST_F(W3ClientTest, LocalhostNamesReachLoopback)
     ASSERT_TRUE(FetchPage(client, "/bytes/4", kNoByteLimit, body));
     client.Close();
     EXPECT_EQ(body, "ABCD");
-    ASSERT_EQ(server.requestCount(), 1u);
-    EXPECT_EQ(server.requests()[0].header("Host"), "bbs.tolva.localhost:" + std::to_string(server.port()));
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(server.requests()[0].header("Host"), "bbs.tolva.localhost:" + QByteArray::number(server.port()));
 }
 
 TEST_F(W3ClientTest, CookiesSetByTheServerAreSentBack)
 {
-    const std::string host = "bbs.tolva.localhost:" + std::to_string(server.port());
-    const QByteArray base = "http://" + Bytes(host) + "/";
-    FaultServer::Page login{"welcome"};
+    const QByteArray host = "bbs.tolva.localhost:" + QByteArray::number(server.port());
+    const QByteArray base = "http://" + host + "/";
+    LoopbackServer::Page login{"welcome"};
     login.headers = {{"Set-Cookie", "sid=abc123; Path=/"}, {"Set-Cookie", "deep=1; Path=/gaia"}};
     server.setPage("/login", login);
 
@@ -513,13 +513,13 @@ TEST_F(W3ClientTest, CookiesPutInTheJarGoWithMatchingRequestsOnly)
 TEST_F(W3ClientTest, RedirectsAreFollowedWithTheCookiesOfTheirTarget)
 {
     const QByteArray port = QByteArray::number(server.port());
-    FaultServer::Page moved{"moved"};
+    LoopbackServer::Page moved{"moved"};
     moved.status = 302;
     moved.headers = {{"Location", "/echo-cookie"}, {"Set-Cookie", "step=1; Path=/"}};
     server.setPage("/old", moved);
-    FaultServer::Page away{"away"};
+    LoopbackServer::Page away{"away"};
     away.status = 301;
-    away.headers = {{"Location", "http://other.localhost:" + port.toStdString() + "/echo-cookie"}};
+    away.headers = {{"Location", "http://other.localhost:" + port + "/echo-cookie"}};
     server.setPage("/away", away);
 
     QByteArray body;
@@ -532,7 +532,7 @@ TEST_F(W3ClientTest, RedirectsAreFollowedWithTheCookiesOfTheirTarget)
     EXPECT_EQ(body, "");
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 4u);
-    EXPECT_EQ(requests[3].header("Host"), "other.localhost:" + port.toStdString());
+    EXPECT_EQ(requests[3].header("Host"), "other.localhost:" + port);
 }
 
 TEST_F(W3ClientTest, ConnectTimeoutEndsAnUnansweredConnect)
