@@ -201,9 +201,11 @@ TEST_F(PageCommandsTest, ADownloadLandsInTheChosenPlaceWithItsBytes)
 TEST_F(PageCommandsTest, SeveralDownloadsRunAtOnceAndClosingAsksBeforeCancellingThem)
 {
     StartProgram();
-    const QByteArray bytes(400000, 'k');
-    site.setHeldPage(QStringLiteral("/held/one.bin"), bytes, "application/octet-stream");
-    site.setHeldPage(QStringLiteral("/held/two.bin"), bytes, "application/octet-stream");
+    LoopbackServer::Page held{QByteArray(400000, 'k')};
+    held.contentType = "application/octet-stream";
+    held.fault = LoopbackServer::Fault::Hold;
+    site.setPage(QStringLiteral("/held/one.bin"), held);
+    site.setPage(QStringLiteral("/held/two.bin"), held);
     ASSERT_TRUE(open(view, page(QStringLiteral("/held"), QStringLiteral("Held"),
                                 QStringLiteral("<a id=a href='/held/one.bin'>one</a><a id=b href='/held/two.bin'>two</a>"))));
     fileAnswers.push_back({dir + QStringLiteral("/one.bin"), 0});
