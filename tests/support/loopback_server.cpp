@@ -7,9 +7,11 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 
 #include "demo_forum.h"
 
@@ -63,6 +65,23 @@ void HangUp(int localPort, int remotePort)
 }
 
 } // namespace
+
+int RefusingPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), size) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd); // bound but never listening, and now free again
+    return port;
+}
 
 QByteArray PatternBytes(qsizetype n, qsizetype from)
 {
@@ -143,7 +162,7 @@ void LoopbackServer::addRoutes()
     httplib::Server &server = *m_server;
     server.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &) {
         RecordedRequest recorded{QByteArray::fromStdString(req.method), QString::fromStdString(req.target),
-                                 QByteArray::fromStdString(req.version), {}};
+                                 QByteArray::fromStdString(req.version), {}, req.remote_port};
         for (const auto &[key, value] : req.headers)
             recorded.headers.append({QByteArray::fromStdString(key), QByteArray::fromStdString(value)});
         std::lock_guard lock(m_mutex);
@@ -305,6 +324,15 @@ int LoopbackServer::requestCount() const
 {
     std::lock_guard lock(m_mutex);
     return int(m_requests.size());
+}
+
+int LoopbackServer::connectionCount() const
+{
+    std::lock_guard lock(m_mutex);
+    std::set<int> ports;
+    for (const RecordedRequest &r : m_requests)
+        ports.insert(r.remotePort);
+    return int(ports.size());
 }
 
 int LoopbackServer::requestCount(const QString &path) const

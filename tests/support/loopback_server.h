@@ -37,6 +37,9 @@ namespace kestrova::test {
 // pattern further on.
 QByteArray PatternBytes(qsizetype n, qsizetype from = 0);
 
+// A loopback port on which nothing listens: connections to it are refused.
+int RefusingPort();
+
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
 struct RecordedRequest {
@@ -44,6 +47,7 @@ struct RecordedRequest {
     QString target; // path with query, as sent
     QByteArray version;
     HeaderList headers;
+    int remotePort = 0; // the client's end: one per connection
     // The first header of that name (any case); empty when there is none.
     QByteArray header(const QByteArray &name) const;
     bool hasHeader(const QByteArray &name) const;
@@ -96,6 +100,8 @@ public:
     std::vector<RecordedRequest> requests() const;
     QStringList targets() const;
     int requestCount() const;
+    // Connections that carried those requests.
+    int connectionCount() const;
     // Requests of that path, whatever their query.
     int requestCount(const QString &path) const;
     void clearRequests();

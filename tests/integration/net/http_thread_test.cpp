@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTcpServer>
 
 #include <thread>
 
@@ -228,10 +227,7 @@ TEST_F(HttpThreadTest, BestPageStopsAtAZeroByte)
 // its end result (an empty page between them), the author job with its own.
 TEST_F(HttpThreadTest, AnUnreachableServerStillEndsEveryJob)
 {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const int closedPort = probe.serverPort();
-    probe.close();
+    const int closedPort = test::RefusingPort();
     thread.setBoardServerUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort));
 
     thread.PostJob(BestJobFor("D1"));          // its begin and end, nothing between

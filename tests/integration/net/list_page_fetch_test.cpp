@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTcpServer>
 
 #include <vector>
 
@@ -83,10 +82,7 @@ TEST_F(ListPageFetchTest, EachServerAnswerHasItsOutcome)
 
 TEST_F(ListPageFetchTest, ARefusedConnectionIsUnreachable)
 {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const QByteArray closed = "http://127.0.0.1:" + QByteArray::number(probe.serverPort()) + "/";
-    probe.close();
+    const QByteArray closed = "http://127.0.0.1:" + QByteArray::number(test::RefusingPort()) + "/";
     a.fetch.start(closed, "/list");
     ASSERT_TRUE(WaitUntil([&] { return !a.results.empty(); }, 10000));
     EXPECT_EQ(a.results[0].outcome, Outcome::Unreachable);

@@ -1,15 +1,12 @@
 // W3Client and FetchPage against a real HTTP server on loopback.
 #include <gtest/gtest.h>
 
-#include <QTcpServer>
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <thread>
 
 #include "net/cookie_jar.h"
@@ -23,16 +20,6 @@ namespace {
 using namespace std::chrono_literals;
 using test::LoopbackServer;
 using test::PatternBytes;
-
-// A loopback port on which nothing listens.
-int ClosedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const int port = probe.serverPort();
-    probe.close();
-    return port;
-}
 
 class W3ClientTest : public testing::Test {
 protected:
@@ -210,7 +197,7 @@ TEST_F(W3ClientTest, ADroppedConnectionKeepsWhatArrived)
 // connection a fetch uses, and a refused one fails the request.
 TEST_F(W3ClientTest, AClosedPortFailsTheRequest)
 {
-    const QByteArray closed = "http://127.0.0.1:" + QByteArray::number(ClosedPort()) + "/";
+    const QByteArray closed = "http://127.0.0.1:" + QByteArray::number(test::RefusingPort()) + "/";
     ASSERT_TRUE(client.ConnectUrl(closed));
     EXPECT_FALSE(client.Request("/"));
     EXPECT_EQ(client.lastFailure(), W3Client::Failure::Refused);
@@ -223,62 +210,16 @@ TEST_F(W3ClientTest, AClosedPortFailsTheRequest)
     client.Close();
 }
 
-// A loopback listener that counts the connections made to it and answers
-// each with a two-byte page.
-class CountingListener {
-public:
-    CountingListener()
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_socket, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-        ::listen(m_socket, 8);
-        socklen_t len = sizeof addr;
-        ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] {
-            for (;;) {
-                const int peer = ::accept(m_socket, nullptr, nullptr);
-                if (peer < 0)
-                    return;
-                ++m_connections;
-                char request[4096];
-                if (::recv(peer, request, sizeof request, 0) > 0) {
-                    const char answer[] = "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok";
-                    ::send(peer, answer, sizeof answer - 1, MSG_NOSIGNAL);
-                }
-                ::close(peer);
-            }
-        });
-    }
-    ~CountingListener()
-    {
-        ::shutdown(m_socket, SHUT_RDWR);
-        ::close(m_socket);
-        m_thread.join();
-    }
-    QByteArray url() const { return "http://127.0.0.1:" + QByteArray::number(m_port) + "/"; }
-    int connections() const { return m_connections; }
-
-private:
-    int m_socket = -1;
-    int m_port = 0;
-    std::atomic<int> m_connections{0};
-    std::thread m_thread;
-};
-
 TEST_F(W3ClientTest, OneConnectionPerFetch)
 {
-    CountingListener listener;
+    server.setPage("/", "ok");
     for (int i = 1; i <= 2; ++i) {
-        ASSERT_TRUE(client.ConnectUrl(listener.url()));
+        ASSERT_TRUE(client.ConnectUrl(url()));
         QByteArray body;
         ASSERT_TRUE(FetchPage(client, "/", kNoByteLimit, body));
         EXPECT_EQ(body, "ok");
         client.Close();
-        EXPECT_EQ(listener.connections(), i);
+        EXPECT_EQ(server.connectionCount(), i);
     }
 }
 
