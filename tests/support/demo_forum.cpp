@@ -113,11 +113,16 @@ QString DemoForum::playerPopupPrefix() const
 
 void DemoForum::exportHostEnvironment() const
 {
-    qputenv("KESTROVA_FORUM_HOST", forumHost().toUtf8());
-    qputenv("KESTROVA_BOARD_SERVER_URL", boardServerUrl().toUtf8());
-    qputenv("KESTROVA_PORTAL_HOME_URL", portalHomeUrl().toUtf8());
-    qputenv("KESTROVA_MAKER_URL", makerUrl().toUtf8());
-    qputenv("KESTROVA_PLAYER_POPUP_PREFIX", playerPopupPrefix().toUtf8());
+    ExportForumHosts(m_port);
+}
+
+void ExportForumHosts(int port)
+{
+    qputenv("KESTROVA_FORUM_HOST", QByteArrayLiteral("tolva.localhost:") + QByteArray::number(port));
+    qputenv("KESTROVA_BOARD_SERVER_URL", (hostUrl("bbs.tolva", port) + QLatin1Char('/')).toUtf8());
+    qputenv("KESTROVA_PORTAL_HOME_URL", (hostUrl("portal", port) + QLatin1Char('/')).toUtf8());
+    qputenv("KESTROVA_MAKER_URL", hostUrl("maker", port).toUtf8());
+    qputenv("KESTROVA_PLAYER_POPUP_PREFIX", (hostUrl("live", port) + QStringLiteral("/opentv/opentv_pop.asp?")).toUtf8());
 }
 
 } // namespace kestrova::test

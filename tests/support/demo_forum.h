@@ -33,4 +33,8 @@ private:
     int m_port = 0;
 };
 
+// Sets the KESTROVA_* host variables of this process to a loopback server on
+// `port`, under the demo forum's host names.
+void ExportForumHosts(int port);
+
 } // namespace kestrova::test

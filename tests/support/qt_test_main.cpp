@@ -1,6 +1,8 @@
 // Test main for tests with windows and web engines. Listing the tests
 // (gtest_discover_tests) needs no display, so the application is made only
-// when tests are to run.
+// when tests are to run. Each test process runs on an X server of its own, so
+// tests that CTest runs side by side never share a screen, focus or pointer;
+// KESTROVA_USE_DISPLAY keeps the caller's DISPLAY instead.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "private_display.h"
 #include "test_environment.h"
 
 namespace {
@@ -23,9 +26,9 @@ namespace {
 // Debian 12's Xvfb now and then hangs up on a connection that arrives at the
 // same moment as others (it accepts it and closes it before the handshake),
 // and Qt aborts when its connection fails. Test processes that start together
-// on one display take turns to connect, and a process whose connection was
-// dropped all the same is started again; a failure after the connection is
-// the test's own and is never repeated.
+// on one shared display take turns to connect, and a process whose connection
+// was dropped all the same is started again; a failure after the connection
+// is the test's own and is never repeated.
 constexpr int kConnectAttempts = 3;
 
 class DisplayConnectTurn {
@@ -72,6 +75,13 @@ int main(int argc, char **argv)
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    kestrova::test::PrivateDisplay display;
+    if (!std::getenv("KESTROVA_USE_DISPLAY")) {
+        if (display.start())
+            ::setenv("DISPLAY", display.name().c_str(), 1);
+        else
+            std::fprintf(stderr, "qt_test_main: Xvfb did not start; using DISPLAY as it is\n");
+    }
     for (int attempt = 1;; ++attempt) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -104,6 +114,7 @@ int main(int argc, char **argv)
         if (WIFEXITED(status))
             return WEXITSTATUS(status);
         const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : SIGABRT;
+        display.stop();
         std::signal(signal, SIG_DFL);
         std::raise(signal);
         return 128 + signal;

@@ -13,7 +13,6 @@
 #include "denylist/ui/link_button.h"
 #include "deny_list_ui_fixture.h"
 #include "frame/child_frame.h"
-#include "loopback_site.h"
 #include "platform/settings_store.h"
 #include "platform/ui/desktop_alert.h"
 #include "platform/ui/window_registry.h"
@@ -184,7 +183,7 @@ TEST_F(DenyListAlertTest, ImportsTheBlockOfAPageTheEngineLoaded)
                    "<body><div class=\"article\"><p>제 목록입니다</p><p>KestrovaDenyListStart<br>Qw7RtPz3LmKa<br>"
                    "Ab3Cd4Ef5Gh6<br>&lt;b&gt;x<br>n0123456789abcd<br>KestrovaDenyListEnd</p></div></body></html>");
     QSignalSpy completed(view, &web::HtmlView::documentCompleted);
-    view->Navigate2(Site().plainUrl(QStringLiteral("/posted-list.html")));
+    view->Navigate2(Site().url(QStringLiteral("/posted-list.html")));
     ASSERT_TRUE(WaitFor([&] {
         return !completed.isEmpty() && completed.last().value(0).toString().contains(QStringLiteral("posted-list"));
     }));

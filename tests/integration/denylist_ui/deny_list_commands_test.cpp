@@ -12,7 +12,6 @@
 #include "denylist/ui/deny_list_commands.h"
 #include "denylist/ui/dlg_deny_list_add.h"
 #include "deny_list_ui_fixture.h"
-#include "loopback_site.h"
 #include "platform/code_page.h"
 #include "platform/ui/clipboard.h"
 #include "res/resource.h"
@@ -140,7 +139,7 @@ TEST_F(DenyListCommandsTest, ToggleDeniesOrUndeniesTheAuthorShown)
         QStringList texts;
     };
     const Case cases[] = {
-        {"not an article", Site().plainUrl(QStringLiteral("/news.html")), QStringLiteral("Qw7RtPz3LmKa"), {}, {}, {}, {guidance}},
+        {"not an article", Site().url(QStringLiteral("/news.html")), QStringLiteral("Qw7RtPz3LmKa"), {}, {}, {}, {guidance}},
         {"comment list", ForumBaseUrl() + QStringLiteral("/gaia/do/debate/commentList?bbsId=D003"),
          QStringLiteral("Qw7RtPz3LmKa"), {}, {}, {}, {guidance}},
         {"article, not denied", article, QStringLiteral("Qw7RtPz3LmKa"), {QStringLiteral("abc")}, {},
@@ -199,7 +198,7 @@ TEST_F(DenyListCommandsTest, FindSharedListsAsksTheForumForPostedLists)
     const QString expected = QStringLiteral(
         "/gaia/do/debate/list?bbsId=D003&sortKey=depth&searchKey=subject"
         "&searchValue=Kestrova+%EC%B0%A8%EB%8B%A8+%EB%A6%AC%EC%8A%A4%ED%8A%B8");
-    EXPECT_TRUE(WaitFor([&] { return Site().requests().contains(expected); })) << Site().requests().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(WaitFor([&] { return Site().targets().contains(expected); })) << Site().targets().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(DenyListCommandsTest, OtherCommandsAreNotTaken)

@@ -10,7 +10,6 @@
 #include "denylist/ui/dlg_deny_list_view.h"
 #include "denylist/ui/profile_time_text.h"
 #include "deny_list_ui_fixture.h"
-#include "loopback_site.h"
 #include "platform/settings_store.h"
 #include "platform/ui/window_registry.h"
 #include "res/resource.h"
@@ -58,7 +57,7 @@ protected:
     }
     bool ProfileRequested(const QString &target)
     {
-        return WaitFor([&] { return Site().requests().contains(target); });
+        return WaitFor([&] { return Site().targets().contains(target); });
     }
 };
 
@@ -187,7 +186,7 @@ TEST_F(DenyListDialogTest, EnterViewsTheSelectedProfileOrAsksForASelection)
     list->selectRow(1);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_TRUE(ProfileRequested(QStringLiteral("/profile/list?key=a%26b%3Dc%20d&group_id=1")))
-        << Site().requests().join(QLatin1Char('\n')).toStdString();
+        << Site().targets().join(QLatin1Char('\n')).toStdString();
     list->selectRow(0);
     dialog->findChild<QPushButton *>(QStringLiteral("viewProfileButton"))->click();
     EXPECT_TRUE(ProfileRequested(QStringLiteral("/profile/list?key=Qw7RtPz3LmKa&group_id=1")));
@@ -210,7 +209,7 @@ TEST_F(DenyListDialogTest, AutoProfileOpensOnClickAndIsRemembered)
     // Proves that no profile page is asked for; the checked click below
     // shows how soon one would be.
     QTest::qWait(50);
-    EXPECT_FALSE(Site().requests().join(QLatin1Char('\n')).contains(QStringLiteral("/profile/list")));
+    EXPECT_FALSE(Site().targets().join(QLatin1Char('\n')).contains(QStringLiteral("/profile/list")));
 
     QTest::mouseClick(check, Qt::LeftButton);
     EXPECT_TRUE(check->isChecked());

@@ -6,11 +6,43 @@
 #include <ctime>
 
 #include "denylist/deny_list_block.h"
-#include "loopback_site.h"
 #include "platform/settings_store.h"
 #include "test_environment.h"
 
 namespace kestrova::test {
+
+namespace {
+
+LoopbackServer *g_site = nullptr;
+
+// Started inside RUN_ALL_TESTS, after the test main has made the application,
+// and before anything reads the host names (they are read once).
+class SiteEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        g_site = new LoopbackServer;
+        ASSERT_TRUE(g_site->start());
+        g_site->setFallback(LoopbackServer::Page{
+            "<!DOCTYPE html><html><head><title>empty</title></head><body><p>empty</p></body></html>"});
+        g_site->exportHostEnvironment();
+    }
+    void TearDown() override
+    {
+        delete g_site;
+        g_site = nullptr;
+    }
+};
+
+[[maybe_unused]] ::testing::Environment *const g_environment =
+    ::testing::AddGlobalTestEnvironment(new SiteEnvironment);
+
+} // namespace
+
+LoopbackServer &Site()
+{
+    return *g_site;
+}
 
 QString ArticleHtml(const QString &body)
 {
@@ -76,7 +108,7 @@ void DenyListUiTest::TearDown()
 void DenyListUiTest::ShowDocument(CKestrovaView *tab, const QString &html)
 {
     web::DocumentSnapshot snapshot;
-    snapshot.url = Site().plainUrl(QStringLiteral("/snapshot.html"));
+    snapshot.url = Site().url(QStringLiteral("/snapshot.html"));
     snapshot.title = QStringLiteral("article");
     snapshot.hasBody = true;
     snapshot.innerHtml = html;

@@ -18,11 +18,17 @@
 #include "platform/ui/prompt.h"
 #include "platform/web/html_document.h"
 #include "view/kestrova_view.h"
+#include "loopback_server.h"
 #include "running_program.h"
 #include "qstring_printer.h"
 #include "scripted_prompts.h"
 
 namespace kestrova::test {
+
+// The sites the program talks to, for the whole test process: every host name
+// of the program points at this one server, and paths without a page of their
+// own get a small empty page.
+LoopbackServer &Site();
 
 // The page HTML of a forum article whose body is `body`, as the rendering
 // control serialises it.

@@ -28,7 +28,7 @@
 #include "res/resource.h"
 #include "scripted_prompts.h"
 #include "test_environment.h"
-#include "test_web_server.h"
+#include "loopback_server.h"
 #include "frame/address_combo.h"
 #include "view/kestrova_view.h"
 
@@ -64,7 +64,7 @@ protected:
     }
     bool open(CKestrovaView *tab, const QString &url) { return NavigateAndWait(tab, url, url); }
 
-    TestWebServer site;
+    LoopbackServer site;
     QString dir;
 };
 
@@ -201,9 +201,11 @@ TEST_F(PageCommandsTest, ADownloadLandsInTheChosenPlaceWithItsBytes)
 TEST_F(PageCommandsTest, SeveralDownloadsRunAtOnceAndClosingAsksBeforeCancellingThem)
 {
     StartProgram();
-    const QByteArray bytes(400000, 'k');
-    site.setHeldPage(QStringLiteral("/held/one.bin"), bytes, "application/octet-stream");
-    site.setHeldPage(QStringLiteral("/held/two.bin"), bytes, "application/octet-stream");
+    LoopbackServer::Page held{QByteArray(400000, 'k')};
+    held.contentType = "application/octet-stream";
+    held.fault = LoopbackServer::Fault::Hold;
+    site.setPage(QStringLiteral("/held/one.bin"), held);
+    site.setPage(QStringLiteral("/held/two.bin"), held);
     ASSERT_TRUE(open(view, page(QStringLiteral("/held"), QStringLiteral("Held"),
                                 QStringLiteral("<a id=a href='/held/one.bin'>one</a><a id=b href='/held/two.bin'>two</a>"))));
     fileAnswers.push_back({dir + QStringLiteral("/one.bin"), 0});

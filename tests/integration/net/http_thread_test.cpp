@@ -4,14 +4,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTcpServer>
 
 #include <thread>
 
 #include "denylist/kestrova_stores.h"
-#include "fault_server.h"
 #include "forum_pages.h"
 #include "denylist/fetch_jobs.h"
+#include "loopback_server.h"
 #include "net/http_thread.h"
 #include "wait_until.h"
 
@@ -19,12 +18,12 @@ namespace kestrova {
 namespace {
 
 using namespace std::chrono_literals;
-using test::FaultServer;
+using test::LoopbackServer;
 
-std::string Utf8(const QString &s) { return s.toStdString(); }
+QByteArray Utf8(const QString &s) { return s.toUtf8(); }
 
-std::string BestTarget(const QString &boardId) { return Utf8(BestListPath(boardId)); }
-std::string ArticleTarget(const QString &boardId, qint32 id) { return Utf8(ArticlePath(boardId, id)); }
+QString BestTarget(const QString &boardId) { return BestListPath(boardId); }
+QString ArticleTarget(const QString &boardId, qint32 id) { return ArticlePath(boardId, id); }
 
 // Runs the main thread's events until `done` holds (or a generous guard ends it).
 template <typename Pred>
@@ -51,7 +50,8 @@ class HttpThreadTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        thread.setBoardServerUrl(QString::fromStdString(server.baseUrl()) + '/');
+        ASSERT_TRUE(server.start());
+        thread.setBoardServerUrl(server.url(QStringLiteral("/")));
         thread.setTimeouts(3s, 3s);
         thread.setResultReceiver(&receiver, [this](const FetchResult &result) { Record(result); });
         thread.StartAndWaitReady();
@@ -97,7 +97,7 @@ protected:
         return FetchJob(boardId);
     }
 
-    FaultServer server;
+    LoopbackServer server;
     QObject receiver;
     std::vector<Applied> applied;
     CHttpThread thread;
@@ -129,7 +129,7 @@ TEST_F(HttpThreadTest, BestListOfSixtyGivesFiftyEntriesThenTheEnd)
     EXPECT_EQ(applied.back().text, "D1");
     for (const Applied &a : applied)
         EXPECT_TRUE(a.onMainThread);
-    ASSERT_EQ(server.requestCount(), 1u);
+    ASSERT_EQ(server.requestCount(), 1);
     EXPECT_EQ(server.requests()[0].version, "HTTP/1.0");
 }
 
@@ -165,9 +165,9 @@ TEST_F(HttpThreadTest, AuthorJobReadsOnlyTheHeadOfEachArticle)
     server.setPage(ArticleTarget("D1", 1), Utf8(test::ArticlePage("near", 200)));
     server.setPage(ArticleTarget("D1", 2), Utf8(test::ArticlePage("far", 30000)));
     server.setPage(ArticleTarget("D1", 3), "<html>no profile link</html>");
-    server.setPage(ArticleTarget("D1", 4), "\xff\xfe\xc3 broken utf-8 " + Utf8(test::ArticlePage("bytes", 10)));
-    server.setPage(ArticleTarget("D1", 5), FaultServer::Page{Utf8(test::ArticlePage("on500")), 500});
-    server.setPage(ArticleTarget("D1", 6), std::string("head\0", 5) + Utf8(test::ArticlePage("afterzero")));
+    server.setPage(ArticleTarget("D1", 4), QByteArray("\xff\xfe\xc3 broken utf-8 ") + Utf8(test::ArticlePage("bytes", 10)));
+    server.setPage(ArticleTarget("D1", 5), LoopbackServer::Page{Utf8(test::ArticlePage("on500")), 500});
+    server.setPage(ArticleTarget("D1", 6), QByteArray("head\0", 5) + Utf8(test::ArticlePage("afterzero")));
     // Article 8 has no page (404), article 9 has one.
     server.setPage(ArticleTarget("D1", 9), Utf8(test::ArticlePage("last")));
     thread.PostJob(AuthorJobFor("D1", {1, 2, 3, 4, 5, 6, 8, 9}));
@@ -182,7 +182,7 @@ TEST_F(HttpThreadTest, AuthorJobReadsOnlyTheHeadOfEachArticle)
     EXPECT_EQ(found, expected);
     EXPECT_EQ(applied.back().kind, FetchResultKind::AuthorsDone);
     EXPECT_EQ(applied.back().text, "D1");
-    EXPECT_EQ(server.requestCount(), 8u);
+    EXPECT_EQ(server.requestCount(), 8);
 }
 
 TEST_F(HttpThreadTest, AuthorJobWithCountZeroSendsOnlyDone)
@@ -191,7 +191,7 @@ TEST_F(HttpThreadTest, AuthorJobWithCountZeroSendsOnlyDone)
     ASSERT_TRUE(WaitForKind(FetchResultKind::AuthorsDone));
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied[0].text, "D1");
-    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_EQ(server.requestCount(), 0);
 }
 
 TEST_F(HttpThreadTest, BoardIdsGoIntoThePathEncoded)
@@ -215,7 +215,7 @@ TEST_F(HttpThreadTest, BoardIdsGoIntoThePathEncoded)
 TEST_F(HttpThreadTest, BestPageStopsAtAZeroByte)
 {
     const auto rows = test::NumberedRows(4);
-    const std::string page = Utf8(test::BestListPage("D1", {rows[0], rows[1]})) + std::string(1, '\0')
+    const QByteArray page = Utf8(test::BestListPage("D1", {rows[0], rows[1]})) + QByteArray(1, '\0')
         + Utf8(test::BestListPage("D1", {rows[2], rows[3]}));
     server.setPage(BestTarget("D1"), page);
     thread.PostJob(BestJobFor("D1"));
@@ -228,10 +228,7 @@ TEST_F(HttpThreadTest, BestPageStopsAtAZeroByte)
 // its end result (an empty page between them), the author job with its own.
 TEST_F(HttpThreadTest, AnUnreachableServerStillEndsEveryJob)
 {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const int closedPort = probe.serverPort();
-    probe.close();
+    const int closedPort = test::RefusingPort();
     thread.setBoardServerUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort));
 
     thread.PostJob(BestJobFor("D1"));          // its begin and end, nothing between
@@ -248,8 +245,8 @@ TEST_F(HttpThreadTest, AnUnreachableServerStillEndsEveryJob)
 TEST_F(HttpThreadTest, TheTotalDeadlineEndsATricklingFetch)
 {
     thread.setTimeouts(3s, 3s, 500ms);
-    FaultServer::Page trickling(std::string(100000, ' '));
-    trickling.trickle = true;
+    LoopbackServer::Page trickling(QByteArray(100000, ' '));
+    trickling.fault = LoopbackServer::Fault::Trickle;
     server.setPage(BestTarget("D1"), trickling);
     thread.PostJob(BestJobFor("D1"));
     ASSERT_TRUE(WaitForKind(FetchResultKind::BestEnd));
@@ -260,8 +257,8 @@ TEST_F(HttpThreadTest, TheTotalDeadlineEndsATricklingFetch)
 TEST_F(HttpThreadTest, StopEndsAStalledFetch)
 {
     thread.setTimeouts(60s, 60s); // longer than the test may take: only stop() can end it
-    FaultServer::Page stalled;
-    stalled.stall = true;
+    LoopbackServer::Page stalled;
+    stalled.fault = LoopbackServer::Fault::Stall;
     server.setPage(BestTarget("D1"), stalled);
     thread.PostJob(BestJobFor("D1"));
     thread.PostJob(AuthorJobFor("D1", {}));

@@ -4,11 +4,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTcpServer>
 
 #include <vector>
 
-#include "fault_server.h"
+#include "loopback_server.h"
 #include "net/list_page_fetch.h"
 #include "wait_until.h"
 
@@ -17,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Outcome = ListPageResult::Outcome;
-using test::FaultServer;
+using test::LoopbackServer;
 using test::WaitUntil;
 
 // A fetch object with its answers recorded.
@@ -34,15 +33,16 @@ struct Fetcher {
 
 class ListPageFetchTest : public testing::Test {
 protected:
-    QByteArray serverUrl() const { return QByteArray::fromStdString(server.baseUrl()) + '/'; }
+    void SetUp() override { ASSERT_TRUE(server.start()); }
+    QByteArray serverUrl() const { return server.url(QStringLiteral("/")).toUtf8(); }
 
-    FaultServer server;
+    LoopbackServer server;
     Fetcher a;
 };
 
 struct OutcomeCase {
     const char *name;
-    FaultServer::Page page;
+    LoopbackServer::Page page;
     FetchLimits limits;
     Outcome outcome;
     long status;
@@ -50,24 +50,24 @@ struct OutcomeCase {
 
 TEST_F(ListPageFetchTest, EachServerAnswerHasItsOutcome)
 {
-    FaultServer::Page stalled;
-    stalled.stall = true;
-    FaultServer::Page trickling(std::string(100000, 'x'));
-    trickling.trickle = true;
+    LoopbackServer::Page stalled;
+    stalled.fault = LoopbackServer::Fault::Stall;
+    LoopbackServer::Page trickling(QByteArray(100000, 'x'));
+    trickling.fault = LoopbackServer::Fault::Trickle;
     const OutcomeCase cases[] = {
-        {"page", FaultServer::Page("<p>list</p>"), {2s, 2s, 5s}, Outcome::Page, 200},
-        {"missing", FaultServer::Page("gone", 404), {2s, 2s, 5s}, Outcome::Page, 404},
-        {"error", FaultServer::Page("<h1>500</h1>", 500), {2s, 2s, 5s}, Outcome::ServerError, 500},
+        {"page", LoopbackServer::Page("<p>list</p>"), {2s, 2s, 5s}, Outcome::Page, 200},
+        {"missing", LoopbackServer::Page("gone", 404), {2s, 2s, 5s}, Outcome::Page, 404},
+        {"error", LoopbackServer::Page("<h1>500</h1>", 500), {2s, 2s, 5s}, Outcome::ServerError, 500},
         {"stalled", stalled, {2s, 300ms, 5s}, Outcome::TimedOut, 0},
         {"trickling", trickling, {2s, 2s, 600ms}, Outcome::TimedOut, 200},
     };
     for (const OutcomeCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string target = std::string("/list/") + c.name;
+        const QByteArray target = QByteArray("/list/") + c.name;
         server.setPage(target, c.page);
         Fetcher f;
         f.fetch.setLimits(c.limits);
-        f.fetch.start(serverUrl(), QByteArray::fromStdString(target));
+        f.fetch.start(serverUrl(), target);
         EXPECT_TRUE(f.fetch.isRunning());
         ASSERT_TRUE(WaitUntil([&] { return !f.results.empty(); }, 10000));
         EXPECT_FALSE(f.fetch.isRunning());
@@ -75,17 +75,14 @@ TEST_F(ListPageFetchTest, EachServerAnswerHasItsOutcome)
         EXPECT_EQ(f.results[0].outcome, c.outcome);
         EXPECT_EQ(f.results[0].status, c.status);
         if (c.outcome == Outcome::Page || c.outcome == Outcome::ServerError) {
-            EXPECT_EQ(f.results[0].body.toStdString(), c.page.body);
+            EXPECT_EQ(f.results[0].body, c.page.body);
         }
     }
 }
 
 TEST_F(ListPageFetchTest, ARefusedConnectionIsUnreachable)
 {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const QByteArray closed = "http://127.0.0.1:" + QByteArray::number(probe.serverPort()) + "/";
-    probe.close();
+    const QByteArray closed = "http://127.0.0.1:" + QByteArray::number(test::RefusingPort()) + "/";
     a.fetch.start(closed, "/list");
     ASSERT_TRUE(WaitUntil([&] { return !a.results.empty(); }, 10000));
     EXPECT_EQ(a.results[0].outcome, Outcome::Unreachable);
@@ -96,8 +93,8 @@ TEST_F(ListPageFetchTest, ARefusedConnectionIsUnreachable)
 // supersedes the first, whose answer is never heard of.
 TEST_F(ListPageFetchTest, TheLastStartWins)
 {
-    FaultServer::Page slow("<p>first</p>");
-    slow.stall = true;
+    LoopbackServer::Page slow("<p>first</p>");
+    slow.fault = LoopbackServer::Fault::Stall;
     server.setPage("/first", slow);
     server.setPage("/second", "<p>second</p>");
     a.fetch.start(serverUrl(), "/first");
@@ -114,8 +111,8 @@ TEST_F(ListPageFetchTest, TheLastStartWins)
 
 TEST_F(ListPageFetchTest, CancelledAndDestroyedFetchesAreNeverHeardOf)
 {
-    FaultServer::Page stalled;
-    stalled.stall = true;
+    LoopbackServer::Page stalled;
+    stalled.fault = LoopbackServer::Fault::Stall;
     server.setPage("/stalled", stalled);
     a.fetch.start(serverUrl(), "/stalled");
     auto gone = std::make_unique<Fetcher>();
@@ -136,8 +133,8 @@ TEST_F(ListPageFetchTest, CancelledAndDestroyedFetchesAreNeverHeardOf)
 // One owner's stalled server does not hold up another owner's fetch.
 TEST_F(ListPageFetchTest, FetchesOfDifferentOwnersDoNotWaitForEachOther)
 {
-    FaultServer::Page stalled;
-    stalled.stall = true;
+    LoopbackServer::Page stalled;
+    stalled.fault = LoopbackServer::Fault::Stall;
     server.setPage("/stalled", stalled);
     server.setPage("/quick", "<p>quick</p>");
     a.fetch.start(serverUrl(), "/stalled");

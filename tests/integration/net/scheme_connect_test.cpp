@@ -5,12 +5,14 @@
 
 #include <httplib.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
 
-#include <thread>
+#include <QFile>
 
+#include "loopback_server.h"
 #include "net/w3_client.h"
-#include "wait_until.h"
+#include "test_environment.h"
 
 namespace kestrova {
 namespace {
@@ -31,6 +33,17 @@ struct SelfSigned {
         X509_set_issuer_name(cert, name);
         X509_sign(cert, key, EVP_sha256());
     }
+    // Writes both as PEM files: the certificate to certFile, the key to keyFile.
+    bool save(const QString &certFile, const QString &keyFile) const
+    {
+        BIO *certOut = BIO_new_file(QFile::encodeName(certFile).constData(), "w");
+        BIO *keyOut = BIO_new_file(QFile::encodeName(keyFile).constData(), "w");
+        const bool ok = certOut && keyOut && PEM_write_bio_X509(certOut, cert) == 1
+            && PEM_write_bio_PrivateKey(keyOut, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+        BIO_free(certOut);
+        BIO_free(keyOut);
+        return ok;
+    }
     ~SelfSigned()
     {
         X509_free(cert);
@@ -44,13 +57,13 @@ TEST(W3ClientSchemeTest, UntrustedCertificatesFailTheRequest)
 {
     SelfSigned identity;
     ASSERT_NE(identity.key, nullptr);
-    httplib::SSLServer server(identity.cert, identity.key);
-    ASSERT_TRUE(server.is_valid());
-    server.Get("/", [](const httplib::Request &, httplib::Response &res) { res.set_content("secret", "text/plain"); });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    std::thread listener([&] { server.listen_after_bind(); });
-    ASSERT_TRUE(test::WaitWithoutEvents([&] { return server.is_running(); }, 10000));
+    const QString dir = test::MakeTempDir(QStringLiteral("cert"));
+    const QString certFile = dir + QStringLiteral("/cert.pem"), keyFile = dir + QStringLiteral("/key.pem");
+    ASSERT_TRUE(identity.save(certFile, keyFile));
+    test::LoopbackServer server(certFile, keyFile);
+    ASSERT_TRUE(server.start());
+    server.setPage(QStringLiteral("/"), "secret", "text/plain");
+    const int port = server.port();
 
     // The server does answer TLS (checked here without verification)...
     httplib::SSLClient probe("127.0.0.1", port);
@@ -67,19 +80,13 @@ TEST(W3ClientSchemeTest, UntrustedCertificatesFailTheRequest)
         EXPECT_FALSE(client.hasRequest());
         client.Close();
     }
-
-    server.stop();
-    listener.join();
 }
 
 TEST(W3ClientSchemeTest, FtpConnectsOverTcpButSendsNoHttpRequest)
 {
-    httplib::Server server;
-    std::atomic<int> requests{0};
-    server.Get(".*", [&](const httplib::Request &, httplib::Response &) { ++requests; });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread listener([&] { server.listen_after_bind(); });
-    ASSERT_TRUE(test::WaitWithoutEvents([&] { return server.is_running(); }, 10000));
+    test::LoopbackServer server;
+    ASSERT_TRUE(server.start());
+    const int port = server.port();
 
     W3Client client;
     ASSERT_TRUE(client.ConnectUrl("ftp://user:pw@127.0.0.1:" + QByteArray::number(port) + "/pub"));
@@ -88,10 +95,7 @@ TEST(W3ClientSchemeTest, FtpConnectsOverTcpButSendsNoHttpRequest)
     EXPECT_FALSE(client.Request("/pub"));
     EXPECT_FALSE(client.hasRequest());
     client.Close();
-    EXPECT_EQ(requests, 0);
-
-    server.stop();
-    listener.join();
+    EXPECT_EQ(server.requestCount(), 0);
 }
 
 } // namespace

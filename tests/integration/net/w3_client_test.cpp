@@ -1,53 +1,39 @@
 // W3Client and FetchPage against a real HTTP server on loopback.
 #include <gtest/gtest.h>
 
-#include <QTcpServer>
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <thread>
 
-#include "fault_server.h"
 #include "net/cookie_jar.h"
 #include "net/fetch_page.h"
 #include "net/w3_client.h"
 #include "wait_until.h"
+#include "loopback_server.h"
 
 namespace kestrova {
 namespace {
 
 using namespace std::chrono_literals;
-using test::FaultServer;
+using test::LoopbackServer;
 using test::PatternBytes;
-
-QByteArray Bytes(const std::string &s) { return QByteArray(s.data(), qsizetype(s.size())); }
-
-// A loopback port on which nothing listens.
-int ClosedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const int port = probe.serverPort();
-    probe.close();
-    return port;
-}
 
 class W3ClientTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(server.start());
         CookieJar::shared().clear();
         client.setConnectTimeout(3s);
         client.setStallTimeout(3s);
     }
     void TearDown() override { CookieJar::shared().clear(); }
 
-    QByteArray url() const { return Bytes(server.baseUrl()) + '/'; }
+    QByteArray url() const { return server.url(QStringLiteral("/")).toUtf8(); }
 
     // ConnectUrl, FetchPage, Close, as every fetch of the program does.
     bool Fetch(const QByteArray &path, qint64 limit, QByteArray &body)
@@ -59,7 +45,7 @@ protected:
         return ok;
     }
 
-    FaultServer server;
+    LoopbackServer server;
     W3Client client;
 };
 
@@ -91,9 +77,9 @@ TEST_F(W3ClientTest, SendsTheRequestTheForumExpects)
     EXPECT_EQ(r.version, "HTTP/1.0");
     EXPECT_EQ(r.header("User-Agent"), "Mozilla/4.0 (compatible; )");
     EXPECT_EQ(r.header("Accept"), "*/*");
-    EXPECT_EQ(r.header("Host"), "127.0.0.1:" + std::to_string(server.port()));
-    EXPECT_FALSE(r.headers.count("Cookie"));
-    EXPECT_FALSE(r.headers.count("Authorization"));
+    EXPECT_EQ(r.header("Host"), "127.0.0.1:" + QByteArray::number(server.port()));
+    EXPECT_FALSE(r.hasHeader("Cookie"));
+    EXPECT_FALSE(r.hasHeader("Authorization"));
 }
 
 TEST_F(W3ClientTest, PathsWithBlanksAndControlsCannotSplitTheRequest)
@@ -103,7 +89,7 @@ TEST_F(W3ClientTest, PathsWithBlanksAndControlsCannotSplitTheRequest)
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].target, "/echo-cookie?a=b%20c%0D%0AX-Injected:%201");
-    EXPECT_FALSE(requests[0].headers.count("X-Injected"));
+    EXPECT_FALSE(requests[0].hasHeader("X-Injected"));
 }
 
 struct ChunkCase {
@@ -123,7 +109,7 @@ TEST_P(FetchPageChunks, CollectsTheBodyUpToTheLimit)
     QByteArray body = "left from before";
     ASSERT_TRUE(Fetch("/bytes/" + QByteArray::number(qulonglong(c.size)), c.limit, body));
     EXPECT_EQ(body.size(), qsizetype(c.expected));
-    EXPECT_EQ(body, Bytes(PatternBytes(c.size)).left(qsizetype(c.expected)));
+    EXPECT_EQ(body, PatternBytes(c.size).left(qsizetype(c.expected)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,7 +135,7 @@ TEST_F(W3ClientTest, ReadsFillWhatTheCallerAsks)
     EXPECT_EQ(client.Read(buffer.data(), 10239), 10239);
     EXPECT_EQ(client.Read(buffer.data(), 10239), 10239);
     EXPECT_EQ(client.Read(buffer.data(), 3074), 3074);
-    EXPECT_EQ(QByteArray(buffer.data(), 3074), Bytes(PatternBytes(40000)).mid(2 * 10239, 3074));
+    EXPECT_EQ(QByteArray(buffer.data(), 3074), PatternBytes(40000).mid(2 * 10239, 3074));
     EXPECT_EQ(client.Read(buffer.data(), 20000), 40000 - 2 * 10239 - 3074);
     EXPECT_EQ(client.Read(buffer.data(), 10239), 0);
     EXPECT_EQ(client.Read(buffer.data(), 10239), 0);
@@ -159,13 +145,13 @@ TEST_F(W3ClientTest, ReadsFillWhatTheCallerAsks)
 
 TEST_F(W3ClientTest, AChunkCountsOnlyUpToItsFirstZeroByte)
 {
-    std::string page = PatternBytes(20000);
+    QByteArray page = PatternBytes(20000);
     page[5] = '\0';     // in the first read of 10239 bytes
     page[12000] = '\0'; // in the second
     server.setPage("/zero", page);
     QByteArray body;
     ASSERT_TRUE(Fetch("/zero", kNoByteLimit, body));
-    const QByteArray all = Bytes(page);
+    const QByteArray &all = page;
     EXPECT_EQ(body, all.left(5) + all.mid(10239, 12000 - 10239));
 }
 
@@ -174,7 +160,7 @@ TEST_F(W3ClientTest, StoppingToReadStopsTheDownload)
     constexpr size_t kTotal = 64 * 1024 * 1024;
     QByteArray body;
     ASSERT_TRUE(Fetch("/stream/" + QByteArray::number(qulonglong(kTotal)), kArticleByteLimit, body));
-    EXPECT_EQ(body, Bytes(PatternBytes(kArticleByteLimit)));
+    EXPECT_EQ(body, PatternBytes(kArticleByteLimit));
     // The server's writes fail once the client has closed; wait for that.
     ASSERT_TRUE(test::WaitWithoutEvents([&] { return server.streamFinished(); }, 10000));
     EXPECT_LT(server.streamBytesWritten(), kTotal / 4);
@@ -185,12 +171,12 @@ TEST_F(W3ClientTest, AnEndlessBodyEndsAtTheSizeBound)
     client.setMaxBodyBytes(100000);
     QByteArray body;
     ASSERT_TRUE(Fetch("/stream/1000000", kNoByteLimit, body));
-    EXPECT_EQ(body, Bytes(PatternBytes(100000)));
+    EXPECT_EQ(body, PatternBytes(100000));
 }
 
 TEST_F(W3ClientTest, ServerErrorsStillDeliverTheirBody)
 {
-    server.setPage("/broken", FaultServer::Page{"<html>oops</html>", 500});
+    server.setPage("/broken", LoopbackServer::Page{"<html>oops</html>", 500});
     ASSERT_TRUE(client.ConnectUrl(url()));
     QByteArray body;
     ASSERT_TRUE(FetchPage(client, "/broken", kNoByteLimit, body));
@@ -203,14 +189,14 @@ TEST_F(W3ClientTest, ADroppedConnectionKeepsWhatArrived)
 {
     QByteArray body = "old";
     ASSERT_TRUE(Fetch("/drop", kNoByteLimit, body));
-    EXPECT_EQ(body, Bytes(PatternBytes(3000)));
+    EXPECT_EQ(body, PatternBytes(3000));
 }
 
 // Connect opens no connection of its own: the request makes the one
 // connection a fetch uses, and a refused one fails the request.
 TEST_F(W3ClientTest, AClosedPortFailsTheRequest)
 {
-    const QByteArray closed = "http://127.0.0.1:" + QByteArray::number(ClosedPort()) + "/";
+    const QByteArray closed = "http://127.0.0.1:" + QByteArray::number(test::RefusingPort()) + "/";
     ASSERT_TRUE(client.ConnectUrl(closed));
     EXPECT_FALSE(client.Request("/"));
     EXPECT_EQ(client.lastFailure(), W3Client::Failure::Refused);
@@ -223,62 +209,16 @@ TEST_F(W3ClientTest, AClosedPortFailsTheRequest)
     client.Close();
 }
 
-// A loopback listener that counts the connections made to it and answers
-// each with a two-byte page.
-class CountingListener {
-public:
-    CountingListener()
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_socket, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-        ::listen(m_socket, 8);
-        socklen_t len = sizeof addr;
-        ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] {
-            for (;;) {
-                const int peer = ::accept(m_socket, nullptr, nullptr);
-                if (peer < 0)
-                    return;
-                ++m_connections;
-                char request[4096];
-                if (::recv(peer, request, sizeof request, 0) > 0) {
-                    const char answer[] = "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok";
-                    ::send(peer, answer, sizeof answer - 1, MSG_NOSIGNAL);
-                }
-                ::close(peer);
-            }
-        });
-    }
-    ~CountingListener()
-    {
-        ::shutdown(m_socket, SHUT_RDWR);
-        ::close(m_socket);
-        m_thread.join();
-    }
-    QByteArray url() const { return "http://127.0.0.1:" + QByteArray::number(m_port) + "/"; }
-    int connections() const { return m_connections; }
-
-private:
-    int m_socket = -1;
-    int m_port = 0;
-    std::atomic<int> m_connections{0};
-    std::thread m_thread;
-};
-
 TEST_F(W3ClientTest, OneConnectionPerFetch)
 {
-    CountingListener listener;
+    server.setPage("/", "ok");
     for (int i = 1; i <= 2; ++i) {
-        ASSERT_TRUE(client.ConnectUrl(listener.url()));
+        ASSERT_TRUE(client.ConnectUrl(url()));
         QByteArray body;
         ASSERT_TRUE(FetchPage(client, "/", kNoByteLimit, body));
         EXPECT_EQ(body, "ok");
         client.Close();
-        EXPECT_EQ(listener.connections(), i);
+        EXPECT_EQ(server.connectionCount(), i);
     }
 }
 
@@ -286,8 +226,8 @@ TEST_F(W3ClientTest, OneConnectionPerFetch)
 // ends the read all the same, keeping what arrived.
 TEST_F(W3ClientTest, TheTotalDeadlineEndsATricklingBody)
 {
-    FaultServer::Page trickling(PatternBytes(100000));
-    trickling.trickle = true;
+    LoopbackServer::Page trickling(PatternBytes(100000));
+    trickling.fault = LoopbackServer::Fault::Trickle;
     server.setPage("/trickle", trickling);
     client.setTotalTimeout(700ms);
     ASSERT_TRUE(client.ConnectUrl(url()));
@@ -323,7 +263,7 @@ TEST_F(W3ClientTest, AStalledBodyEndsTheReadWithWhatArrived)
     client.setStallTimeout(300ms);
     QByteArray body;
     ASSERT_TRUE(Fetch("/stall-body", kNoByteLimit, body));
-    EXPECT_EQ(body, Bytes(PatternBytes(1000)));
+    EXPECT_EQ(body, PatternBytes(1000));
 }
 
 TEST_F(W3ClientTest, AbortFromAnotherThreadEndsAStall)
@@ -363,7 +303,7 @@ TEST_F(W3ClientTest, OddUrlsFailWithoutHarm)
     ASSERT_TRUE(client.ConnectUrl("https://127.0.0.1:" + port + "/"));
     EXPECT_FALSE(client.Request("/"));
     client.Close();
-    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_EQ(server.requestCount(), 0);
 }
 
 TEST_F(W3ClientTest, UserAndPasswordAreKeptButNotSentUnasked)
@@ -375,14 +315,14 @@ TEST_F(W3ClientTest, UserAndPasswordAreKeptButNotSentUnasked)
     QByteArray body;
     ASSERT_TRUE(FetchPage(client, "/bytes/1", kNoByteLimit, body));
     client.Close();
-    ASSERT_EQ(server.requestCount(), 1u);
-    EXPECT_FALSE(server.requests()[0].headers.count("Authorization"));
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_FALSE(server.requests()[0].hasHeader("Authorization"));
 }
 
 // A page that asks for Basic credentials, as a protected forum page does.
-FaultServer::Page AskingForCredentials()
+LoopbackServer::Page AskingForCredentials()
 {
-    FaultServer::Page page{"who are you", 401};
+    LoopbackServer::Page page{"who are you", 401};
     page.headers = {{"WWW-Authenticate", "Basic realm=\"tolva\""}};
     return page;
 }
@@ -390,12 +330,13 @@ FaultServer::Page AskingForCredentials()
 bool AnyCarriesCredentials(const std::vector<test::RecordedRequest> &requests)
 {
     return std::any_of(requests.begin(), requests.end(),
-                       [](const auto &r) { return !r.header("Authorization").empty(); });
+                       [](const auto &r) { return !r.header("Authorization").isEmpty(); });
 }
 
 TEST_F(W3ClientTest, CredentialsGoOnlyToTheServerTheyWereGivenFor)
 {
-    FaultServer elsewhere;
+    LoopbackServer elsewhere;
+    ASSERT_TRUE(elsewhere.start());
     server.setPage("/secret", AskingForCredentials());
     elsewhere.setPage("/secret", AskingForCredentials());
     const QByteArray port = QByteArray::number(server.port());
@@ -410,15 +351,15 @@ TEST_F(W3ClientTest, CredentialsGoOnlyToTheServerTheyWereGivenFor)
 
     // Redirects to another name of the same address and to another port.
     const struct {
-        std::string location;
-        FaultServer *target;
+        QByteArray location;
+        LoopbackServer *target;
     } redirects[] = {
-        {"http://other.localhost:" + port.toStdString() + "/secret", &server},
-        {elsewhere.baseUrl() + "/secret", &elsewhere},
+        {"http://other.localhost:" + port + "/secret", &server},
+        {elsewhere.url(QStringLiteral("/secret")).toUtf8(), &elsewhere},
     };
     for (const auto &redirect : redirects) {
-        SCOPED_TRACE(redirect.location);
-        FaultServer::Page moved{"moved", 302};
+        SCOPED_TRACE(redirect.location.toStdString());
+        LoopbackServer::Page moved{"moved", 302};
         moved.headers = {{"Location", redirect.location}};
         server.setPage("/moved", moved);
         server.clearRequests();
@@ -454,15 +395,15 @@ TEST_F(W3ClientTest, LocalhostNamesReachLoopback)
     ASSERT_TRUE(FetchPage(client, "/bytes/4", kNoByteLimit, body));
     client.Close();
     EXPECT_EQ(body, "ABCD");
-    ASSERT_EQ(server.requestCount(), 1u);
-    EXPECT_EQ(server.requests()[0].header("Host"), "bbs.tolva.localhost:" + std::to_string(server.port()));
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(server.requests()[0].header("Host"), "bbs.tolva.localhost:" + QByteArray::number(server.port()));
 }
 
 TEST_F(W3ClientTest, CookiesSetByTheServerAreSentBack)
 {
-    const std::string host = "bbs.tolva.localhost:" + std::to_string(server.port());
-    const QByteArray base = "http://" + Bytes(host) + "/";
-    FaultServer::Page login{"welcome"};
+    const QByteArray host = "bbs.tolva.localhost:" + QByteArray::number(server.port());
+    const QByteArray base = "http://" + host + "/";
+    LoopbackServer::Page login{"welcome"};
     login.headers = {{"Set-Cookie", "sid=abc123; Path=/"}, {"Set-Cookie", "deep=1; Path=/gaia"}};
     server.setPage("/login", login);
 
@@ -511,13 +452,13 @@ TEST_F(W3ClientTest, CookiesPutInTheJarGoWithMatchingRequestsOnly)
 TEST_F(W3ClientTest, RedirectsAreFollowedWithTheCookiesOfTheirTarget)
 {
     const QByteArray port = QByteArray::number(server.port());
-    FaultServer::Page moved{"moved"};
+    LoopbackServer::Page moved{"moved"};
     moved.status = 302;
     moved.headers = {{"Location", "/echo-cookie"}, {"Set-Cookie", "step=1; Path=/"}};
     server.setPage("/old", moved);
-    FaultServer::Page away{"away"};
+    LoopbackServer::Page away{"away"};
     away.status = 301;
-    away.headers = {{"Location", "http://other.localhost:" + port.toStdString() + "/echo-cookie"}};
+    away.headers = {{"Location", "http://other.localhost:" + port + "/echo-cookie"}};
     server.setPage("/away", away);
 
     QByteArray body;
@@ -530,7 +471,7 @@ TEST_F(W3ClientTest, RedirectsAreFollowedWithTheCookiesOfTheirTarget)
     EXPECT_EQ(body, "");
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 4u);
-    EXPECT_EQ(requests[3].header("Host"), "other.localhost:" + port.toStdString());
+    EXPECT_EQ(requests[3].header("Host"), "other.localhost:" + port);
 }
 
 TEST_F(W3ClientTest, ConnectTimeoutEndsAnUnansweredConnect)

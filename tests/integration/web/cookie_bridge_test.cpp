@@ -5,7 +5,6 @@
 #include <QWebEngineProfile>
 
 #include "app/cookie_bridge.h"
-#include "fault_server.h"
 #include "net/cookie_jar.h"
 #include "net/fetch_page.h"
 #include "net/w3_client.h"
@@ -58,8 +57,9 @@ TEST_F(CookieBridgeTest, CookiesOfTheProgramsFetchesReachTheEngine)
 {
     // The program's fetch goes to another server on the same host name:
     // cookies do not tell ports apart, so the page below sees them.
-    FaultServer forum;
-    FaultServer::Page login{"welcome"};
+    LoopbackServer forum;
+    ASSERT_TRUE(forum.start());
+    LoopbackServer::Page login{"welcome"};
     login.headers = {{"Set-Cookie", "fetched=yes42; Path=/"}, {"Set-Cookie", "hidden=1; Path=/; HttpOnly"}};
     forum.setPage("/login", login);
     QWebEngineCookieStore *store = SharedProfile()->cookieStore();
@@ -69,7 +69,7 @@ TEST_F(CookieBridgeTest, CookiesOfTheProgramsFetchesReachTheEngine)
 
     kestrova::W3Client client;
     QByteArray body;
-    ASSERT_TRUE(client.ConnectUrl(QByteArray::fromStdString(forum.baseUrl()) + '/'));
+    ASSERT_TRUE(client.ConnectUrl(forum.url(QStringLiteral("/")).toUtf8()));
     ASSERT_TRUE(kestrova::FetchPage(client, "/login", kestrova::kNoByteLimit, body));
     client.Close();
     ASSERT_TRUE(WaitUntil([&] { return engineNames.contains("fetched") && engineNames.contains("hidden"); }, 10000));

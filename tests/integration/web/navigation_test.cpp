@@ -126,7 +126,7 @@ TEST_F(WebTest, FailedLoadCompletesWithItsUrl)
 {
     QString url;
     {
-        TestWebServer closed; // listens, then goes away: the port refuses connections
+        LoopbackServer closed; // listens, then goes away: the port refuses connections
         ASSERT_TRUE(closed.start());
         url = closed.url(QStringLiteral("/gone"));
     }

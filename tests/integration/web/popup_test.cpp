@@ -9,7 +9,7 @@ using namespace kestrova::test;
 
 namespace {
 
-void SetUpOpener(TestWebServer &server)
+void SetUpOpener(LoopbackServer &server)
 {
     server.setPage(QStringLiteral("/opener"),
                    Page(QStringLiteral("<a id=pop target=_blank href=\"/popup\">pop</a>")));

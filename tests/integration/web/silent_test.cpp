@@ -37,7 +37,7 @@ TEST_F(WebTest, BadCertificateFailsTheNavigation)
                          QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
     ASSERT_TRUE(make.waitForFinished(30000));
     ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
-    TestWebServer https(cert, key);
+    LoopbackServer https(cert, key);
     ASSERT_TRUE(https.start());
     https.setPage(QStringLiteral("/secure"), Page(QStringLiteral("secret content")));
     const QString url = https.url(QStringLiteral("/secure"));

@@ -11,7 +11,7 @@
 #include "qstring_printer.h"
 #include "browser_window.h"
 #include "recording_view.h"
-#include "test_web_server.h"
+#include "loopback_server.h"
 
 namespace kestrova::test {
 
@@ -50,7 +50,7 @@ protected:
         view.reset();
     }
 
-    TestWebServer server;
+    LoopbackServer server;
     std::unique_ptr<RecordingView> view;
 };
 

@@ -1,12 +1,12 @@
 // The list window when its page misbehaves: a list page that cannot be
 // loaded, and a list page with an embedded frame. The program's hosts point
-// at a scripted loopback site.
+// at a loopback site of the test.
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
 
 #include "platform/hosts.h"
-#include "scripted_site.h"
+#include "loopback_server.h"
 #include "side_windows_fixture.h"
 #include "windows/recom_windows.h"
 #include "windows/dlg_exp_recom.h"
@@ -18,15 +18,36 @@ using namespace kestrova::test;
 
 namespace {
 
+const QString kListPath = QStringLiteral("/tolva/BestArticleSmall.php");
+
+QByteArray Html(const QByteArray &title, const QByteArray &body)
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + body
+        + "</body></html>";
+}
+
+// The list page with an embedded frame and a link out; when not answered,
+// its connections close without a word.
+LoopbackServer::Page ListPage(bool answered)
+{
+    LoopbackServer::Page page{Html("list", "<h4>list</h4><iframe id=\"inner\" src=\"/frame.html\"></iframe>"
+                                           "<a id=\"out\" href=\"/article.html\">article</a>")};
+    if (!answered)
+        page.fault = LoopbackServer::Fault::Hangup;
+    return page;
+}
+
 // The site serves every host of the program, for the whole process.
-class ScriptedSiteEnvironment : public ::testing::Environment {
+class SiteEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        site = std::make_unique<ScriptedSite>();
-        if (!site->listen())
+        site = std::make_unique<LoopbackServer>();
+        if (!site->start())
             return;
-        const QByteArray base = site->baseUrl().toUtf8();
+        site->setPage(QStringLiteral("/frame.html"), Html("frame", "<p>inside</p>"));
+        site->setFallback(LoopbackServer::Page{Html("page", "<p>page</p>")});
+        const QByteArray base = site->url().toUtf8();
         qputenv("KESTROVA_MAKER_URL", base);
         qputenv("KESTROVA_PORTAL_HOME_URL", base + "/portal.html");
         qputenv("KESTROVA_FORUM_HOST", "127.0.0.1:" + QByteArray::number(site->port()));
@@ -34,26 +55,26 @@ public:
         qputenv("KESTROVA_PLAYER_POPUP_PREFIX", base + "/opentv/opentv_pop.asp?");
     }
     void TearDown() override { site.reset(); }
-    std::unique_ptr<ScriptedSite> site;
+    std::unique_ptr<LoopbackServer> site;
 };
 
-ScriptedSiteEnvironment *const g_site =
-    static_cast<ScriptedSiteEnvironment *>(::testing::AddGlobalTestEnvironment(new ScriptedSiteEnvironment));
+SiteEnvironment *const g_site =
+    static_cast<SiteEnvironment *>(::testing::AddGlobalTestEnvironment(new SiteEnvironment));
 
 class RecomListFaultsTest : public SideWindowsTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(g_site->site && g_site->site->port() > 0);
-        site().setDropListPage(false);
+        site().setPage(kListPath, ListPage(true));
         SideWindowsTest::SetUp();
     }
-    ScriptedSite &site() { return *g_site->site; }
+    LoopbackServer &site() { return *g_site->site; }
 };
 
 TEST_F(RecomListFaultsTest, ListPageThatCannotLoadLeavesTheTabAloneAndLoadsOnALaterRefresh)
 {
-    site().setDropListPage(true);
+    site().setPage(kListPath, ListPage(false));
     const QString tabUrl = view->GetLocationURL();
     QSignalSpy tabStarts(PageOf(view), &QWebEnginePage::loadStarted);
     ToggleRecom();
@@ -61,7 +82,7 @@ TEST_F(RecomListFaultsTest, ListPageThatCannotLoadLeavesTheTabAloneAndLoadsOnALa
     CExp1 *browser = list()->browser();
     // The failed load completes with the address that failed.
     ASSERT_TRUE(WaitForDocument(browser, [](const QString &url) { return url == RecomListUrl(); }));
-    EXPECT_GE(site().count(QStringLiteral("/tolva/BestArticleSmall.php")), 1);
+    EXPECT_GE(site().requestCount(kListPath), 1);
 
     quint32 now = 5000000;
     list()->SetTickSource([&now] { return now; });
@@ -75,7 +96,7 @@ TEST_F(RecomListFaultsTest, ListPageThatCannotLoadLeavesTheTabAloneAndLoadsOnALa
     ASSERT_TRUE(WaitFor([&] { return !list()->isVisible(); }));
 
     // The server is back: the next due refresh shows the page.
-    site().setDropListPage(false);
+    site().setPage(kListPath, ListPage(true));
     now += 100000;
     ASSERT_TRUE(HoverTag(tagOf(view)));
     ASSERT_TRUE(WaitFor([&] {
@@ -93,7 +114,7 @@ TEST_F(RecomListFaultsTest, EmbeddedFrameOfTheListPageLoadsInsideTheList)
     ToggleRecom();
     ASSERT_NE(list(), nullptr);
     CExp1 *browser = list()->browser();
-    ASSERT_TRUE(WaitFor([&] { return site().count(QStringLiteral("/frame.html")) >= 1; }));
+    ASSERT_TRUE(WaitFor([&] { return site().requestCount(QStringLiteral("/frame.html")) >= 1; }));
     ASSERT_TRUE(WaitFor([&] {
         return EvaluateInPage(browser, QStringLiteral("document.getElementById('inner').contentDocument.body"
                                                       ".textContent"))
@@ -109,7 +130,7 @@ TEST_F(RecomListFaultsTest, EmbeddedFrameOfTheListPageLoadsInsideTheList)
     ASSERT_TRUE(HoverTag(tagOf(view)));
     ASSERT_TRUE(WaitFor([&] { return list()->isVisible(); }));
     EvaluateInPage(browser, QStringLiteral("document.getElementById('out').click()"));
-    const QString article = site().baseUrl() + QStringLiteral("/article.html");
+    const QString article = site().url(QStringLiteral("/article.html"));
     ASSERT_TRUE(WaitForDocument(view, [&](const QString &url) { return url == article; }));
     EXPECT_FALSE(list()->isVisible());
     EXPECT_EQ(browser->GetLocationURL(), RecomListUrl());
