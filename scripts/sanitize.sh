@@ -16,8 +16,10 @@ cmake --build "$BUILD_DIR" -j "${KESTROVA_JOBS:-2}"
 . scripts/env.sh
 . scripts/display.sh
 # Leaks are not checked: Qt and the graphics stack keep process-lifetime
-# allocations that would drown the program's own reports.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:halt_on_error=1:abort_on_error=1}
+# allocations that would drown the program's own reports. Sized deletes are
+# not compared: the system's Qt WebEngine library (Chromium, not built with
+# the sanitizer) frees with a size of its own in every test that opens a page.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:new_delete_type_mismatch=0:halt_on_error=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$BUILD_DIR"
 ctest --output-on-failure -L 'unit|integration' -j "${KESTROVA_TEST_JOBS:-2}" "$@"

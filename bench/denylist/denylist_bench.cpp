@@ -25,7 +25,7 @@ void Fill(KestrovaStores &stores)
         entry.code = CodeNumber(i);
         entry.profileName = QStringLiteral("토론자%1").arg(i);
         entry.profileCheckedAt = 1700000000 + i;
-        stores.m_denyList.push_back(entry);
+        stores.AddDenied(entry);
     }
 }
 
@@ -70,7 +70,7 @@ void BM_LoadDenyList(benchmark::State &state)
         KestrovaStores stores;
         stores.setDataDirectory(files.dir.path());
         stores.LoadDenyList();
-        benchmark::DoNotOptimize(stores.m_denyList.size());
+        benchmark::DoNotOptimize(stores.denyList().size());
     }
 }
 BENCHMARK(BM_LoadDenyList)->Unit(benchmark::kMillisecond);
@@ -86,10 +86,11 @@ void BM_LoadProfiles(benchmark::State &state)
         state.PauseTiming();
         KestrovaStores stores;
         stores.setDataDirectory(files.dir.path());
-        stores.m_denyList = loaded.m_denyList;
+        for (const DenyListEntry &entry : loaded.denyList())
+            stores.AddDenied(entry);
         state.ResumeTiming();
         stores.LoadProfiles();
-        benchmark::DoNotOptimize(stores.m_denyList.front().profileName);
+        benchmark::DoNotOptimize(stores.denyList().front().profileName);
     }
 }
 BENCHMARK(BM_LoadProfiles)->Unit(benchmark::kMillisecond);
@@ -112,7 +113,7 @@ void BM_ImportBlock(benchmark::State &state)
 {
     KestrovaStores source;
     Fill(source);
-    QString html = BuildDenyListBlock(source.m_denyList);
+    QString html = BuildDenyListBlock(source.denyList());
     html.replace(QStringLiteral("\r\n"), QStringLiteral("<BR>"));
     for (auto _ : state) {
         KestrovaStores stores;

@@ -115,8 +115,8 @@ void BM_Filtered(benchmark::State &state, bool cold)
     Click(true, TempPageUrl()); // warm-up: the stores learn the board
     for (auto _ : state) {
         if (cold) {
-            g.frame->stores().m_boardArticles.clear();
-            g.frame->stores().m_authorCache.clear();
+            g.frame->stores().ClearBoardArticles();
+            g.frame->stores().ClearAuthorCache();
         }
         QElapsedTimer timer;
         timer.start();

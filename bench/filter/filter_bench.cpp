@@ -36,9 +36,9 @@ const KestrovaStores &Stores()
     static const KestrovaStores *stores = [] {
         auto *s = new KestrovaStores;
         for (int i = 0; i < kDenyListSize; ++i)
-            s->m_denyList.push_back({Code(i * 7 + 1000000), QString(), 0});
+            s->AddDenied({Code(i * 7 + 1000000), QString(), 0});
         for (int i = 0; i < 1000; i += 7)
-            s->m_denyList.push_back({Code(i), QString(), 0});
+            s->AddDenied({Code(i), QString(), 0});
         return s;
     }();
     return *stores;
@@ -185,12 +185,11 @@ BENCHMARK(BM_FilterCommentFrame)->Unit(benchmark::kMillisecond);
 void BM_CollectDeniedArticles(benchmark::State &state)
 {
     KestrovaStores stores;
-    stores.m_denyList = Stores().m_denyList;
+    for (const DenyListEntry &entry : Stores().denyList())
+        stores.AddDenied(entry);
     for (int b = 0; b < 50; ++b) {
-        BoardArticleList board{QStringLiteral("D%1").arg(b), {}};
         for (int i = 0; i < kBoardArticleLimit; ++i)
-            board.articles.push_back({i, Code(i * 3), QStringLiteral("제목 %1").arg(i)});
-        stores.m_boardArticles.push_back(board);
+            stores.RememberBoardArticle(QStringLiteral("D%1").arg(b), {i, Code(i * 3), QStringLiteral("제목 %1").arg(i)});
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(CollectDeniedArticles(stores, QStringLiteral("D49")));

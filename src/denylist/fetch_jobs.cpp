@@ -41,10 +41,7 @@ void FetchJobs::PostAuthorJob()
 
 void FetchJobs::RemoveCachedAuthors(const QString &boardId)
 {
-    auto &cache = m_stores.m_authorCache;
-    cache.erase(std::remove_if(cache.begin(), cache.end(),
-                               [&](const AuthorCacheRecord &r) { return r.boardId == boardId; }),
-                cache.end());
+    m_stores.RemoveCachedAuthors(boardId);
 }
 
 void FetchJobs::DropUnreachableAuthors(const QString &boardId)
@@ -57,10 +54,7 @@ void FetchJobs::DropUnreachableAuthors(const QString &boardId)
     const QString cut = FieldText(probe.boardId);
     if (cut == boardId)
         return;
-    auto &cache = m_stores.m_authorCache;
-    const auto from = cache.begin() + qsizetype(std::min(m_bestJobCacheStart, cache.size()));
-    cache.erase(std::remove_if(from, cache.end(), [&](const AuthorCacheRecord &r) { return r.boardId == cut; }),
-                cache.end());
+    m_stores.RemoveCachedAuthors(cut, m_bestJobCacheStart);
 }
 
 void FetchJobs::OnFetchResult(const FetchResult &result)
@@ -68,13 +62,13 @@ void FetchJobs::OnFetchResult(const FetchResult &result)
     switch (result.kind) {
     case FetchResultKind::BestEntry:
         if (const auto *entry = std::get_if<BestEntryRecord>(&result.record))
-            m_stores.m_authorCache.push_back(
+            m_stores.CacheAuthor(
                 AuthorCacheRecord{FieldText(entry->boardId), entry->articleId, FieldText(entry->authorCode)});
         break;
     case FetchResultKind::BestBegin:
         if (const auto *boardId = std::get_if<QString>(&result.record)) {
             RemoveCachedAuthors(*boardId);
-            m_bestJobCacheStart = m_stores.m_authorCache.size();
+            m_bestJobCacheStart = m_stores.authorCache().size();
         }
         break;
     case FetchResultKind::BestEnd:

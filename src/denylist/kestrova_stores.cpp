@@ -141,6 +141,29 @@ bool KestrovaStores::SaveProfiles()
 
 // ---- author cache and board article lists ----
 
+void KestrovaStores::CacheAuthor(const AuthorCacheRecord &record)
+{
+    m_authorCache.push_back(record);
+}
+
+void KestrovaStores::RemoveCachedAuthors(const QString &boardId, std::size_t first)
+{
+    const auto from = m_authorCache.begin() + qsizetype(std::min(first, m_authorCache.size()));
+    m_authorCache.erase(std::remove_if(from, m_authorCache.end(),
+                                       [&](const AuthorCacheRecord &r) { return r.boardId == boardId; }),
+                        m_authorCache.end());
+}
+
+void KestrovaStores::ClearAuthorCache()
+{
+    m_authorCache.clear();
+}
+
+void KestrovaStores::ClearBoardArticles()
+{
+    m_boardArticles.clear();
+}
+
 QString KestrovaStores::FindCachedAuthor(const QString &boardId, qint32 articleId) const
 {
     for (const AuthorCacheRecord &record : m_authorCache)

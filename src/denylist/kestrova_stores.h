@@ -2,10 +2,11 @@
 // The three stores the main frame owns: the deny list (persistent, in
 // "kestrova.ini" and "KestrovaProfile.dat"), the author cache and the board
 // article lists. Plain data and linear scans; everything runs on the
-// user-interface thread. CMainFrame derives from this class, so the operations
-// are the frame's own members.
+// user-interface thread. The lists are read through their accessors and
+// changed only through the operations below.
 #include <QString>
 #include <QtGlobal>
+#include <cstddef>
 #include <deque>
 #include <functional>
 
@@ -63,6 +64,12 @@ public:
     void setDataDirectory(const QString &dir);
 
     // Author cache and board article lists.
+    void CacheAuthor(const AuthorCacheRecord &record);
+    // Drops the cache records of the board id (compared exactly), only those
+    // from position `first` on when given.
+    void RemoveCachedAuthors(const QString &boardId, std::size_t first = 0);
+    void ClearAuthorCache();
+    void ClearBoardArticles();
     QString FindCachedAuthor(const QString &boardId, qint32 articleId) const;
     void RememberBoardArticle(const QString &boardId, const BoardArticle &article);
     int CountUnknownAuthors(const QString &boardId) const;
@@ -76,18 +83,20 @@ public:
     // cleared, profiles updated), so the owner can save soon after.
     std::function<void()> onDenyListChanged;
 
-    std::deque<DenyListEntry> m_denyList;
-    std::deque<AuthorCacheRecord> m_authorCache;
-    std::deque<BoardArticleList> m_boardArticles;
-
-protected:
-    void denyListChanged();
+    const std::deque<DenyListEntry> &denyList() const { return m_denyList; }
+    const std::deque<AuthorCacheRecord> &authorCache() const { return m_authorCache; }
+    const std::deque<BoardArticleList> &boardArticles() const { return m_boardArticles; }
 
 private:
+    void denyListChanged();
+
     // Copies a profile record into the first entry with its code; true when
     // that changed the entry.
     bool mergeProfile(const DenyListEntry &record);
 
+    std::deque<DenyListEntry> m_denyList;
+    std::deque<AuthorCacheRecord> m_authorCache;
+    std::deque<BoardArticleList> m_boardArticles;
     QString m_dataDirectory;
 };
 

@@ -84,7 +84,7 @@ BoardFollowUp DecideBoardFollowUp(int unknownAuthors)
 QList<BoardArticle> CollectDeniedArticles(const KestrovaStores &stores, const QString &boardId)
 {
     QList<BoardArticle> denied;
-    for (const BoardArticleList &board : stores.m_boardArticles) {
+    for (const BoardArticleList &board : stores.boardArticles()) {
         if (board.boardId != boardId)
             continue;
         for (const BoardArticle &article : board.articles) {

@@ -58,6 +58,10 @@ CMainFrame::CMainFrame(Workspace &workspace, const CFavoritesManager *favorites)
 CMainFrame::~CMainFrame()
 {
     m_stores.onDenyListChanged = nullptr;
+    // The application-wide filter calls into the frame: it goes before the
+    // widget parts of the frame are torn down (they send events as they go).
+    delete m_preTranslate;
+    m_preTranslate = nullptr;
 }
 
 bool CMainFrame::LoadFrame()

@@ -78,7 +78,7 @@ void ToggleAuthor(QWidget *owner, KestrovaStores &stores, const QString &pageUrl
 void CopyDenyList(const KestrovaStores &stores)
 {
     // A clipboard that cannot be used is not reported.
-    CopyTextToClipboard(BuildDenyListBlock(stores.m_denyList));
+    CopyTextToClipboard(BuildDenyListBlock(stores.denyList()));
 }
 
 void DeleteAllDenied(QWidget *owner, KestrovaStores &stores)

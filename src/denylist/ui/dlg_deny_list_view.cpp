@@ -89,7 +89,7 @@ void CDlgDenyListView::OnInitDialog()
     if (m_host) {
         m_wndList->setUpdatesEnabled(false);
         int i = 0;
-        for (const DenyListEntry &entry : m_host->stores().m_denyList) {
+        for (const DenyListEntry &entry : m_host->stores().denyList()) {
             const int row = m_wndList->InsertItem(i, QString::asprintf("%d", i + 1));
             m_wndList->SetItemData(row, i);
             m_wndList->SetItemText(row, 1, entry.code);

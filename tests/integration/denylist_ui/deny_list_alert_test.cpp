@@ -18,6 +18,7 @@
 #include "platform/ui/window_registry.h"
 #include "platform/web/html_view.h"
 #include "res/resource.h"
+#include "stores_setup.h"
 
 namespace kestrova::test {
 namespace {
@@ -106,7 +107,7 @@ TEST_F(DenyListAlertTest, ClickPostsTheImportToTheTab)
     EXPECT_TRUE(prompts.empty()) << "the import runs after the click";
     EXPECT_TRUE(WaitFor([&] { return prompts.size() == 3; }));
     EXPECT_EQ(prompts.front().text, QStringLiteral("리스트를 올린 사람에 대한 평가나 신용, 댓글, 추천등을 확인하셨습니까?"));
-    EXPECT_EQ(CodesOf(frame->stores().m_denyList), (QStringList{QStringLiteral("old"), QStringLiteral("code1"), QStringLiteral("code2")}));
+    EXPECT_EQ(CodesOf(frame->stores().denyList()), (QStringList{QStringLiteral("old"), QStringLiteral("code1"), QStringLiteral("code2")}));
     EXPECT_FALSE(view->m_pAlertWnd);
     EXPECT_TRUE(WaitFor([&] { return alert.isNull(); }));
 }
@@ -131,7 +132,7 @@ TEST_F(DenyListAlertTest, ClickGoesToTheNewestAlertsTabAndNowhereOnceItIsClosed)
     answers = {PromptResult::Yes, PromptResult::No};
     AlertLink(first->m_pAlertWnd)->click();
     EXPECT_TRUE(WaitFor([&] { return prompts.size() == 3; }));
-    EXPECT_EQ(CodesOf(frame->stores().m_denyList), QStringList{QStringLiteral("second1")});
+    EXPECT_EQ(CodesOf(frame->stores().denyList()), QStringList{QStringLiteral("second1")});
     EXPECT_TRUE(first->m_pAlertWnd) << "only the importing tab's alert closes";
 
     // Once that tab is closed, a click does nothing at all.
@@ -143,7 +144,7 @@ TEST_F(DenyListAlertTest, ClickGoesToTheNewestAlertsTabAndNowhereOnceItIsClosed)
     AlertLink(first->m_pAlertWnd)->click();
     DeliverPostedImports();
     EXPECT_TRUE(prompts.empty());
-    EXPECT_EQ(CodesOf(frame->stores().m_denyList), QStringList{QStringLiteral("second1")});
+    EXPECT_EQ(CodesOf(frame->stores().denyList()), QStringList{QStringLiteral("second1")});
     EXPECT_TRUE(first->m_pAlertWnd);
 }
 
@@ -164,7 +165,7 @@ TEST_F(DenyListAlertTest, ImportPostedToATabThatGoesBeforeItRunsIsDropped)
     EXPECT_TRUE(guard.isNull());
     DeliverPostedImports();
     EXPECT_TRUE(prompts.empty());
-    EXPECT_TRUE(frame->stores().m_denyList.empty());
+    EXPECT_TRUE(frame->stores().denyList().empty());
 
     // A handle that was never a window, or none, does nothing either.
     for (int handle : {0, 1, -5}) {
@@ -193,7 +194,7 @@ TEST_F(DenyListAlertTest, ImportsTheBlockOfAPageTheEngineLoaded)
     AlertLink(view->m_pAlertWnd)->click();
     ASSERT_TRUE(WaitFor([&] { return prompts.size() == 3; }));
     // Lines that cannot be author codes are skipped and counted.
-    EXPECT_EQ(CodesOf(frame->stores().m_denyList), (QStringList{QStringLiteral("Ab3Cd4Ef5Gh6"), QStringLiteral("Qw7RtPz3LmKa")}));
+    EXPECT_EQ(CodesOf(frame->stores().denyList()), (QStringList{QStringLiteral("Ab3Cd4Ef5Gh6"), QStringLiteral("Qw7RtPz3LmKa")}));
     EXPECT_EQ(prompts.back().text,
               QStringLiteral("중복을 제외한 총 1개의 차단리스트가 추가되었습니다. 아이디가 아닌 2줄은 건너뛰었습니다."));
 }
@@ -211,13 +212,13 @@ TEST_F(DenyListAlertTest, ArticlePageWithABlockRaisesTheAlertWhoseClickImports)
     ASSERT_TRUE(WaitFor([&] { return !view->m_pAlertWnd.isNull(); }));
     EXPECT_EQ(view->m_authorCode, QStringLiteral("Au7Writer"));
     EXPECT_EQ(ReadWorkspaceInt(QStringLiteral("KestrovaView"), 0), WindowHandle(view));
-    EXPECT_TRUE(frame->stores().m_denyList.empty()) << "the first completion only raises the alert";
+    EXPECT_TRUE(frame->stores().denyList().empty()) << "the first completion only raises the alert";
     QPointer<QWidget> alert = view->m_pAlertWnd;
 
     answers = {PromptResult::Yes, PromptResult::Yes};
     AlertLink(alert)->click();
     ASSERT_TRUE(WaitFor([&] { return prompts.size() == 3; }));
-    EXPECT_EQ(CodesOf(frame->stores().m_denyList), (QStringList{QStringLiteral("Zz1Yy2Xx3"), QStringLiteral("Ww4Vv5")}));
+    EXPECT_EQ(CodesOf(frame->stores().denyList()), (QStringList{QStringLiteral("Zz1Yy2Xx3"), QStringLiteral("Ww4Vv5")}));
     EXPECT_TRUE(WaitFor([&] { return alert.isNull(); }));
 }
 

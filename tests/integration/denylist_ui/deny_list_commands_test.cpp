@@ -15,6 +15,7 @@
 #include "platform/code_page.h"
 #include "platform/ui/clipboard.h"
 #include "res/resource.h"
+#include "stores_setup.h"
 
 namespace kestrova::test {
 namespace {
@@ -114,7 +115,7 @@ TEST_F(DenyListCommandsTest, AddCommandTakesCodesShorterThanFourteenCharacters)
         AnswerAddDialog(c.typed, &caption);
         EXPECT_TRUE(view->OnCommand(res::ID_DENY_ADD_CODE));
         EXPECT_EQ(caption, QStringLiteral("차단 리스트 추가"));
-        EXPECT_EQ(CodesOf(frame->stores().m_denyList), c.expectedList);
+        EXPECT_EQ(CodesOf(frame->stores().denyList()), c.expectedList);
         EXPECT_EQ(promptTexts(), c.expectedMessages);
         for (const PromptRequest &request : prompts)
             EXPECT_EQ(request.caption, appTitle());
@@ -164,7 +165,7 @@ TEST_F(DenyListCommandsTest, ToggleDeniesOrUndeniesTheAuthorShown)
         view->m_currentUrl = c.url;
         view->m_authorCode = c.authorCode;
         EXPECT_TRUE(view->OnCommand(res::ID_DENY_TOGGLE_CURRENT));
-        EXPECT_EQ(CodesOf(frame->stores().m_denyList), c.listAfter);
+        EXPECT_EQ(CodesOf(frame->stores().denyList()), c.listAfter);
         EXPECT_EQ(promptTexts(), c.texts);
         if (!prompts.empty() && prompts.front().text == removeQuestion) {
             EXPECT_EQ(prompts.front().caption, QStringLiteral("차단 리스트"));
@@ -178,7 +179,7 @@ TEST_F(DenyListCommandsTest, DeleteAllAsksFirst)
     SetDenyList({{QStringLiteral("a"), {}, 0}, {QStringLiteral("b"), {}, 0}});
     answers = {PromptResult::No};
     EXPECT_TRUE(view->OnCommand(res::ID_DENY_DELETE_ALL));
-    EXPECT_EQ(CodesOf(frame->stores().m_denyList), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(CodesOf(frame->stores().denyList()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_EQ(prompts[0].text, QStringLiteral("정말 모든 차단 리스트를 삭제하시겠습니까?"));
     EXPECT_EQ(prompts[0].caption, QStringLiteral("차단 리스트삭제"));
@@ -186,7 +187,7 @@ TEST_F(DenyListCommandsTest, DeleteAllAsksFirst)
     prompts.clear();
     answers = {PromptResult::Yes};
     EXPECT_TRUE(view->OnCommand(res::ID_DENY_DELETE_ALL));
-    EXPECT_TRUE(frame->stores().m_denyList.empty());
+    EXPECT_TRUE(frame->stores().denyList().empty());
     EXPECT_EQ(promptTexts(), (QStringList{QStringLiteral("정말 모든 차단 리스트를 삭제하시겠습니까?"),
                                           QStringLiteral("모든 차단 리스트를 삭제하였습니다.")}));
 }

@@ -13,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui/window_registry.h"
 #include "res/resource.h"
+#include "stores_setup.h"
 
 namespace kestrova::test {
 namespace {
@@ -155,7 +156,7 @@ TEST_F(DenyListDialogTest, DeletingARowKeepsTheOtherNumbers)
     EXPECT_EQ(Column(list, 0), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
     EXPECT_EQ(Column(list, 1), (QStringList{QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("Cz1")}));
     EXPECT_EQ(ItemData(list), (QList<int>{0, 2}));
-    EXPECT_EQ(CodesOf(frame->stores().m_denyList), (QStringList{QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("Cz1")}));
+    EXPECT_EQ(CodesOf(frame->stores().denyList()), (QStringList{QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("Cz1")}));
     EXPECT_EQ(prompts.size(), 1u);
 }
 
@@ -256,9 +257,9 @@ TEST_F(DenyListDialogTest, ProfileUpdatesReachTheOpenDialog)
     const qint64 before = QDateTime::currentSecsSinceEpoch();
     dialog->OnViewProfile();
     EXPECT_TRUE(WaitFor([&] { return list->GetItemText(1, 2) == QStringLiteral("새 프로필명"); }));
-    EXPECT_GE(frame->stores().m_denyList[1].profileCheckedAt, before);
-    EXPECT_EQ(list->GetItemText(1, 3), ProfileTimeText(frame->stores().m_denyList[1].profileCheckedAt, false));
-    EXPECT_EQ(frame->stores().m_denyList[1].profileName, QStringLiteral("새 프로필명"));
+    EXPECT_GE(frame->stores().denyList()[1].profileCheckedAt, before);
+    EXPECT_EQ(list->GetItemText(1, 3), ProfileTimeText(frame->stores().denyList()[1].profileCheckedAt, false));
+    EXPECT_EQ(frame->stores().denyList()[1].profileName, QStringLiteral("새 프로필명"));
 
     dialog->close();
     EXPECT_TRUE(WaitFor([&] { return !view->m_pDenyListDlg; }));

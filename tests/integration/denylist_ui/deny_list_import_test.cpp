@@ -8,6 +8,7 @@
 #include "view/view_host.h"
 #include "deny_list_ui_fixture.h"
 #include "test_environment.h"
+#include "stores_setup.h"
 
 namespace kestrova::test {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(DenyListImportTest, AlertImportTakesTheLinesThatCanBeCodes)
         prompts.clear();
         answers = {PromptResult::Yes, PromptResult::No};
         view->OnImportDenyBlock();
-        EXPECT_EQ(CodesOf(frame->stores().m_denyList), QStringList{QStringLiteral("old")} + c.added);
+        EXPECT_EQ(CodesOf(frame->stores().denyList()), QStringList{QStringLiteral("old")} + c.added);
         EXPECT_EQ(promptTexts(), (QStringList{kWarning, kClearFirst, Added(int(c.added.size()), c.skipped)}));
     }
     ASSERT_EQ(prompts.size(), 3u);
@@ -101,7 +102,7 @@ TEST_F(DenyListImportTest, PagesWithoutAWholeBlockAskNothing)
     view->OnImportDenyBlock();
     ImportFromArticlePage(view);
     EXPECT_TRUE(prompts.empty());
-    EXPECT_EQ(CodesOf(frame->stores().m_denyList), QStringList{QStringLiteral("old")});
+    EXPECT_EQ(CodesOf(frame->stores().denyList()), QStringList{QStringLiteral("old")});
 }
 
 TEST_F(DenyListImportTest, AnsweringNoToTheWarningChangesNothing)
@@ -112,7 +113,7 @@ TEST_F(DenyListImportTest, AnsweringNoToTheWarningChangesNothing)
     answers = {PromptResult::No};
     view->OnImportDenyBlock();
     EXPECT_EQ(promptTexts(), QStringList{kWarning});
-    EXPECT_EQ(CodesOf(frame->stores().m_denyList), QStringList{QStringLiteral("old")});
+    EXPECT_EQ(CodesOf(frame->stores().denyList()), QStringList{QStringLiteral("old")});
     EXPECT_FALSE(QFile::exists(frame->stores().profilesPath())) << "the profile file is written only after Yes";
     EXPECT_TRUE(view->m_pAlertWnd) << "the alert stays for a later answer";
 }
@@ -136,7 +137,7 @@ TEST_F(DenyListImportTest, LineLimitsOfBothImports)
             view->OnImportDenyBlock();
         else
             ImportFromArticlePage(view);
-        EXPECT_EQ(CodesOf(frame->stores().m_denyList), codes.mid(0, c.added));
+        EXPECT_EQ(CodesOf(frame->stores().denyList()), codes.mid(0, c.added));
         ASSERT_FALSE(prompts.empty());
         EXPECT_EQ(prompts.back().text, Added(c.added));
     }
@@ -172,7 +173,7 @@ TEST_F(DenyListImportTest, AlertImportKeepsTheProfilesOfKeptCodes)
         view->OnImportDenyBlock();
 
         EXPECT_EQ(promptTexts(), (QStringList{kWarning, kClearFirst, Added(c.added, 1)}));
-        const std::deque<DenyListEntry> &list = frame->stores().m_denyList;
+        const std::deque<DenyListEntry> &list = frame->stores().denyList();
         ASSERT_EQ(list.size(), c.after.size());
         for (size_t i = 0; i < list.size(); ++i) {
             EXPECT_EQ(list[i].code, c.after[i].code) << i;
@@ -198,7 +199,7 @@ TEST_F(DenyListImportTest, ArticleImportTakesCodesOnlyAndLeavesAlertAndFilesAlon
     EXPECT_EQ(promptTexts(), (QStringList{kArticleQuestion, kClearFirst, Added(1, 1)}));
     EXPECT_EQ(prompts[0].caption, QStringLiteral("경고"));
     EXPECT_EQ(prompts[1].caption, QStringLiteral("확인"));
-    EXPECT_EQ(CodesOf(frame->stores().m_denyList),
+    EXPECT_EQ(CodesOf(frame->stores().denyList()),
               (QStringList{QStringLiteral("keep1"), QStringLiteral("drop1"), QStringLiteral("new1")}));
     EXPECT_TRUE(view->m_pAlertWnd) << "the alert stays open";
     EXPECT_EQ(ReadFileBytes(frame->stores().profilesPath()), profilesBefore);
@@ -207,7 +208,7 @@ TEST_F(DenyListImportTest, ArticleImportTakesCodesOnlyAndLeavesAlertAndFilesAlon
     prompts.clear();
     answers = {PromptResult::Yes, PromptResult::Yes};
     ImportFromArticlePage(view);
-    EXPECT_EQ(CodesOf(frame->stores().m_denyList), (QStringList{QStringLiteral("keep1"), QStringLiteral("new1")}));
+    EXPECT_EQ(CodesOf(frame->stores().denyList()), (QStringList{QStringLiteral("keep1"), QStringLiteral("new1")}));
     EXPECT_EQ(prompts.back().text, Added(2, 1));
 
     // No to the first question: nothing more is asked.

@@ -162,8 +162,8 @@ TEST_P(FilteringProfilePage, ProfilePageUpdatesTheDeniedAuthorsProfile)
     const qint64 after = QDateTime::currentSecsSinceEpoch();
 
     EXPECT_EQ(view->m_authorCode, c.codeRead ? code : QString());
-    ASSERT_EQ(frame->stores().m_denyList.size(), 1u);
-    const DenyListEntry &entry = frame->stores().m_denyList.front();
+    ASSERT_EQ(frame->stores().denyList().size(), 1u);
+    const DenyListEntry &entry = frame->stores().denyList().front();
     EXPECT_EQ(entry.code, c.denied ? code : other);
     if (c.recorded) {
         EXPECT_EQ(entry.profileName, Q(author.name));

@@ -200,7 +200,7 @@ TEST_F(FilteringRealMarkup, EditorWrittenBlockImportsExactlyItsCodes)
     Deny(QStringLiteral("Before1"));
     view->OnImportDenyBlock();
     QStringList list;
-    for (const DenyListEntry &entry : frame->stores().m_denyList)
+    for (const DenyListEntry &entry : frame->stores().denyList())
         list << entry.code;
     EXPECT_EQ(list, codes);
     ASSERT_FALSE(prompts.empty());
@@ -219,7 +219,7 @@ TEST_F(FilteringRealMarkup, DenyCommandOnAPageWithoutAnAuthorSaysSo)
     EXPECT_TRUE(view->m_authorCode.isEmpty());
     prompts.clear();
     view->OnCommand(res::ID_DENY_TOGGLE_CURRENT);
-    EXPECT_TRUE(frame->stores().m_denyList.empty());
+    EXPECT_TRUE(frame->stores().denyList().empty());
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_EQ(prompts[0].text, QString::fromUtf8(kNoAuthorOnPageText));
 }

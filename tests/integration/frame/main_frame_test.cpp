@@ -46,7 +46,7 @@ TEST_F(MainFrameTest, FirstStartUsesDefaultsAndWritesTheLook)
     EXPECT_FALSE(text.contains(QStringLiteral("UseNewTab"))) << text.toStdString();
     EXPECT_TRUE(f.frame->IsCommandChecked(215));
     EXPECT_FALSE(f.frame->IsCommandChecked(216));
-    EXPECT_TRUE(f.frame->stores().m_denyList.empty());
+    EXPECT_TRUE(f.frame->stores().denyList().empty());
 }
 
 TEST_F(MainFrameTest, LookOutsideTheRangeIsWrittenBackUnchanged)
@@ -107,11 +107,11 @@ TEST_F(MainFrameTest, ConstructionLoadsTheListThenItsProfiles)
         earlier.SaveProfiles();
     }
     FrameFixture f;
-    ASSERT_EQ(f.frame->stores().m_denyList.size(), 2u);
-    EXPECT_EQ(f.frame->stores().m_denyList[0].code, QStringLiteral("Qw7RtPz3LmKa"));
-    EXPECT_TRUE(f.frame->stores().m_denyList[0].profileName.isEmpty());
-    EXPECT_EQ(f.frame->stores().m_denyList[1].profileName, QStringLiteral("홍길동"));
-    EXPECT_EQ(f.frame->stores().m_denyList[1].profileCheckedAt, 1215579909);
+    ASSERT_EQ(f.frame->stores().denyList().size(), 2u);
+    EXPECT_EQ(f.frame->stores().denyList()[0].code, QStringLiteral("Qw7RtPz3LmKa"));
+    EXPECT_TRUE(f.frame->stores().denyList()[0].profileName.isEmpty());
+    EXPECT_EQ(f.frame->stores().denyList()[1].profileName, QStringLiteral("홍길동"));
+    EXPECT_EQ(f.frame->stores().denyList()[1].profileCheckedAt, 1215579909);
 }
 
 TEST_F(MainFrameTest, ClosingSavesTheListAndTheProfiles)
@@ -129,8 +129,8 @@ TEST_F(MainFrameTest, ClosingSavesTheListAndTheProfiles)
     reread.setDataDirectory(DataDir());
     reread.LoadDenyList();
     reread.LoadProfiles();
-    ASSERT_EQ(reread.m_denyList.size(), 1u);
-    EXPECT_EQ(reread.m_denyList[0].profileName, QStringLiteral("김철수"));
+    ASSERT_EQ(reread.denyList().size(), 1u);
+    EXPECT_EQ(reread.denyList()[0].profileName, QStringLiteral("김철수"));
 }
 
 TEST_F(MainFrameTest, AnEditReachesTheDiskSoonWithoutClosing)

@@ -320,8 +320,8 @@ TEST_F(HttpThreadTest, FetchJobsAndThreadFillTheBoard)
     for (int id = 106; id < 110; ++id)
         server.setPage(ArticleTarget("D1", id), Utf8(test::ArticlePage(QStringLiteral("page%1").arg(id))));
     // Cache records of the board from an earlier listing go at the list's begin.
-    stores.m_authorCache.push_back({"D1", 106, "stale"});
-    stores.m_authorCache.push_back({"D2", 1, "other"});
+    stores.CacheAuthor({"D1", 106, "stale"});
+    stores.CacheAuthor({"D2", 1, "other"});
 
     jobs.PostBestListJob("D1");
     ASSERT_TRUE(ProcessEventsUntil([&] { return !marked.empty(); }));
@@ -334,8 +334,8 @@ TEST_F(HttpThreadTest, FetchJobsAndThreadFillTheBoard)
                                                    : QStringLiteral("page%1").arg(a.articleId);
         EXPECT_EQ(a.authorCode, expected) << a.articleId;
     }
-    ASSERT_EQ(stores.m_authorCache.size(), 9u);
-    EXPECT_EQ(stores.m_authorCache[0].boardId, "D2");
+    ASSERT_EQ(stores.authorCache().size(), 9u);
+    EXPECT_EQ(stores.authorCache()[0].boardId, "D2");
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 5u);
     EXPECT_EQ(requests[0].target, BestTarget("D1"));

@@ -2,6 +2,7 @@
 #include "denylist/deny_list_block.h"
 #include "denylist/kestrova_stores.h"
 #include "deny_list_test_support.h"
+#include "stores_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -76,12 +77,12 @@ TEST_P(DenyListBlockImport, AddsTheLinesThatCanBeCodes)
 {
     const ImportCase &c = GetParam();
     KestrovaStores stores;
-    stores.m_denyList = test::Entries(c.before);
+    test::SetDenyList(stores, test::Entries(c.before));
     test::ChangeCounter changes(stores);
     const DenyListImport result = ImportDenyListBlock(stores, c.html, c.lineLimit);
     EXPECT_EQ(result.added, c.expectedAdded);
     EXPECT_EQ(result.skipped, c.expectedSkipped);
-    EXPECT_EQ(test::CodesOf(stores.m_denyList), c.expectedList);
+    EXPECT_EQ(test::CodesOf(stores.denyList()), c.expectedList);
     EXPECT_EQ(changes.count(), c.expectedAdded);
 }
 
@@ -138,7 +139,7 @@ TEST(DenyListBlock, BuiltBlockAsPostedOnTheForumImportsBack)
     EXPECT_EQ(result.added, 2);
     // A code that no author can have does not come back.
     EXPECT_EQ(result.skipped, 1);
-    EXPECT_EQ(test::CodesOf(stores.m_denyList), (QStringList{QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("abc")}));
+    EXPECT_EQ(test::CodesOf(stores.denyList()), (QStringList{QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("abc")}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "denylist/kestrova_stores.h"
 #include "deny_list_test_support.h"
 #include "test_environment.h"
+#include "stores_setup.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -35,8 +36,8 @@ TEST_P(DenyListFileLoad, LoadsTheCodesTheFileNames)
     KestrovaStores stores;
     stores.setDataDirectory(dir);
     stores.LoadDenyList();
-    EXPECT_EQ(test::CodesOf(stores.m_denyList), c.expected);
-    for (const DenyListEntry &entry : stores.m_denyList) {
+    EXPECT_EQ(test::CodesOf(stores.denyList()), c.expected);
+    for (const DenyListEntry &entry : stores.denyList()) {
         EXPECT_TRUE(entry.profileName.isEmpty());
         EXPECT_EQ(entry.profileCheckedAt, 0);
     }
@@ -128,7 +129,7 @@ TEST(DenyListFile, EnormousCountWithManyKeysLoadsAtOnce)
     KestrovaStores stores;
     stores.setDataDirectory(dir);
     stores.LoadDenyList();
-    EXPECT_EQ(test::CodesOf(stores.m_denyList), ManyCodes(6000));
+    EXPECT_EQ(test::CodesOf(stores.denyList()), ManyCodes(6000));
 }
 
 TEST(DenyListFile, SavingWritesCountAndKeysAndLeavesOlderKeys)
@@ -137,18 +138,18 @@ TEST(DenyListFile, SavingWritesCountAndKeysAndLeavesOlderKeys)
     const QString path = dir + QStringLiteral("/kestrova.ini");
     KestrovaStores stores;
     stores.setDataDirectory(dir);
-    stores.m_denyList = test::Entries(L({"v", "w", "x", "y", "z"}));
+    test::SetDenyList(stores, test::Entries(L({"v", "w", "x", "y", "z"})));
     ASSERT_TRUE(stores.SaveDenyList());
     EXPECT_EQ(test::ReadFileBytes(path),
               QByteArray("[Main]\r\nCount=5\r\nDenyList0=v\r\nDenyList1=w\r\nDenyList2=x\r\nDenyList3=y\r\nDenyList4=z\r\n"));
 
-    stores.m_denyList = test::Entries(L({"Qw7RtPz3LmKa", "abc"}));
+    test::SetDenyList(stores, test::Entries(L({"Qw7RtPz3LmKa", "abc"})));
     ASSERT_TRUE(stores.SaveDenyList());
     EXPECT_EQ(test::ReadFileBytes(path),
               QByteArray("[Main]\r\nCount=2\r\nDenyList0=Qw7RtPz3LmKa\r\nDenyList1=abc\r\nDenyList2=x\r\nDenyList3=y\r\nDenyList4=z\r\n"));
     EXPECT_EQ(test::CodesOf(test::LoadAsAtStart(dir)), L({"Qw7RtPz3LmKa", "abc"}));
 
-    stores.m_denyList.clear();
+    stores.ClearDenyList();
     ASSERT_TRUE(stores.SaveDenyList());
     EXPECT_TRUE(test::ReadFileBytes(path).startsWith("[Main]\r\nCount=0\r\nDenyList0=Qw7RtPz3LmKa\r\n"));
     EXPECT_TRUE(test::LoadAsAtStart(dir).empty());
@@ -161,7 +162,7 @@ TEST(DenyListFile, SavingKeepsOtherSectionsAndUnknownLines)
     ASSERT_TRUE(test::WriteFileBytes(path, "; notes\r\n[Main]\r\nCount=1\r\nDenyList0=old\r\nExtra=1\r\n[Other]\r\nKey=v\r\n"));
     KestrovaStores stores;
     stores.setDataDirectory(dir);
-    stores.m_denyList = test::Entries(L({"a", "b"}));
+    test::SetDenyList(stores, test::Entries(L({"a", "b"})));
     ASSERT_TRUE(stores.SaveDenyList());
     EXPECT_EQ(test::ReadFileBytes(path),
               QByteArray("; notes\r\n[Main]\r\nCount=2\r\nDenyList0=a\r\nExtra=1\r\nDenyList1=b\r\n[Other]\r\nKey=v\r\n"));
@@ -174,7 +175,7 @@ TEST(DenyListFile, CodesWithLineBreaksCannotAddKeys)
     const QString dir = test::MakeTempDir(QStringLiteral("inject"));
     KestrovaStores stores;
     stores.setDataDirectory(dir);
-    stores.m_denyList = test::Entries({QStringLiteral("a\r\nCount=9999\r\nDenyList5=evil"), QStringLiteral("b")});
+    test::SetDenyList(stores, test::Entries({QStringLiteral("a\r\nCount=9999\r\nDenyList5=evil"), QStringLiteral("b")}));
     ASSERT_TRUE(stores.SaveDenyList());
     EXPECT_EQ(test::ReadFileBytes(dir + QStringLiteral("/kestrova.ini")),
               QByteArray("[Main]\r\nCount=2\r\nDenyList0=a\r\nDenyList1=b\r\n"));

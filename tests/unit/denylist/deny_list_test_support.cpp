@@ -1,4 +1,5 @@
 #include "deny_list_test_support.h"
+#include "stores_setup.h"
 
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ bool SeedDataFiles(const QString &dir, const std::deque<DenyListEntry> &entries)
 {
     KestrovaStores stores;
     stores.setDataDirectory(dir);
-    stores.m_denyList = entries;
+    test::SetDenyList(stores, entries);
     const bool list = stores.SaveDenyList();
     const bool profiles = stores.SaveProfiles();
     return list && profiles;
@@ -81,7 +82,7 @@ std::deque<DenyListEntry> LoadAsAtStart(const QString &dir)
     stores.setDataDirectory(dir);
     stores.LoadDenyList();
     stores.LoadProfiles();
-    return stores.m_denyList;
+    return stores.denyList();
 }
 
 ChangeCounter::ChangeCounter(KestrovaStores &stores)

@@ -4,6 +4,7 @@
 #include "denylist/profile_file.h"
 #include "deny_list_test_support.h"
 #include "test_environment.h"
+#include "stores_setup.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ TEST(ProfileFile, OneEntryWithoutProfileIs44BytesExactly)
     const QString dir = test::MakeTempDir(QStringLiteral("exact"));
     KestrovaStores stores;
     stores.setDataDirectory(dir);
-    stores.m_denyList = {Entry(QStringLiteral("Qw7RtPz3LmKa"))};
+    test::SetDenyList(stores, {Entry(QStringLiteral("Qw7RtPz3LmKa"))});
     ASSERT_TRUE(stores.SaveProfiles());
     EXPECT_EQ(test::ReadFileBytes(dir + QStringLiteral("/KestrovaProfile.dat")), bytes);
 }

@@ -4,6 +4,7 @@
 #include "deny_list_test_support.h"
 #include "file_size_limit.h"
 #include "test_environment.h"
+#include "stores_setup.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,10 +70,10 @@ TEST(StoresFiles, ProfilesOnlyDecorateEntriesTheListHolds)
                                           Entry(QStringLiteral("a"), QStringLiteral("na"), 3)}));
     KestrovaStores stores;
     stores.setDataDirectory(dir);
-    stores.m_denyList = test::Entries({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")});
+    test::SetDenyList(stores, test::Entries({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}));
     test::ChangeCounter changes(stores);
     stores.LoadProfiles();
-    ExpectSameEntries(stores.m_denyList, {Entry(QStringLiteral("a"), QStringLiteral("na"), 3),
+    ExpectSameEntries(stores.denyList(), {Entry(QStringLiteral("a"), QStringLiteral("na"), 3),
                                           Entry(QStringLiteral("b"), QStringLiteral("nb"), 2),
                                           Entry(QStringLiteral("a")), Entry(QStringLiteral("c"))});
     EXPECT_EQ(changes.count(), 1);
@@ -86,10 +87,10 @@ TEST(StoresFiles, LoadingTheListAppendsAndAnnouncesOnce)
     ASSERT_TRUE(test::SeedDataFiles(dir, test::Entries({QStringLiteral("x"), QStringLiteral("y")})));
     KestrovaStores stores;
     stores.setDataDirectory(dir);
-    stores.m_denyList = test::Entries({QStringLiteral("already")});
+    test::SetDenyList(stores, test::Entries({QStringLiteral("already")}));
     test::ChangeCounter changes(stores);
     stores.LoadDenyList();
-    EXPECT_EQ(test::CodesOf(stores.m_denyList), (QStringList{QStringLiteral("already"), QStringLiteral("x"), QStringLiteral("y")}));
+    EXPECT_EQ(test::CodesOf(stores.denyList()), (QStringList{QStringLiteral("already"), QStringLiteral("x"), QStringLiteral("y")}));
     EXPECT_EQ(changes.count(), 1);
 }
 
@@ -100,7 +101,7 @@ TEST(StoresFiles, MissingAndBrokenFilesAddNothing)
     stores.setDataDirectory(dir);
     stores.LoadDenyList();
     stores.LoadProfiles();
-    EXPECT_TRUE(stores.m_denyList.empty());
+    EXPECT_TRUE(stores.denyList().empty());
 
     std::mt19937 random(7);
     QByteArray garbage(100000, Qt::Uninitialized);
@@ -108,11 +109,11 @@ TEST(StoresFiles, MissingAndBrokenFilesAddNothing)
         b = char(random());
     ASSERT_TRUE(test::WriteFileBytes(dir + QStringLiteral("/kestrova.ini"), garbage));
     ASSERT_TRUE(test::WriteFileBytes(dir + QStringLiteral("/KestrovaProfile.dat"), garbage));
-    stores.m_denyList = test::Entries({QStringLiteral("keep"), QString()});
+    test::SetDenyList(stores, test::Entries({QStringLiteral("keep"), QString()}));
     stores.LoadDenyList();
     stores.LoadProfiles();
-    ASSERT_GE(stores.m_denyList.size(), 2u);
-    EXPECT_EQ(stores.m_denyList[0].code, QStringLiteral("keep"));
+    ASSERT_GE(stores.denyList().size(), 2u);
+    EXPECT_EQ(stores.denyList()[0].code, QStringLiteral("keep"));
 }
 
 TEST(StoresFiles, FailedSavesKeepTheListAndTheFilesOnDisk)
@@ -126,10 +127,10 @@ TEST(StoresFiles, FailedSavesKeepTheListAndTheFilesOnDisk)
     const QString notADirectory = dir + QStringLiteral("/kestrova.ini");
     KestrovaStores stores;
     stores.setDataDirectory(notADirectory);
-    stores.m_denyList = SampleEntries();
+    test::SetDenyList(stores, SampleEntries());
     EXPECT_FALSE(stores.SaveDenyList());
     EXPECT_FALSE(stores.SaveProfiles());
-    ExpectSameEntries(stores.m_denyList, SampleEntries());
+    ExpectSameEntries(stores.denyList(), SampleEntries());
     EXPECT_EQ(test::ReadFileBytes(notADirectory), oldIni);
 
     // 2. Directories stand where the files should be.
@@ -144,9 +145,9 @@ TEST(StoresFiles, FailedSavesKeepTheListAndTheFilesOnDisk)
 
     // 3. The disk fills up half-way through both files.
     stores.setDataDirectory(dir);
-    stores.m_denyList.clear();
+    stores.ClearDenyList();
     for (int i = 0; i < 6000; ++i)
-        stores.m_denyList.push_back(Entry(QStringLiteral("code%1").arg(i), QStringLiteral("이름%1").arg(i), i));
+        stores.AddDenied(Entry(QStringLiteral("code%1").arg(i), QStringLiteral("이름%1").arg(i), i));
     bool savedList = true, savedProfiles = true;
     {
         test::FileSizeLimit limit(8192);
@@ -159,12 +160,12 @@ TEST(StoresFiles, FailedSavesKeepTheListAndTheFilesOnDisk)
     EXPECT_EQ(test::ReadFileBytes(dir + QStringLiteral("/kestrova.ini")), oldIni);
     EXPECT_EQ(test::ReadFileBytes(dir + QStringLiteral("/KestrovaProfile.dat")), oldProfiles);
     EXPECT_EQ(EntriesOf(dir), (QStringList{QStringLiteral("KestrovaProfile.dat"), QStringLiteral("kestrova.ini")}));
-    EXPECT_EQ(stores.m_denyList.size(), 6000u);
+    EXPECT_EQ(stores.denyList().size(), 6000u);
 
     // Once there is room again the same save goes through.
     EXPECT_TRUE(stores.SaveDenyList());
     EXPECT_TRUE(stores.SaveProfiles());
-    ExpectSameEntries(test::LoadAsAtStart(dir), stores.m_denyList);
+    ExpectSameEntries(test::LoadAsAtStart(dir), stores.denyList());
 }
 
 TEST(StoresFiles, ReadOnlyDataDirectoryFailsWithoutLoss)
@@ -177,12 +178,12 @@ TEST(StoresFiles, ReadOnlyDataDirectoryFailsWithoutLoss)
     ASSERT_EQ(chmod(QFile::encodeName(dir).constData(), 0500), 0);
     KestrovaStores stores;
     stores.setDataDirectory(dir);
-    stores.m_denyList = SampleEntries();
+    test::SetDenyList(stores, SampleEntries());
     EXPECT_FALSE(stores.SaveDenyList());
     EXPECT_FALSE(stores.SaveProfiles());
     chmod(QFile::encodeName(dir).constData(), 0700);
     EXPECT_EQ(test::ReadFileBytes(dir + QStringLiteral("/kestrova.ini")), oldIni);
-    ExpectSameEntries(stores.m_denyList, SampleEntries());
+    ExpectSameEntries(stores.denyList(), SampleEntries());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The operations of the three in-memory stores.
 #include "denylist/kestrova_stores.h"
 #include "deny_list_test_support.h"
+#include "stores_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ TEST_P(StoresIsDenied, ComparesWholeCodesExactly)
 {
     const DeniedCase &c = GetParam();
     KestrovaStores stores;
-    stores.m_denyList = test::Entries(c.list);
+    test::SetDenyList(stores, test::Entries(c.list));
     EXPECT_EQ(stores.IsDenied(c.code), c.denied);
 }
 
@@ -51,38 +52,38 @@ TEST(Stores, AddAppendsWithoutDuplicateTest)
     stores.AddDenied(Entry(QStringLiteral("a")));
     stores.AddDenied(Entry(QStringLiteral("b"), QStringLiteral("n"), 5));
     stores.AddDenied(Entry(QStringLiteral("a")));
-    EXPECT_EQ(test::CodesOf(stores.m_denyList), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")}));
-    EXPECT_EQ(stores.m_denyList[1].profileName, QStringLiteral("n"));
+    EXPECT_EQ(test::CodesOf(stores.denyList()), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_EQ(stores.denyList()[1].profileName, QStringLiteral("n"));
     EXPECT_EQ(changes.count(), 3);
 }
 
 TEST(Stores, RemoveAndUpdateActOnTheFirstDuplicateOnly)
 {
     KestrovaStores stores;
-    stores.m_denyList = test::Entries({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")});
+    test::SetDenyList(stores, test::Entries({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")}));
     test::ChangeCounter changes(stores);
 
     stores.UpdateDeniedProfile(QStringLiteral("a"), QStringLiteral("first"), 100);
-    EXPECT_EQ(stores.m_denyList[0].profileName, QStringLiteral("first"));
-    EXPECT_EQ(stores.m_denyList[0].profileCheckedAt, 100);
-    EXPECT_TRUE(stores.m_denyList[2].profileName.isEmpty());
-    EXPECT_EQ(stores.m_denyList[2].profileCheckedAt, 0);
+    EXPECT_EQ(stores.denyList()[0].profileName, QStringLiteral("first"));
+    EXPECT_EQ(stores.denyList()[0].profileCheckedAt, 100);
+    EXPECT_TRUE(stores.denyList()[2].profileName.isEmpty());
+    EXPECT_EQ(stores.denyList()[2].profileCheckedAt, 0);
     EXPECT_EQ(changes.count(), 1);
 
     stores.RemoveDenied(QStringLiteral("a"));
-    EXPECT_EQ(test::CodesOf(stores.m_denyList), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
-    EXPECT_TRUE(stores.m_denyList[1].profileName.isEmpty()); // the second "a" was left as it was
+    EXPECT_EQ(test::CodesOf(stores.denyList()), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_TRUE(stores.denyList()[1].profileName.isEmpty()); // the second "a" was left as it was
     EXPECT_EQ(changes.count(), 2);
 
     // Codes that are not there change nothing and announce nothing.
     stores.RemoveDenied(QStringLiteral("zzz"));
     stores.UpdateDeniedProfile(QStringLiteral("zzz"), QStringLiteral("n"), 1);
     stores.MergeDeniedProfile(Entry(QStringLiteral("zzz"), QStringLiteral("n"), 1));
-    EXPECT_EQ(test::CodesOf(stores.m_denyList), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_EQ(test::CodesOf(stores.denyList()), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
     EXPECT_EQ(changes.count(), 2);
 
     stores.ClearDenyList();
-    EXPECT_TRUE(stores.m_denyList.empty());
+    EXPECT_TRUE(stores.denyList().empty());
     EXPECT_EQ(changes.count(), 3);
     stores.ClearDenyList();
     EXPECT_EQ(changes.count(), 3);
@@ -91,12 +92,12 @@ TEST(Stores, RemoveAndUpdateActOnTheFirstDuplicateOnly)
 TEST(Stores, MergeCopiesProfileIntoTheFirstEntryWithTheCode)
 {
     KestrovaStores stores;
-    stores.m_denyList = test::Entries({QStringLiteral("a"), QStringLiteral("b")});
+    test::SetDenyList(stores, test::Entries({QStringLiteral("a"), QStringLiteral("b")}));
     test::ChangeCounter changes(stores);
     stores.MergeDeniedProfile(Entry(QStringLiteral("b"), QStringLiteral("닉네임"), 1700000000));
-    EXPECT_EQ(stores.m_denyList[1].profileName, QStringLiteral("닉네임"));
-    EXPECT_EQ(stores.m_denyList[1].profileCheckedAt, 1700000000);
-    EXPECT_EQ(stores.m_denyList.size(), 2u);
+    EXPECT_EQ(stores.denyList()[1].profileName, QStringLiteral("닉네임"));
+    EXPECT_EQ(stores.denyList()[1].profileCheckedAt, 1700000000);
+    EXPECT_EQ(stores.denyList().size(), 2u);
     EXPECT_EQ(changes.count(), 1);
     stores.MergeDeniedProfile(Entry(QStringLiteral("b"), QStringLiteral("닉네임"), 1700000000)); // same again
     EXPECT_EQ(changes.count(), 1);
@@ -105,9 +106,9 @@ TEST(Stores, MergeCopiesProfileIntoTheFirstEntryWithTheCode)
 TEST(Stores, CachedAuthorIsTheFirstMatchingRecord)
 {
     KestrovaStores stores;
-    stores.m_authorCache = {{QStringLiteral("D003"), 10, QStringLiteral("first")},
+    test::SetAuthorCache(stores, {{QStringLiteral("D003"), 10, QStringLiteral("first")},
                             {QStringLiteral("D001"), 11, QStringLiteral("otherBoard")},
-                            {QStringLiteral("D003"), 10, QStringLiteral("second")}};
+                            {QStringLiteral("D003"), 10, QStringLiteral("second")}});
     EXPECT_EQ(stores.FindCachedAuthor(QStringLiteral("D003"), 10), QStringLiteral("first"));
     EXPECT_EQ(stores.FindCachedAuthor(QStringLiteral("D001"), 11), QStringLiteral("otherBoard"));
     EXPECT_TRUE(stores.FindCachedAuthor(QStringLiteral("D003"), 11).isEmpty());
@@ -142,7 +143,7 @@ TEST(Stores, BoardListKeepsTheLastTwentyArticlesSeen)
     ASSERT_EQ(board->articles.size(), size_t(kBoardArticleLimit));
     EXPECT_EQ(board->articles.front().articleId, 2);
     EXPECT_EQ(board->articles.back().articleId, 21);
-    EXPECT_EQ(stores.m_boardArticles.size(), 1u);
+    EXPECT_EQ(stores.boardArticles().size(), 1u);
 }
 
 TEST(Stores, ArticleSeenAgainMovesToTheEndKeepingItsAuthor)
@@ -176,7 +177,7 @@ TEST(Stores, BoardsAreKeptApart)
     stores.RememberBoardArticle(QStringLiteral("D003"), Article(1, QStringLiteral("a")));
     stores.RememberBoardArticle(QStringLiteral("D001"), Article(1, QStringLiteral("b")));
     stores.SetArticleAuthor(QStringLiteral("D001"), 1, QStringLiteral("x"));
-    EXPECT_EQ(stores.m_boardArticles.size(), 2u);
+    EXPECT_EQ(stores.boardArticles().size(), 2u);
     EXPECT_EQ(stores.CountUnknownAuthors(QStringLiteral("D003")), 1);
     EXPECT_EQ(stores.CountUnknownAuthors(QStringLiteral("D001")), 0);
     EXPECT_EQ(stores.CountUnknownAuthors(QStringLiteral("never seen")), 0);
@@ -191,10 +192,10 @@ TEST(Stores, FillFromCacheSetsEveryFoundAuthor)
     stores.SetArticleAuthor(board, 2, QStringLiteral("old2"));
     stores.SetArticleAuthor(board, 4, QStringLiteral("keep4"));
     EXPECT_EQ(stores.CountUnknownAuthors(board), 2);
-    stores.m_authorCache = {{board, 1, QStringLiteral("new1")},
+    test::SetAuthorCache(stores, {{board, 1, QStringLiteral("new1")},
                             {board, 2, QStringLiteral("new2")},
                             {QStringLiteral("D001"), 3, QStringLiteral("otherBoard")},
-                            {board, 4, QString()}};
+                            {board, 4, QString()}});
     stores.FillAuthorsFromCache(board);
     const BoardArticleList *list = stores.findBoard(board);
     ASSERT_NE(list, nullptr);
@@ -212,7 +213,7 @@ TEST(Stores, SetArticleAuthorIgnoresMissingBoardsAndArticles)
 {
     KestrovaStores stores;
     stores.SetArticleAuthor(QStringLiteral("D003"), 1, QStringLiteral("x"));
-    EXPECT_TRUE(stores.m_boardArticles.empty());
+    EXPECT_TRUE(stores.boardArticles().empty());
     stores.RememberBoardArticle(QStringLiteral("D003"), Article(1, QString()));
     stores.SetArticleAuthor(QStringLiteral("D003"), 2, QStringLiteral("x"));
     EXPECT_EQ(stores.CountUnknownAuthors(QStringLiteral("D003")), 1);

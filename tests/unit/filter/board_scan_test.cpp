@@ -150,17 +150,18 @@ QStringList IdsAndTitles(const QList<BoardArticle> &articles)
 TEST(FilterBoardScan, DeniedArticlesOfTheBoardInStoreOrder)
 {
     KestrovaStores stores;
-    stores.m_denyList.push_back({"Bad1", "", 0});
-    stores.m_denyList.push_back({"Bad2", "", 0});
-    stores.m_boardArticles.push_back({"D003", {{3, "Bad2", "셋"}, {1, "Bad1", "하나"}, {2, "", "둘"}, {4, "Good", "넷"}}});
-    stores.m_boardArticles.push_back({"D003", {{9, "Bad1", "다른 목록"}}});
-    stores.m_boardArticles.push_back({"D0031", {{5, "Bad1", "긴 아이디"}}});
+    stores.AddDenied({"Bad1", "", 0});
+    stores.AddDenied({"Bad2", "", 0});
+    for (const BoardArticle &article : {BoardArticle{3, "Bad2", "셋"}, BoardArticle{1, "Bad1", "하나"},
+                                        BoardArticle{2, "", "둘"}, BoardArticle{4, "Good", "넷"}})
+        stores.RememberBoardArticle("D003", article);
+    stores.RememberBoardArticle("D0031", {5, "Bad1", "긴 아이디"});
     EXPECT_EQ(IdsAndTitles(CollectDeniedArticles(stores, "D003")), QStringList({"3 셋", "1 하나"}));
     EXPECT_EQ(IdsAndTitles(CollectDeniedArticles(stores, "D0031")), QStringList({"5 긴 아이디"}));
     EXPECT_TRUE(CollectDeniedArticles(stores, "d003").isEmpty());
     EXPECT_TRUE(CollectDeniedArticles(stores, "").isEmpty());
     // An empty author code is never denied, even when it stands in the list.
-    stores.m_denyList.push_back({"", "", 0});
+    stores.AddDenied({"", "", 0});
     EXPECT_EQ(IdsAndTitles(CollectDeniedArticles(stores, "D003")), QStringList({"3 셋", "1 하나"}));
 }
 

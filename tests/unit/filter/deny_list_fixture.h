@@ -11,9 +11,9 @@ struct DenyList {
     KestrovaStores stores;
     explicit DenyList(const QStringList &codes)
     {
-        // Straight into the list, so a code can stand there twice.
+        // AddDenied takes a code twice, as the list may hold it.
         for (const QString &code : codes)
-            stores.m_denyList.push_back({code, QString(), 0});
+            stores.AddDenied({code, QString(), 0});
     }
     IsDeniedFn predicate() const
     {

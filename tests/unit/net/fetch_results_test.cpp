@@ -50,11 +50,11 @@ TEST_F(FetchJobsTest, BestBeginRemovesOnlyThatBoardsRecords)
     SendBestEntry("B", 5, "b5");
     SendText(FetchResultKind::BestBegin, "B");
 
-    ASSERT_EQ(stores.m_authorCache.size(), 3u);
-    EXPECT_EQ(stores.m_authorCache[0].articleId, 1);
-    EXPECT_EQ(stores.m_authorCache[1].articleId, 3);
-    EXPECT_EQ(stores.m_authorCache[2].articleId, 4);
-    EXPECT_EQ(stores.m_authorCache[2].boardId, "C");
+    ASSERT_EQ(stores.authorCache().size(), 3u);
+    EXPECT_EQ(stores.authorCache()[0].articleId, 1);
+    EXPECT_EQ(stores.authorCache()[1].articleId, 3);
+    EXPECT_EQ(stores.authorCache()[2].articleId, 4);
+    EXPECT_EQ(stores.authorCache()[2].boardId, "C");
     EXPECT_TRUE(posted.empty());
     EXPECT_TRUE(marked.empty());
 }
@@ -63,10 +63,10 @@ TEST_F(FetchJobsTest, BestEntriesAppendWithoutDuplicateTest)
 {
     SendBestEntry("D1", 7, "x");
     SendBestEntry("D1", 7, "x");
-    ASSERT_EQ(stores.m_authorCache.size(), 2u);
-    EXPECT_EQ(stores.m_authorCache[1].boardId, "D1");
-    EXPECT_EQ(stores.m_authorCache[1].articleId, 7);
-    EXPECT_EQ(stores.m_authorCache[1].authorCode, "x");
+    ASSERT_EQ(stores.authorCache().size(), 2u);
+    EXPECT_EQ(stores.authorCache()[1].boardId, "D1");
+    EXPECT_EQ(stores.authorCache()[1].articleId, 7);
+    EXPECT_EQ(stores.authorCache()[1].authorCode, "x");
 }
 
 TEST_F(FetchJobsTest, BestEndWithEveryAuthorKnownMarksAtOnce)
@@ -109,7 +109,7 @@ TEST_F(FetchJobsTest, LongBoardIdsNeverMatchTheirCutCacheRecords)
     RememberArticles(board, 3);
     SendBestEntry(board, 100, "a"); // arrives as "debate_"
     SendText(FetchResultKind::BestBegin, board);
-    EXPECT_EQ(stores.m_authorCache.size(), 1u); // not removed: it names "debate_"
+    EXPECT_EQ(stores.authorCache().size(), 1u); // not removed: it names "debate_"
     SendText(FetchResultKind::BestEnd, board);
 
     ASSERT_EQ(posted.size(), 1u);
@@ -131,7 +131,7 @@ TEST_F(FetchJobsTest, TheCacheStaysBoundedAfterManyJobsOnALongBoardId)
         for (int i = 0; i < kBestEntryLimit; ++i)
             SendBestEntry(board, 100 + i, QStringLiteral("code%1").arg(i));
         SendText(FetchResultKind::BestEnd, board);
-        ASSERT_EQ(stores.m_authorCache.size(), 2u) << "after job " << job;
+        ASSERT_EQ(stores.authorCache().size(), 2u) << "after job " << job;
     }
     EXPECT_EQ(stores.FindCachedAuthor("debate_", 7), "kept");
     EXPECT_EQ(stores.FindCachedAuthor("other", 8), "also kept");
@@ -230,7 +230,7 @@ TEST_F(FetchJobsTest, AResultWhoseRecordDoesNotFitItsKindChangesNothing)
     jobs.OnFetchResult({FetchResultKind::BestEntry, QString("D1")});
     jobs.OnFetchResult({FetchResultKind::BestEntry, found});
     jobs.OnFetchResult({FetchResultKind::AuthorCode, entry});
-    EXPECT_EQ(stores.m_authorCache.size(), 1u);
+    EXPECT_EQ(stores.authorCache().size(), 1u);
     EXPECT_EQ(stores.CountUnknownAuthors("D1"), 2);
     EXPECT_TRUE(posted.empty());
     EXPECT_TRUE(marked.empty());
