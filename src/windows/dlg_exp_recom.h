@@ -15,8 +15,6 @@ class RecomWindows;
 class CDlgExpRecom : public BorderedPopup {
     Q_OBJECT
 public:
-    enum { IDD = 323, IDC_EXPLORER = 1012 };
-
     // A pop-up of the windows' owner; links out of the list go back to them.
     explicit CDlgExpRecom(RecomWindows *windows);
 

@@ -15,8 +15,6 @@ class CExp1;
 class CDlgMovie : public BorderedPopup {
     Q_OBJECT
 public:
-    enum { IDD = 317, IDC_CLOSE = 1003, IDC_EXPLORER = 1004 };
-
     // `parentView` is the tab that found the link; the pop-up belongs to its
     // main window, which it floats over.
     explicit CDlgMovie(QWidget *parentView);

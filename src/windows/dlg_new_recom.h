@@ -16,8 +16,6 @@ class RecomWindows;
 class CDlgNewRecom : public BorderedPopup {
     Q_OBJECT
 public:
-    enum { IDD = 322 };
-
     explicit CDlgNewRecom(RecomWindows *windows);
 
     QLabel *label() const { return m_label; }
