@@ -33,8 +33,8 @@ public:
     void OnFetchResult(const FetchResult &result);
 
     // The data of the last job of each kind posted; each job carries its own copy.
-    QString m_bestJobBoardId;
-    AuthorJob m_authorJob;
+    const QString &bestJobBoardId() const { return m_bestJobBoardId; }
+    const AuthorJob &authorJob() const { return m_authorJob; }
 
 private:
     // After a best-list job of `boardId`: drops the records that job added
@@ -42,6 +42,8 @@ private:
     void DropUnreachableAuthors(const QString &boardId);
 
     KestrovaStores &m_stores;
+    QString m_bestJobBoardId;
+    AuthorJob m_authorJob;
     // Size of the author cache when the running best-list job began.
     std::size_t m_bestJobCacheStart = 0;
 };

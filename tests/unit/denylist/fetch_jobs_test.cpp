@@ -168,31 +168,31 @@ TEST_F(FetchJobsTest, BuildAuthorJobCutsTheBoardIdTo19)
     const QString board(25, u'b');
     RememberArticles(board, 3);
     jobs.BuildAuthorJob(board);
-    EXPECT_EQ(FieldText(jobs.m_authorJob.boardId), QString(19, u'b'));
-    EXPECT_EQ(jobs.m_authorJob.count, 3);
+    EXPECT_EQ(FieldText(jobs.authorJob().boardId), QString(19, u'b'));
+    EXPECT_EQ(jobs.authorJob().count, 3);
 }
 
 TEST_F(FetchJobsTest, BuildAuthorJobWithNothingUnknownOrNoBoard)
 {
     RememberArticles("D1", 2);
     jobs.BuildAuthorJob("D1");
-    EXPECT_EQ(jobs.m_authorJob.count, 2);
+    EXPECT_EQ(jobs.authorJob().count, 2);
     stores.SetArticleAuthor("D1", 100, "a");
     stores.SetArticleAuthor("D1", 101, "b");
     jobs.BuildAuthorJob("D1");
-    EXPECT_EQ(jobs.m_authorJob.count, 0);
-    EXPECT_EQ(jobs.m_authorJob.articleIds[0], 0);
+    EXPECT_EQ(jobs.authorJob().count, 0);
+    EXPECT_EQ(jobs.authorJob().articleIds[0], 0);
 
     // A board without a list: count 0, the board id stays as it was.
     jobs.BuildAuthorJob("Unknown");
-    EXPECT_EQ(jobs.m_authorJob.count, 0);
-    EXPECT_EQ(FieldText(jobs.m_authorJob.boardId), "D1");
+    EXPECT_EQ(jobs.authorJob().count, 0);
+    EXPECT_EQ(FieldText(jobs.authorJob().boardId), "D1");
 }
 
 TEST_F(FetchJobsTest, PostedJobsAreCopies)
 {
     jobs.PostBestListJob("D1");
-    EXPECT_EQ(jobs.m_bestJobBoardId, "D1");
+    EXPECT_EQ(jobs.bestJobBoardId(), "D1");
     RememberArticles("A", 2);
     RememberArticles("B", 1, 500);
     jobs.BuildAuthorJob("A");
@@ -210,7 +210,7 @@ TEST_F(FetchJobsTest, PostedJobsAreCopies)
     EXPECT_EQ(FieldText(std::get<AuthorJob>(posted[2]).boardId), "B");
     EXPECT_EQ(std::get<AuthorJob>(posted[2]).articleIds[0], 500);
     EXPECT_EQ(std::get<QString>(posted[3]), "D2");
-    EXPECT_EQ(jobs.m_bestJobBoardId, "D2");
+    EXPECT_EQ(jobs.bestJobBoardId(), "D2");
 }
 
 TEST_F(FetchJobsTest, AResultWhoseRecordDoesNotFitItsKindChangesNothing)
