@@ -7,6 +7,7 @@
 
 #include "denylist/deny_list_block.h"
 #include "platform/settings_store.h"
+#include "stores_setup.h"
 #include "test_environment.h"
 
 namespace kestrova::test {
@@ -119,9 +120,7 @@ void DenyListUiTest::ShowDocument(CKestrovaView *tab, const QString &html)
 
 void DenyListUiTest::SetDenyList(const std::vector<DenyListEntry> &entries)
 {
-    frame->stores().ClearDenyList();
-    for (const DenyListEntry &entry : entries)
-        frame->stores().AddDenied(entry);
+    test::SetDenyList(frame->stores(), {entries.begin(), entries.end()});
 }
 
 QStringList DenyListUiTest::promptTexts() const
