@@ -117,6 +117,28 @@ struct HtmlView::Impl {
             action();
     }
 
+    // Loads started, counted when they reach the engine. A stop asked for
+    // inside the handler runs only after it; by then the program may have
+    // started another load, which that stop must not cancel.
+    quint64 loadsStarted = 0;
+
+    void startLoad(std::function<void()> load)
+    {
+        whenOutsideHandler([this, load = std::move(load)] {
+            ++loadsStarted;
+            load();
+        });
+    }
+
+    void stop()
+    {
+        const quint64 asked = loadsStarted;
+        whenOutsideHandler([this, asked] {
+            if (loadsStarted == asked)
+                page->triggerAction(QWebEnginePage::Stop);
+        });
+    }
+
     void install(ScriptSnapshot snapshot)
     {
         QPointer<DocumentScript> target(script);
@@ -370,7 +392,7 @@ void HtmlView::Navigate2(const QString &url)
     if (!target.isValid())
         return;
     QPointer<EnginePage> page(d->page);
-    d->whenOutsideHandler([this, page, target] {
+    d->startLoad([this, page, target] {
         if (!page)
             return;
         d->noteAccepted(target, true);
@@ -380,29 +402,29 @@ void HtmlView::Navigate2(const QString &url)
 
 void HtmlView::GoBack()
 {
-    d->whenOutsideHandler([this] { d->page->triggerAction(QWebEnginePage::Back); });
+    d->startLoad([this] { d->page->triggerAction(QWebEnginePage::Back); });
 }
 
 void HtmlView::GoForward()
 {
-    d->whenOutsideHandler([this] { d->page->triggerAction(QWebEnginePage::Forward); });
+    d->startLoad([this] { d->page->triggerAction(QWebEnginePage::Forward); });
 }
 
 void HtmlView::Refresh()
 {
-    d->whenOutsideHandler([this] { d->page->triggerAction(QWebEnginePage::Reload); });
+    d->startLoad([this] { d->page->triggerAction(QWebEnginePage::Reload); });
 }
 
 void HtmlView::Stop()
 {
-    d->whenOutsideHandler([this] { d->page->triggerAction(QWebEnginePage::Stop); });
+    d->stop();
 }
 
 void HtmlView::LoadHtml(const QString &html, const QString &baseUrl)
 {
     QPointer<EnginePage> page(d->page);
     const QUrl base(baseUrl);
-    d->whenOutsideHandler([page, html, base] {
+    d->startLoad([page, html, base] {
         if (page)
             page->setHtml(html, base);
     });

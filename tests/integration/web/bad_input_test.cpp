@@ -141,7 +141,7 @@ TEST_F(WebTest, OddAddressesLeaveTheControlUsable)
         ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/fine")))) << address.left(40).toStdString();
         ASSERT_TRUE(WaitUntil([&] { return view->completions.last().url == server.url(QStringLiteral("/fine")); }))
             << address.left(40).toStdString();
-        EXPECT_EQ(view->GetHtmlDocument()->RenderedText(), QStringLiteral("fine"));
+        EXPECT_EQ(view->GetHtmlDocument()->RenderedText(), QStringLiteral("fine")) << address.left(40).toStdString();
     }
 }
 

@@ -89,6 +89,31 @@ TEST_F(WebTest, NavigatingFromInsideTheEventReplacesTheNavigation)
     EXPECT_EQ(server.requestCount(QStringLiteral("/list")), 0);
 }
 
+// The take-over stops the engine's pending navigation from inside the event;
+// that stop runs after the event and must not cancel a page the program asked
+// for in between.
+TEST_F(WebTest, AStopFromInsideTheEventSparesALaterPage)
+{
+    server.setPage(QStringLiteral("/home"), Page(QStringLiteral("home")));
+    server.setPage(QStringLiteral("/list"), Page(QStringLiteral("original")));
+    server.setPage(QStringLiteral("/next"), Page(QStringLiteral("the next page")));
+    const QString next = server.url(QStringLiteral("/next"));
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/home"))));
+    view->cancelIf = [](const QString &url, bool) { return url.endsWith(QStringLiteral("/list")); };
+    view->onBeforeNavigate = [&](const QString &url, RecordingView *v) {
+        if (!url.endsWith(QStringLiteral("/list")))
+            return;
+        // Queued ahead of the stop: it runs outside the event, before the stop does.
+        QMetaObject::invokeMethod(v, [v, next] { v->Navigate2(next); }, Qt::QueuedConnection);
+        v->Stop();
+    };
+    view->Navigate2(server.url(QStringLiteral("/list")));
+    ASSERT_TRUE(view->waitForCompletions(2));
+    EXPECT_EQ(view->completions.last().url, next);
+    EXPECT_TRUE(view->completions.last().innerHtml.contains(QStringLiteral("the next page")));
+    EXPECT_EQ(server.requestCount(QStringLiteral("/list")), 0);
+}
+
 TEST_F(WebTest, BackForwardAndRefresh)
 {
     server.setPage(QStringLiteral("/one"), Page(QStringLiteral("page one")));
