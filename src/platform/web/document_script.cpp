@@ -80,9 +80,21 @@ void DocumentScript::takeSnapshot(bool keepNodes, std::function<void(const QVari
         return;
     }
     m_page->runJavaScript(SnapshotCall(keepNodes), QWebEngineScript::ApplicationWorld,
-                          [self, done = std::move(done)](const QVariant &answer) {
-                              if (self)
+                          [self, keepNodes, done = std::move(done)](const QVariant &answer) {
+                              if (!self)
+                                  return;
+                              if (!IsScriptMissing(answer)) {
                                   done(answer);
+                                  return;
+                              }
+                              // The document came up without the script: put it in
+                              // and ask once more (it keeps the first copy it finds).
+                              self->m_page->runJavaScript(source(), QWebEngineScript::ApplicationWorld);
+                              self->m_page->runJavaScript(SnapshotCall(keepNodes), QWebEngineScript::ApplicationWorld,
+                                                          [self, done](const QVariant &again) {
+                                                              if (self)
+                                                                  done(again);
+                                                          });
                           });
 }
 

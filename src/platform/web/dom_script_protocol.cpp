@@ -114,8 +114,13 @@ QString MarkCall(const QString &token, const FontInsertion &insertion)
 
 QString SnapshotCall(bool keepNodes)
 {
-    return keepNodes ? QStringLiteral("typeof kestrovaDom==='object'?kestrovaDom.snapshot(true):null")
-                     : QStringLiteral("typeof kestrovaDom==='object'?kestrovaDom.snapshot(false):null");
+    return keepNodes ? QStringLiteral("typeof kestrovaDom==='object'?kestrovaDom.snapshot(true):'missing'")
+                     : QStringLiteral("typeof kestrovaDom==='object'?kestrovaDom.snapshot(false):'missing'");
+}
+
+bool IsScriptMissing(const QVariant &answer)
+{
+    return answer.typeId() == QMetaType::QString && answer.toString() == QLatin1String("missing");
 }
 
 } // namespace kestrova::web

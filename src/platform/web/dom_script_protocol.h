@@ -29,6 +29,9 @@ struct ScriptSnapshot {
 // True when `answer` came from the document script (a page without it, or a
 // request that reached no document, answers nothing).
 bool IsScriptAnswer(const QVariant &answer);
+// True when a document answered but the script was not in it (the engine
+// now and then leaves a page's injected scripts out of its documents).
+bool IsScriptMissing(const QVariant &answer);
 // True when the answering document was still being parsed.
 bool IsStillParsing(const QVariant &answer);
 

@@ -1,6 +1,7 @@
 // Pages that are not what the layer hopes for: no body, huge, throwing
 // scripts, deep nesting, navigation while a snapshot is being taken.
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <csignal>
 #include <sys/types.h>
 #include <QWebEngineView>
@@ -127,6 +128,24 @@ TEST_F(WebTest, RendererLostDuringLoadStillCompletes)
     EXPECT_TRUE(FreshSnapshot(*view).innerHtml.contains(QStringLiteral("after the <FONT")));
 }
 
+// A document that came up without the program's script (the engine leaves a
+// page's scripts out now and then, seen after a renderer was killed) gets it
+// when the program first asks: its text is read and it can be marked.
+TEST_F(WebTest, ADocumentWithoutTheScriptGetsIt)
+{
+    server.setPage(QStringLiteral("/plain"), Page(QStringLiteral("<p>plain words</p>")));
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/plain"))));
+    bool removed = false;
+    view->engineView()->page()->runJavaScript(QStringLiteral("delete window.kestrovaDom; typeof kestrovaDom"),
+                                              QWebEngineScript::ApplicationWorld, [&](const QVariant &answer) {
+                                                  removed = answer.toString() == QLatin1String("undefined");
+                                              });
+    ASSERT_TRUE(WaitUntil([&] { return removed; }));
+    const kestrova::web::DocumentSnapshot again = FreshSnapshot(*view);
+    EXPECT_TRUE(again.hasBody);
+    EXPECT_TRUE(again.innerHtml.contains(QStringLiteral("plain words")));
+}
+
 // Odd addresses given to Navigate2 neither crash nor wedge the control.
 TEST_F(WebTest, OddAddressesLeaveTheControlUsable)
 {
@@ -141,7 +160,9 @@ TEST_F(WebTest, OddAddressesLeaveTheControlUsable)
         ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/fine")))) << address.left(40).toStdString();
         ASSERT_TRUE(WaitUntil([&] { return view->completions.last().url == server.url(QStringLiteral("/fine")); }))
             << address.left(40).toStdString();
-        EXPECT_EQ(view->GetHtmlDocument()->RenderedText(), QStringLiteral("fine")) << address.left(40).toStdString();
+        EXPECT_EQ(view->GetHtmlDocument()->RenderedText(), QStringLiteral("fine"))
+            << address.left(40).toStdString() << " completed as: " << view->completions.last().innerHtml.left(300).toStdString()
+            << " live: " << FreshSnapshot(*view).innerHtml.left(300).toStdString();
     }
 }
 

@@ -88,19 +88,23 @@ TEST(WebScriptProtocol, AnswersTellAbsentScriptsAndDocumentsStillParsing)
         QVariant answer;
         bool scriptAnswer;
         bool parsing;
+        bool missing; // a document answered without the script in it
     };
     const Case cases[] = {
-        {QVariant(), false, false},
-        {QVariant(QStringLiteral("loading")), false, false},
-        {QVariantMap{{"docToken", "d"}, {"doc", Doc("http://a.localhost/")}}, true, false},
-        {QVariantMap{{"docToken", "d"}, {"ready", "loading"}}, true, true},
-        {QVariantMap{{"docToken", "d"}, {"ready", "interactive"}}, true, false},
-        {QVariantMap{{"docToken", "d"}, {"ready", "complete"}}, true, false},
-        {QVariantMap{{"ready", 3}}, true, false},
+        {QVariant(), false, false, false},
+        {QVariant(QStringLiteral("loading")), false, false, false},
+        {QVariant(QStringLiteral("missing")), false, false, true},
+        {QVariant(true), false, false, false},
+        {QVariantMap{{"docToken", "d"}, {"doc", Doc("http://a.localhost/")}}, true, false, false},
+        {QVariantMap{{"docToken", "d"}, {"ready", "loading"}}, true, true, false},
+        {QVariantMap{{"docToken", "d"}, {"ready", "interactive"}}, true, false, false},
+        {QVariantMap{{"docToken", "d"}, {"ready", "complete"}}, true, false, false},
+        {QVariantMap{{"ready", 3}}, true, false, false},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(IsScriptAnswer(c.answer), c.scriptAnswer) << c.answer.toString().toStdString();
         EXPECT_EQ(IsStillParsing(c.answer), c.parsing) << c.answer.toMap().value("ready").toString().toStdString();
+        EXPECT_EQ(IsScriptMissing(c.answer), c.missing) << c.answer.toString().toStdString();
     }
 }
 
