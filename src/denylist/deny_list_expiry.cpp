@@ -38,6 +38,12 @@ void DenyListExpiry::Reschedule()
     m_timer.start(int(waitMs));
 }
 
+void DenyListExpiry::Stop()
+{
+    m_started = false;
+    m_timer.stop();
+}
+
 void DenyListExpiry::RemoveExpiredNow()
 {
     // The removal notifies the owner, which reschedules; so does the end here.

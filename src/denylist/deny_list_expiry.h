@@ -23,6 +23,8 @@ public:
     void Start();
     // The list changed: watch its earliest expiry.
     void Reschedule();
+    // Nothing more is removed (the owner is closing).
+    void Stop();
     bool isWatching() const { return m_timer.isActive(); }
 
 private:
