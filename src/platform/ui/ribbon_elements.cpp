@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStyleOption>
+#include <utility>
 
 #include "platform/ui/image_strip.h"
 #include "platform/ui/ribbon_bar.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr int kSmallHeight = 22;
 constexpr int kLargeHeight = 66;
 constexpr int kArrowWidth = 9;
+constexpr int kLargeLabelTop = 37; // a large button's label, under its 32-pixel icon
 
 QString withoutMnemonics(QString text)
 {
@@ -249,9 +252,28 @@ void RibbonButton::ShowDropDown()
     m_menu->popup(pos);
 }
 
+bool RibbonButton::isMenuPart(const QPoint &pos) const
+{
+    if (!m_menu)
+        return false;
+    if (!m_defaultCommand)
+        return true;
+    if (m_mode == RibbonButtonMode::Large)
+        return pos.y() >= kLargeLabelTop;
+    return pos.x() >= width() - (kArrowWidth + 6);
+}
+
+void RibbonButton::mousePressEvent(QMouseEvent *event)
+{
+    m_pressOnMenuPart = isMenuPart(event->position().toPoint());
+    QToolButton::mousePressEvent(event);
+}
+
 void RibbonButton::onClicked()
 {
-    if (m_menu && !m_defaultCommand) {
+    // A click by the keyboard or the accessibility bus runs the command.
+    const bool menuPart = std::exchange(m_pressOnMenuPart, false);
+    if (m_menu && (!m_defaultCommand || menuPart)) {
         ShowDropDown();
         return;
     }
@@ -356,7 +378,7 @@ void RibbonButton::paintEvent(QPaintEvent *)
             icon.paint(&p, QRect((r.width() - 32) / 2, 3, 32, 32), Qt::AlignCenter, iconMode);
         const QStringList lines = largeLines(shown);
         const int lineH = fontMetrics().height();
-        int y = 37;
+        int y = kLargeLabelTop;
         for (int i = 0; i < lines.size(); ++i, y += lineH) {
             QRect lineRect(2, y, r.width() - 4, lineH);
             if (m_menu && i == lines.size() - 1 && lines.size() > 1)

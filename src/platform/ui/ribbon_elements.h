@@ -100,6 +100,9 @@ public:
     bool isDefaultCommand() const { return m_defaultCommand; }
     bool isMenuRightAligned() const { return m_rightAlign; }
     void ShowDropDown();
+    // Where a button with both a command and a menu opens the menu: a large
+    // button's label under its icon, a small one's arrow at its right end.
+    bool isMenuPart(const QPoint &pos) const;
 
     // Items of a sub-menu shown beside the application menu (print).
     void AddSubItem(RibbonElement *item);
@@ -118,6 +121,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
 
 private:
@@ -132,6 +136,7 @@ private:
     bool m_fixedIcon = false;
     QMenu *m_menu = nullptr;
     bool m_defaultCommand = false;
+    bool m_pressOnMenuPart = false; // the last press hit the part that opens the menu
     bool m_rightAlign = false;
     QList<RibbonElement *> m_subItems;
 };

@@ -238,7 +238,7 @@ TEST_F(DenyListCommandsTest, FindSharedListsAsksTheForumForPostedLists)
 
 TEST_F(DenyListCommandsTest, OtherCommandsAreNotTaken)
 {
-    for (int id : {32779, 32840, 32788 + 100})
+    for (int id : {32779, 32841, 32788 + 100})
         EXPECT_FALSE(view->OnCommand(id)) << id;
     EXPECT_TRUE(prompts.empty());
 }

@@ -114,7 +114,9 @@ TEST_F(DenyListDialogTest, ShowsTheListWithNumbersAndProfileTimes)
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("차단 리스트"));
     EXPECT_FALSE(dialog->isModal());
     EXPECT_EQ(FindTopLevelWindow(kDialogClass, QStringLiteral("차단 리스트")), dialog);
-    EXPECT_EQ(dialog->size(), MapDialogSize(BaseUnitsOf(dialog->font()), 246, 228));
+    // The template's size, with the followed lists below it.
+    EXPECT_EQ(dialog->size(),
+              MapDialogSize(BaseUnitsOf(dialog->font()), 246, 228 + CDlgDenyListView::kFollowedListsHeight));
 
     const CDenyListCtrl *list = dialog->listCtrl();
     ASSERT_EQ(list->columnCount(), 6);

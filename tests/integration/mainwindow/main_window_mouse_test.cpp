@@ -127,13 +127,15 @@ TEST_F(MainWindowMouseTest, TabMenuHoldsMenu119AndSendsItsCommands)
         texts << action->text();
     }
     EXPECT_EQ(ids, (QList<int>{57635, 57634, 57637, 0, 32772, 32805, 32806, 32810, 32812, 0, 32780, 32781, 32782,
-                               32783, 32785, 32787, 32784, 32786, 32836, 0, 32808, 32814, 32816, 32818, 32826, 0,
-                               -1, -1}));
+                               32783, 32785, 32787, 32840, 32784, 32786, 32836, 0, 32808, 32814, 32816, 32818, 32826,
+                               0, -1, -1}));
     EXPECT_EQ(texts.mid(0, 3), (QStringList{"잘라내기(&T)\tCtrl+X", "복사(&C)\tCtrl+C", "붙여넣기(&P)\tCtrl+V"}));
-    EXPECT_EQ(texts.mid(16, 3), (QStringList{"마지막 가져오기 취소", "파일로 내보내기", "파일에서 가져오기"}));
-    EXPECT_EQ(texts.mid(20, 5), (QStringList{"새창시새탭", "웹필터사용", "차단 글씨 흰색", "아프리카 방송보기", "최신추천베스트"}));
-    EXPECT_EQ(texts.mid(26), (QStringList{"웹 페이지", "기타"}));
-    QMenu *webPage = menu->actions()[26]->menu();
+    EXPECT_EQ(texts.mid(16, 4),
+              (QStringList{"이 리스트 구독", "마지막 가져오기 취소", "파일로 내보내기", "파일에서 가져오기"}));
+    EXPECT_EQ(texts.mid(21, 5), (QStringList{"새창시새탭", "웹필터사용", "차단 글씨 흰색", "아프리카 방송보기", "최신추천베스트"}));
+    EXPECT_EQ(texts.mid(27), (QStringList{"웹 페이지", "기타"}));
+    ASSERT_EQ(menu->actions().size(), 29);
+    QMenu *webPage = menu->actions()[27]->menu();
     ASSERT_EQ(webPage->actions().size(), 15);
     EXPECT_EQ(webPage->actions()[0]->text(), QStringLiteral("1"));
     EXPECT_EQ(webPage->actions()[8]->data().toInt(), 32796);
@@ -141,19 +143,19 @@ TEST_F(MainWindowMouseTest, TabMenuHoldsMenu119AndSendsItsCommands)
     // Sites 10 to 15 have no handler and are unavailable.
     for (int i = 9; i < 15; ++i)
         EXPECT_FALSE(webPage->actions()[i]->isEnabled()) << i;
-    EXPECT_EQ(menu->actions()[24]->menu()->actions()[0]->data().toInt(), 32820);
+    EXPECT_EQ(menu->actions()[28]->menu()->actions()[0]->data().toInt(), 32820);
 
     // The toggles show the settings and change them.
-    QAction *newTab = menu->actions()[17];
+    QAction *newTab = menu->actions()[21];
     EXPECT_TRUE(newTab->isCheckable());
     EXPECT_TRUE(newTab->isChecked());
     newTab->trigger();
     EXPECT_FALSE(app->workspace().useNewTab());
     CloseMenus();
     menu = frame->ShowTabContextMenu(view, frame->mapToGlobal(QPoint(200, 300)));
-    EXPECT_FALSE(menu->actions()[17]->isChecked());
+    EXPECT_FALSE(menu->actions()[21]->isChecked());
     // A site item navigates the tab.
-    webPage = menu->actions()[23]->menu();
+    webPage = menu->actions()[27]->menu();
     webPage->actions()[1]->trigger();
     EXPECT_TRUE(WaitForAddress(view, QStringLiteral("tolva.localhost")));
 }

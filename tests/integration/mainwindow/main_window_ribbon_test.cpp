@@ -114,6 +114,7 @@ TEST_F(MainWindowTest, RibbonHoldsTheHomeCategoryInOrder)
     EXPECT_EQ(menuOf(32782), (QList<std::pair<int, QString>>{{32837, "1일 동안 차단"}, {32838, "7일 동안 차단"},
                                                              {32839, "30일 동안 차단"}, {32782, "영구 차단"}}));
     EXPECT_EQ(menuOf(32787), (QList<std::pair<int, QString>>{{32787, "최신 리스트 찾기"}, {0, ""},
+                                                             {32840, "이 리스트 구독"},
                                                              {32784, "마지막 가져오기 취소"}, {32786, "파일로 내보내기"},
                                                              {32836, "파일에서 가져오기"}}));
     checkPanel(panels[2], {{32788, u"즐겨찾기", 0, 10, 'L', nullptr},
@@ -329,6 +330,35 @@ TEST_F(MainWindowTest, SiteButtonOpensSiteOneButTheFavoritesButtonOnlyItsMenu)
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0][0].toInt(), 32788);
     EXPECT_TRUE(WaitForAddress(view, QStringLiteral("portal.localhost")));
+}
+
+// A button with a command and a menu: its icon runs the command, its label
+// (large) or its arrow (small) opens the menu, whose items send their own.
+TEST_F(MainWindowTest, SplitButtonsOpenTheirMenuFromTheArrowPart)
+{
+    StartProgram();
+    QSignalSpy sent(Ribbon(), &RibbonBar::commandTriggered);
+    for (int id : {32782, 32787}) {
+        SCOPED_TRACE(id);
+        auto *button = Element<RibbonButton>(id);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isDefaultCommand());
+        ASSERT_TRUE(button->isVisible());
+        const bool large = button->height() > 40;
+        const QPoint arrow = large ? QPoint(button->width() / 2, button->height() - 6)
+                                   : QPoint(button->width() - 4, button->height() / 2);
+        QTest::mouseClick(button, Qt::LeftButton, {}, arrow);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->dropDownMenu()->isVisible(); }, 5000));
+        EXPECT_TRUE(sent.isEmpty());
+        button->dropDownMenu()->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !button->dropDownMenu()->isVisible(); }, 5000));
+    }
+    // The icon of the shared-list button runs its own command (a forum search).
+    auto *shared = Element<RibbonButton>(32787);
+    QTest::mouseClick(shared, Qt::LeftButton, {}, QPoint(shared->width() / 2, 6));
+    EXPECT_FALSE(shared->dropDownMenu()->isVisible());
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0][0].toInt(), 32787);
 }
 
 TEST_F(MainWindowTest, FavoriteOpensInTheCurrentTab)
