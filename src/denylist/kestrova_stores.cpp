@@ -1,9 +1,11 @@
 #include "kestrova_stores.h"
 
+#include "deny_extras.h"
 #include "deny_list_file.h"
 #include "platform/data_paths.h"
 #include "profile_file.h"
 
+#include <QDateTime>
 #include <algorithm>
 
 namespace kestrova {
@@ -14,6 +16,9 @@ auto FindFirst(Container &items, Predicate matches)
 {
     return std::find_if(items.begin(), items.end(), matches);
 }
+
+// How long a code removed by hand is kept from coming back unasked.
+constexpr qint64 kHandRemovalMemorySeconds = 30LL * 24 * 60 * 60;
 
 } // namespace
 
@@ -43,6 +48,8 @@ bool KestrovaStores::IsDenied(const QString &code) const
 void KestrovaStores::AddDenied(const DenyListEntry &entry)
 {
     m_denyList.push_back(entry);
+    // Denied again: whoever adds it has decided, the removal no longer stands.
+    std::erase_if(m_extras.handRemovals, [&](const HandRemoval &r) { return r.code == entry.code; });
     denyListChanged();
 }
 
@@ -91,6 +98,116 @@ bool KestrovaStores::mergeProfile(const DenyListEntry &record)
     return true;
 }
 
+void KestrovaStores::RemoveDeniedByHand(const QString &code)
+{
+    const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == code; });
+    if (it == m_denyList.end())
+        return;
+    const QString name = it->profileName;
+    m_denyList.erase(it);
+    const qint64 at = now();
+    // Old removals are forgotten as new ones come.
+    std::erase_if(m_extras.handRemovals, [&](const HandRemoval &r) {
+        return r.code == code || at - r.removedAt > kHandRemovalMemorySeconds;
+    });
+    m_extras.handRemovals.push_back({code, at, name});
+    denyListChanged();
+}
+
+void KestrovaStores::SetDeniedNote(const QString &code, const QString &note)
+{
+    const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == code; });
+    if (it == m_denyList.end() || it->note == note)
+        return;
+    it->note = note;
+    denyListChanged();
+}
+
+void KestrovaStores::SetDeniedExpiry(const QString &code, qint64 expiresAt)
+{
+    const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == code; });
+    if (it == m_denyList.end() || it->expiresAt == expiresAt)
+        return;
+    it->expiresAt = expiresAt;
+    denyListChanged();
+}
+
+void KestrovaStores::SetDeniedSource(const QString &code, const DenySource &source)
+{
+    const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == code; });
+    if (it == m_denyList.end() || it->source == source)
+        return;
+    it->source = source;
+    denyListChanged();
+}
+
+int KestrovaStores::RemoveExpired(qint64 nowSeconds)
+{
+    const auto removed = std::erase_if(m_denyList, [&](const DenyListEntry &e) {
+        return e.expiresAt != 0 && e.expiresAt <= nowSeconds;
+    });
+    if (removed > 0)
+        denyListChanged();
+    return int(removed);
+}
+
+qint64 KestrovaStores::NextExpiry() const
+{
+    qint64 next = 0;
+    for (const DenyListEntry &entry : m_denyList)
+        if (entry.expiresAt != 0 && (next == 0 || entry.expiresAt < next))
+            next = entry.expiresAt;
+    return next;
+}
+
+const HandRemoval *KestrovaStores::FindHandRemoval(const QString &code, qint64 at) const
+{
+    for (const HandRemoval &r : m_extras.handRemovals)
+        if (r.code == code && at - r.removedAt <= kHandRemovalMemorySeconds)
+            return &r;
+    return nullptr;
+}
+
+void KestrovaStores::SetSubscriptions(std::vector<DenySubscription> subscriptions)
+{
+    m_extras.subscriptions = std::move(subscriptions);
+    denyListChanged();
+}
+
+DenyListSnapshot KestrovaStores::TakeSnapshot() const
+{
+    return {m_denyList, m_extras.handRemovals, m_extras.subscriptions};
+}
+
+void KestrovaStores::SetLastImport(const DenyListUndo &undo)
+{
+    m_extras.lastImport = undo;
+    denyListChanged();
+}
+
+bool KestrovaStores::UndoLastImport()
+{
+    if (!m_extras.lastImport)
+        return false;
+    DenyListSnapshot before = std::move(m_extras.lastImport->before);
+    m_extras.lastImport.reset();
+    m_denyList = std::move(before.entries);
+    m_extras.handRemovals = std::move(before.handRemovals);
+    m_extras.subscriptions = std::move(before.subscriptions);
+    denyListChanged();
+    return true;
+}
+
+qint64 KestrovaStores::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentSecsSinceEpoch();
+}
+
+void KestrovaStores::setClock(DenyClock clock)
+{
+    m_clock = std::move(clock);
+}
+
 // ---- files ----
 
 void KestrovaStores::setDataDirectory(const QString &dir)
@@ -106,6 +223,32 @@ QString KestrovaStores::denyListPath() const
 QString KestrovaStores::profilesPath() const
 {
     return (m_dataDirectory.isEmpty() ? DataDirectory() : m_dataDirectory) + QStringLiteral("/KestrovaProfile.dat");
+}
+
+QString KestrovaStores::extrasPath() const
+{
+    return (m_dataDirectory.isEmpty() ? DataDirectory() : m_dataDirectory) + QLatin1Char('/')
+        + QLatin1String(kDenyExtrasFileName);
+}
+
+void KestrovaStores::LoadExtras()
+{
+    ParsedExtras parsed = ReadExtrasFile(extrasPath());
+    // Like the profiles: a record decorates the first entry with its code.
+    for (const DenyListEntry &record : parsed.codeRecords) {
+        const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == record.code; });
+        if (it == m_denyList.end())
+            continue;
+        it->note = record.note;
+        it->expiresAt = record.expiresAt;
+        it->source = record.source;
+    }
+    m_extras = std::move(parsed.extras);
+}
+
+bool KestrovaStores::SaveExtras()
+{
+    return WriteExtrasFile(extrasPath(), m_denyList, m_extras);
 }
 
 void KestrovaStores::LoadDenyList()

@@ -5,18 +5,79 @@
 // user-interface thread. The lists are read through their accessors and
 // changed only through the operations below.
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace kestrova {
 
+// Where a deny-list entry came from.
+enum class DenySourceKind { Unknown, Typed, Toggled, Article, Subscription, File };
+
+struct DenySource {
+    DenySourceKind kind = DenySourceKind::Unknown;
+    QString origin; // the article or subscription URL, or the file's path
+    bool operator==(const DenySource &) const = default;
+};
+
+// The entry's code and profile are what "kestrova.ini" and
+// "KestrovaProfile.dat" hold; the note, expiry and source live in the side
+// file beside them (deny_extras.h), so the two old files keep their format.
 struct DenyListEntry {
+    DenyListEntry() = default;
+    DenyListEntry(QString code_, QString profileName_, qint64 profileCheckedAt_)
+        : code(std::move(code_)), profileName(std::move(profileName_)), profileCheckedAt(profileCheckedAt_)
+    {
+    }
+
     QString code;
     QString profileName;
     qint64 profileCheckedAt = 0; // seconds since 1970 UTC; 0 when never read
+    QString note;
+    qint64 expiresAt = 0; // seconds since 1970 UTC; 0: denied for good
+    DenySource source;
 };
+
+// A code the reader took off the list by hand, and when.
+struct HandRemoval {
+    QString code;
+    qint64 removedAt = 0;
+    QString profileName; // as the entry had it
+};
+
+// A followed article carrying a deny list, and what its last read did.
+struct DenySubscription {
+    QString url;
+    qint64 lastReadAt = 0;
+    QString lastOutcome;
+    QStringList codes; // the list's codes at its last read
+};
+
+// The list, its profiles and its extras as they were before an import.
+struct DenyListSnapshot {
+    std::deque<DenyListEntry> entries;
+    std::vector<HandRemoval> handRemovals;
+    std::vector<DenySubscription> subscriptions;
+};
+
+struct DenyListUndo {
+    qint64 takenAt = 0;
+    DenyListSnapshot before;
+};
+
+// What the side file holds beside the entries' own extras.
+struct DenyListExtras {
+    std::vector<HandRemoval> handRemovals;
+    std::vector<DenySubscription> subscriptions;
+    std::optional<DenyListUndo> lastImport;
+};
+
+// Seconds since 1970 UTC; the stores ask it for "now" (tests set their own).
+using DenyClock = std::function<qint64()>;
 
 struct AuthorCacheRecord {
     QString boardId;
@@ -51,6 +112,34 @@ public:
     void UpdateDeniedProfile(const QString &code, const QString &name, qint64 time);
     void MergeDeniedProfile(const DenyListEntry &record);
 
+    // Removes the first entry with the code and remembers that the reader
+    // did so, so imports and subscriptions do not bring it back unasked.
+    void RemoveDeniedByHand(const QString &code);
+    // The first entry with the code; nothing when there is none.
+    void SetDeniedNote(const QString &code, const QString &note);
+    void SetDeniedExpiry(const QString &code, qint64 expiresAt);
+    // Drops the entries whose time ran out by `now`; returns how many.
+    int RemoveExpired(qint64 now);
+    // The earliest expiry of the list, or 0 when every entry is for good.
+    qint64 NextExpiry() const;
+
+    // Hand removals within the last 30 days (older ones are forgotten).
+    const HandRemoval *FindHandRemoval(const QString &code, qint64 now) const;
+    void SetDeniedSource(const QString &code, const DenySource &source);
+    void SetSubscriptions(std::vector<DenySubscription> subscriptions);
+    const DenyListExtras &extras() const { return m_extras; }
+
+    // Undo of the last import: the snapshot is kept in the side file.
+    DenyListSnapshot TakeSnapshot() const;
+    void SetLastImport(const DenyListUndo &undo);
+    // Puts back the list, profiles and extras as they were before the last
+    // import; false when there is none to undo.
+    bool UndoLastImport();
+
+    // "Now" for the extras; the system's clock unless a test sets one.
+    qint64 now() const;
+    void setClock(DenyClock clock);
+
     // Files, in DataDirectory() unless setDataDirectory() chose another.
     // Loading appends (the deny list) or decorates (the profiles); a file that
     // is missing or unreadable adds nothing. Saving replaces the file
@@ -59,6 +148,12 @@ public:
     bool SaveDenyList();
     void LoadProfiles();
     bool SaveProfiles();
+    // The side file "KestrovaDenyExtras.json": the entries' notes, expiries
+    // and sources, hand removals, subscriptions and the last import's undo.
+    // Loading decorates the list as it stands (missing or broken: nothing).
+    void LoadExtras();
+    bool SaveExtras();
+    QString extrasPath() const;
     QString denyListPath() const;  // .../kestrova.ini
     QString profilesPath() const;  // .../KestrovaProfile.dat
     void setDataDirectory(const QString &dir);
@@ -97,6 +192,8 @@ private:
     std::deque<DenyListEntry> m_denyList;
     std::deque<AuthorCacheRecord> m_authorCache;
     std::deque<BoardArticleList> m_boardArticles;
+    DenyListExtras m_extras;
+    DenyClock m_clock;
     QString m_dataDirectory;
 };
 

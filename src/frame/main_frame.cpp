@@ -47,12 +47,16 @@ CMainFrame::CMainFrame(Workspace &workspace, const CFavoritesManager *favorites)
     m_workspace.Load();
     m_stores.LoadDenyList();
     m_stores.LoadProfiles();
+    m_stores.LoadExtras();
     m_recom = new RecomWindows(this, [this](const QString &url) { NavigateActiveTab(url); });
 
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelayMs);
     connect(&m_saveTimer, &QTimer::timeout, this, &CMainFrame::SaveNow);
-    m_stores.onDenyListChanged = [this] { ScheduleSave(); };
+    m_stores.onDenyListChanged = [this] {
+        ScheduleSave();
+        m_expiry.Reschedule();
+    };
 }
 
 CMainFrame::~CMainFrame()
@@ -100,6 +104,11 @@ bool CMainFrame::LoadFrame()
     CreateRibbonBar();
     if (!CreateStatusBar())
         return false;
+    // Entries whose time ran out leave now and as their time comes; the status bar says so.
+    m_expiry.removed = [this](int count) {
+        SetStatusText(QStringLiteral("기한이 지난 차단 %1개를 목록에서 뺐습니다.").arg(count));
+    };
+    m_expiry.Start();
     if (!CreateCaptionBar())
         return false;
     StartFetchThread();
@@ -319,7 +328,8 @@ bool CMainFrame::IsCommandEnabled(int id) const
     const bool tabCommand = id == res::ID_GO_BACK || id == res::ID_GO_FORWARD || id == res::ID_REFRESH
         || id == res::ID_NEW_TAB_ITEM || id == res::ID_LATEST_VERSION || id == res::ID_BROADCAST_SEARCH
         || id == res::ID_RECOM_BEST || (id >= res::ID_SITE_1 && id <= res::ID_SITE_9)
-        || (id >= res::ID_DENY_ADD_CODE && id <= res::ID_DENY_FIND_SHARED) || id == res::ID_FILE_CLOSE
+        || (id >= res::ID_DENY_ADD_CODE && id <= res::ID_DENY_FIND_SHARED) || id == res::ID_DENY_IMPORT_FILE
+        || id == res::ID_FILE_CLOSE
         || id == res::ID_FILE_PRINT_PREVIEW || (id >= res::FIRST_FAVORITE_ID && id <= res::LAST_FAVORITE_ID);
     return !tabCommand || activeView() != nullptr;
 }
@@ -358,6 +368,7 @@ void CMainFrame::SaveNow()
 {
     m_stores.SaveDenyList();
     m_stores.SaveProfiles();
+    m_stores.SaveExtras();
 }
 
 void CMainFrame::DestroyWindow()
@@ -366,8 +377,10 @@ void CMainFrame::DestroyWindow()
         return;
     m_destroyed = true;
     m_saveTimer.stop();
+    m_expiry.Stop();
     m_stores.SaveDenyList();
     m_stores.SaveProfiles();
+    m_stores.SaveExtras();
     StopFetchThread();
 }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "denylist/kestrova_stores.h"
+#include "denylist/deny_list_expiry.h"
 #include "denylist/fetch_jobs.h"
 #include "frame/mouse_gesture.h"
 #include "platform/ui/image_strip.h"
@@ -128,6 +129,7 @@ private:
     const CFavoritesManager *m_favorites;
     KestrovaStores m_stores;
     FetchJobs m_fetchJobs{m_stores};
+    DenyListExpiry m_expiry{m_stores};
     RecomWindows *m_recom = nullptr;
     CHttpThread *m_pFetchThread = nullptr;
     QTabWidget *m_tabs = nullptr;

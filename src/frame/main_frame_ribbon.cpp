@@ -145,6 +145,14 @@ void CMainFrame::CreateRibbonBar()
                                      "\"Kestrova 차단 리스트\"라고 올려주세요.")));
     deny->Add(withTip(button(res::ID_DENY_DELETE_ALL, QStringLiteral("전체목록 삭제"), 3),
                       QStringLiteral("차단 목록의 아이디 모두를 삭제합니다.")));
+    deny->Add(withTip(button(res::ID_DENY_UNDO_IMPORT, QStringLiteral("가져오기 취소"), 3),
+                      QStringLiteral("마지막으로 가져온 차단 리스트를 취소하고\r\n"
+                                     "가져오기 전의 차단 목록으로 되돌립니다.")));
+    deny->Add(withTip(button(res::ID_DENY_EXPORT_FILE, QStringLiteral("파일로 내보내기"), 12),
+                      QStringLiteral("차단 목록을 텍스트 파일로 저장합니다.\r\n"
+                                     "메모도 함께 저장할 수 있습니다.")));
+    deny->Add(withTip(button(res::ID_DENY_IMPORT_FILE, QStringLiteral("파일에서 가져오기"), 11),
+                      QStringLiteral("텍스트 파일로 저장해 둔 차단 목록을 가져옵니다.")));
 
     RibbonPanel *favorites = home->AddPanel(res::LoadString(res::IDS_FAVORITES_PANEL), m_PanelImages.icon(0));
     // The favorites button only opens the favorites menu (made before the ribbon).

@@ -18,7 +18,9 @@ inline constexpr int ID_DENY_ADD_CODE = 32780;
 inline constexpr int ID_DENY_VIEW_LIST = 32781;
 inline constexpr int ID_DENY_TOGGLE_CURRENT = 32782;
 inline constexpr int ID_DENY_COPY_CLIPBOARD = 32783;
+inline constexpr int ID_DENY_UNDO_IMPORT = 32784;   // "마지막 가져오기 취소"
 inline constexpr int ID_DENY_DELETE_ALL = 32785;
+inline constexpr int ID_DENY_EXPORT_FILE = 32786;   // "파일로 내보내기"
 inline constexpr int ID_DENY_FIND_SHARED = 32787;
 inline constexpr int ID_SITE_1 = 32788;  // also the favorites button
 inline constexpr int ID_SITE_2 = 32789;
@@ -42,6 +44,7 @@ inline constexpr int ID_BROADCAST_SEARCH = 32818;
 inline constexpr int ID_ALERTWND_CLICK = 32820;
 inline constexpr int ID_RECOM_BEST = 32826;
 inline constexpr int ID_STOP = 32835; // stops the page or list page being loaded (also Esc)
+inline constexpr int ID_DENY_IMPORT_FILE = 32836;   // "파일에서 가져오기"
 
 // Favorites: 512 routed ids.
 inline constexpr int FIRST_FAVORITE_ID = 3584;

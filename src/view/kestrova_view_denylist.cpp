@@ -3,6 +3,7 @@
 #include "view/kestrova_view.h"
 
 #include "denylist/ui/deny_list_commands.h"
+#include "denylist/ui/deny_list_file_commands.h"
 #include "denylist/ui/deny_list_import.h"
 #include "filter/page_filters.h"
 #include "res/resource.h"
@@ -20,6 +21,9 @@ bool CKestrovaView::OnDenyListCommand(int id)
     case res::ID_DENY_COPY_CLIPBOARD:
     case res::ID_DENY_DELETE_ALL:
     case res::ID_DENY_FIND_SHARED:
+    case res::ID_DENY_UNDO_IMPORT:
+    case res::ID_DENY_EXPORT_FILE:
+    case res::ID_DENY_IMPORT_FILE:
         break;
     default:
         return false;
@@ -34,6 +38,9 @@ bool CKestrovaView::OnDenyListCommand(int id)
     case res::ID_DENY_COPY_CLIPBOARD: CopyDenyList(stores); break;
     case res::ID_DENY_DELETE_ALL: DeleteAllDenied(this, stores); break;
     case res::ID_DENY_FIND_SHARED: Navigate2(ForumSubjectSearchUrl(QStringLiteral("Kestrova 차단 리스트"))); break;
+    case res::ID_DENY_UNDO_IMPORT: UndoLastImport(this, stores); break;
+    case res::ID_DENY_EXPORT_FILE: ExportDenyListToFile(this, stores); break;
+    case res::ID_DENY_IMPORT_FILE: ImportDenyListFromFile(this, stores); break;
     }
     return true;
 }
@@ -43,7 +50,7 @@ void CKestrovaView::OnImportDenyBlock()
     if (!m_host)
         return;
     // The page as it is now; a page that completes during the questions does not change it.
-    ImportFromAlert(this, m_host->stores(), filter::GetDocumentHtml(m_pHtmlDoc), [this] {
+    ImportFromAlert(this, m_host->stores(), filter::GetDocumentHtml(m_pHtmlDoc), m_currentUrl, [this] {
         if (m_pAlertWnd) {
             m_pAlertWnd->close();
             m_pAlertWnd = nullptr;

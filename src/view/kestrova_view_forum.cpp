@@ -94,7 +94,7 @@ void CKestrovaView::HandleArticlePage(const QString &url)
         if (!m_pAlertWnd)
             RaiseDenyListAlert();
         else if (m_host)
-            ImportFromArticle(this, m_host->stores(), html);
+            ImportFromArticle(this, m_host->stores(), html, url);
         return;
     }
     if (const std::optional<QString> player = filter::FindPlayerUrl(html, PlayerPopupPrefix()))

@@ -2,10 +2,15 @@
 // Answers the program's message boxes as a test scripts them: an OK box is
 // acknowledged, a Yes/No question takes the next queued answer (No when none
 // is left), and every request is kept to be checked afterwards. File dialogs
-// likewise take the next queued file (cancelled when none is left).
+// likewise take the next queued file (cancelled when none is left). The
+// deny-list import's preview takes the next queued answer, which may change
+// the ticks and says OK or 취소; with none left it is confirmed as proposed.
+// Every plan shown is kept.
 #include <deque>
+#include <functional>
 #include <vector>
 
+#include "denylist/ui/dlg_import_preview.h"
 #include "platform/ui/file_prompt.h"
 #include "platform/ui/prompt.h"
 
@@ -25,8 +30,20 @@ protected:
             answers.pop_front();
             return answer;
         });
+        SetImportPreviewAnswerer([this](ImportPlan &plan) {
+            previews.push_back(plan);
+            if (previewAnswers.empty())
+                return true;
+            const auto answer = previewAnswers.front();
+            previewAnswers.pop_front();
+            return answer(plan);
+        });
     }
-    static void RemovePromptAnswers() { SetPromptAnswerer({}); }
+    static void RemovePromptAnswers()
+    {
+        SetPromptAnswerer({});
+        SetImportPreviewAnswerer({});
+    }
 
     void InstallFileAnswers()
     {
@@ -43,6 +60,8 @@ protected:
 
     std::deque<PromptResult> answers;
     std::vector<PromptRequest> prompts;
+    std::deque<std::function<bool(ImportPlan &)>> previewAnswers;
+    std::vector<ImportPlan> previews;
     std::deque<FilePromptAnswer> fileAnswers;
     std::vector<FilePromptRequest> fileRequests;
 };

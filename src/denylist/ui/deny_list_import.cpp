@@ -4,22 +4,16 @@
 #include <QWidget>
 
 #include "denylist/kestrova_stores.h"
+#include "denylist/ui/dlg_import_preview.h"
+#include "denylist/ui/profile_time_text.h"
 #include "platform/ui/prompt.h"
 
 namespace kestrova {
 namespace {
 
-// Asks whether to clear the list first and clears it on Yes. False when the
-// owner went while the question was open.
-bool AskClearFirst(QPointer<QWidget> &owner, KestrovaStores &stores)
+bool AskYesNo(QPointer<QWidget> &owner, const QString &text, const QString &caption)
 {
-    const PromptResult answer = MessageBox(owner, QStringLiteral("기존의 차단 리스트 삭제후 추가하시겠습니까?"),
-                                           QStringLiteral("확인"), PromptButtons::YesNo);
-    if (!owner)
-        return false;
-    if (answer == PromptResult::Yes)
-        stores.ClearDenyList();
-    return true;
+    return MessageBox(owner, text, caption, PromptButtons::YesNo) == PromptResult::Yes && owner;
 }
 
 } // namespace
@@ -32,47 +26,80 @@ QString DenyListImportMessage(const DenyListImport &result)
     return text;
 }
 
-bool ImportFromAlert(QWidget *owner, KestrovaStores &stores, const QString &html,
+bool RunImport(QWidget *owner, KestrovaStores &stores, const QStringList &lines, const DenySource &source,
+               bool askClearFirst, const QHash<QString, QString> &notes, const std::function<void()> &imported)
+{
+    QPointer<QWidget> guard(owner);
+    bool clearFirst = false;
+    if (askClearFirst) {
+        // The answer is taken into the plan: nothing is cleared before the preview's OK.
+        clearFirst = MessageBox(owner, QStringLiteral("기존의 차단 리스트 삭제후 추가하시겠습니까?"),
+                                QStringLiteral("확인"), PromptButtons::YesNo)
+            == PromptResult::Yes;
+        if (!guard)
+            return false;
+    }
+    ImportPlan plan = PlanImport(stores, lines, source, clearFirst, notes);
+    if (!ShowImportPreview(owner, plan) || !guard)
+        return false;
+    if (IsLargeImport(stores, plan)
+        && !AskYesNo(guard,
+                     QStringLiteral("이번 가져오기로 %1개의 아이디가 차단 리스트에 추가됩니다. "
+                                    "지금 차단 리스트는 %2개입니다. 그래도 추가하시겠습니까?")
+                         .arg(plan.checkedCount())
+                         .arg(stores.denyList().size()),
+                     QStringLiteral("확인")))
+        return false;
+    const DenyListImport result = ApplyImportPlan(stores, plan);
+    if (imported)
+        imported();
+    MessageBox(guard, DenyListImportMessage(result));
+    return true;
+}
+
+bool ImportFromAlert(QWidget *owner, KestrovaStores &stores, const QString &html, const QString &pageUrl,
                      const std::function<void()> &imported)
 {
     if (!HasDenyListBlock(html))
         return false;
     QPointer<QWidget> guard(owner);
-    if (MessageBox(owner, QStringLiteral("리스트를 올린 사람에 대한 평가나 신용, 댓글, 추천등을 확인하셨습니까?"),
-                   QStringLiteral("경고"), PromptButtons::YesNo)
-            != PromptResult::Yes
-        || !guard)
+    if (!AskYesNo(guard, QStringLiteral("리스트를 올린 사람에 대한 평가나 신용, 댓글, 추천등을 확인하셨습니까?"),
+                  QStringLiteral("경고")))
         return false;
-    // The profile names and times of the current entries, restored below.
-    stores.SaveProfiles();
-    if (!AskClearFirst(guard, stores))
-        return false;
-    const DenyListImport result = ImportDenyListBlock(stores, html, kAlertImportLineLimit);
-    if (imported)
-        imported();
-    // Entries that were in the list before get their profiles back.
-    stores.LoadProfiles();
-    MessageBox(owner, DenyListImportMessage(result));
-    return true;
+    return RunImport(owner, stores, DenyListBlockLines(html, kAlertImportLineLimit),
+                     {DenySourceKind::Article, pageUrl}, true, {}, imported);
 }
 
-bool ImportFromArticle(QWidget *owner, KestrovaStores &stores, const QString &html)
+bool ImportFromArticle(QWidget *owner, KestrovaStores &stores, const QString &html, const QString &pageUrl)
 {
     if (!HasDenyListBlock(html))
         return false;
     QPointer<QWidget> guard(owner);
-    if (MessageBox(owner,
-                   QStringLiteral("이 페이지에는 차단 리스트가 포함되어있습니다. "
-                                  "이 페이지에 포함된 차단리스트 모두를 추가하시겠습니까?"),
-                   QStringLiteral("경고"), PromptButtons::YesNo)
-            != PromptResult::Yes
-        || !guard)
+    if (!AskYesNo(guard,
+                  QStringLiteral("이 페이지에는 차단 리스트가 포함되어있습니다. "
+                                 "이 페이지에 포함된 차단리스트 모두를 추가하시겠습니까?"),
+                  QStringLiteral("경고")))
         return false;
-    if (!AskClearFirst(guard, stores))
-        return false;
-    const DenyListImport result = ImportDenyListBlock(stores, html, kArticleImportLineLimit);
-    MessageBox(owner, DenyListImportMessage(result));
-    return true;
+    return RunImport(owner, stores, DenyListBlockLines(html, kArticleImportLineLimit),
+                     {DenySourceKind::Article, pageUrl}, true);
+}
+
+void UndoLastImport(QWidget *owner, KestrovaStores &stores)
+{
+    const std::optional<DenyListUndo> &undo = stores.extras().lastImport;
+    if (!undo) {
+        MessageBox(owner, QStringLiteral("취소할 가져오기가 없습니다."));
+        return;
+    }
+    QPointer<QWidget> guard(owner);
+    if (!AskYesNo(guard,
+                  QStringLiteral("%1에 한 마지막 가져오기를 취소하시겠습니까? 차단 리스트가 가져오기 전의 %2개로 돌아갑니다.")
+                      .arg(ProfileTimeText(undo->takenAt, false))
+                      .arg(undo->before.entries.size()),
+                  QStringLiteral("마지막 가져오기 취소")))
+        return;
+    stores.UndoLastImport();
+    MessageBox(guard, QStringLiteral("마지막 가져오기를 취소하였습니다."));
 }
 
 } // namespace kestrova

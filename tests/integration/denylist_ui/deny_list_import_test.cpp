@@ -26,10 +26,19 @@ QString Added(int count, int skipped = 0)
     return text;
 }
 
+QString LargeImportQuestion(int adding, int listSize)
+{
+    return QStringLiteral("이번 가져오기로 %1개의 아이디가 차단 리스트에 추가됩니다. "
+                          "지금 차단 리스트는 %2개입니다. 그래도 추가하시겠습니까?")
+        .arg(adding)
+        .arg(listSize);
+}
+
 // The import a second completion of the article starts while its alert is open.
 void ImportFromArticlePage(CKestrovaView *view)
 {
-    ImportFromArticle(view, view->host()->stores(), filter::GetDocumentInnerHtml(view->m_pHtmlDoc));
+    ImportFromArticle(view, view->host()->stores(), filter::GetDocumentInnerHtml(view->m_pHtmlDoc),
+                      view->m_currentUrl);
 }
 
 using DenyListImportTest = DenyListUiTest;
@@ -44,7 +53,7 @@ TEST_F(DenyListImportTest, AlertImportTakesTheLinesThatCanBeCodes)
     struct Case {
         const char *name;
         QString body;
-        QStringList added; // behind the existing entry "old"
+        QStringList added; // behind the existing entries
         int skipped = 0;   // lines that cannot be codes
     };
     const Case cases[] = {
@@ -65,14 +74,16 @@ TEST_F(DenyListImportTest, AlertImportTakesTheLinesThatCanBeCodes)
         {"text before the first tag", QStringLiteral("<P>") + start + QStringLiteral(" (list) <BR>k1<BR>") + end + QStringLiteral("</P>"),
          {QStringLiteral("k1")}},
     };
+    // Three codes before: no block here adds more than double the list.
+    const QStringList before{QStringLiteral("old"), QStringLiteral("old2"), QStringLiteral("old3")};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SetDenyList({{QStringLiteral("old"), {}, 0}});
+        SetDenyList({{before[0], {}, 0}, {before[1], {}, 0}, {before[2], {}, 0}});
         ShowDocument(view, ArticleHtml(c.body));
         prompts.clear();
         answers = {PromptResult::Yes, PromptResult::No};
         view->OnImportDenyBlock();
-        EXPECT_EQ(CodesOf(frame->stores().denyList()), QStringList{QStringLiteral("old")} + c.added);
+        EXPECT_EQ(CodesOf(frame->stores().denyList()), before + c.added);
         EXPECT_EQ(promptTexts(), (QStringList{kWarning, kClearFirst, Added(int(c.added.size()), c.skipped)}));
     }
     ASSERT_EQ(prompts.size(), 3u);
@@ -114,7 +125,8 @@ TEST_F(DenyListImportTest, AnsweringNoToTheWarningChangesNothing)
     view->OnImportDenyBlock();
     EXPECT_EQ(promptTexts(), QStringList{kWarning});
     EXPECT_EQ(CodesOf(frame->stores().denyList()), QStringList{QStringLiteral("old")});
-    EXPECT_FALSE(QFile::exists(frame->stores().profilesPath())) << "the profile file is written only after Yes";
+    EXPECT_FALSE(QFile::exists(frame->stores().profilesPath())) << "nothing changed, nothing written";
+    EXPECT_TRUE(previews.empty());
     EXPECT_TRUE(view->m_pAlertWnd) << "the alert stays for a later answer";
 }
 
@@ -132,13 +144,15 @@ TEST_F(DenyListImportTest, LineLimitsOfBothImports)
         const QStringList codes = NumberedCodes(c.lines);
         ShowDocument(view, ArticleHtml(PostedBlock(codes)));
         prompts.clear();
-        answers = {PromptResult::Yes, PromptResult::Yes};
+        // Checked, clear first, and yes to adding thousands of codes.
+        answers = {PromptResult::Yes, PromptResult::Yes, PromptResult::Yes};
         if (c.fromAlert)
             view->OnImportDenyBlock();
         else
             ImportFromArticlePage(view);
         EXPECT_EQ(CodesOf(frame->stores().denyList()), codes.mid(0, c.added));
-        ASSERT_FALSE(prompts.empty());
+        ASSERT_EQ(prompts.size(), 4u);
+        EXPECT_EQ(prompts[2].text, LargeImportQuestion(c.added, 0));
         EXPECT_EQ(prompts.back().text, Added(c.added));
     }
 }

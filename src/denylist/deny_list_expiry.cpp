@@ -1,0 +1,56 @@
+#include "deny_list_expiry.h"
+
+#include "kestrova_stores.h"
+
+#include <algorithm>
+
+namespace kestrova {
+namespace {
+// The wait is cut into pieces of at most this: a clock set forward, or a
+// machine waking from sleep, is noticed within it.
+constexpr qint64 kLongestWaitMs = 60LL * 60 * 1000;
+} // namespace
+
+DenyListExpiry::DenyListExpiry(KestrovaStores &stores, QObject *parent)
+    : QObject(parent)
+    , m_stores(stores)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &DenyListExpiry::RemoveExpiredNow);
+}
+
+void DenyListExpiry::Start()
+{
+    m_started = true;
+    RemoveExpiredNow();
+}
+
+void DenyListExpiry::Reschedule()
+{
+    if (!m_started)
+        return;
+    const qint64 next = m_stores.NextExpiry();
+    if (next == 0) {
+        m_timer.stop();
+        return;
+    }
+    const qint64 waitMs = std::clamp<qint64>((next - m_stores.now()) * 1000, 0, kLongestWaitMs);
+    m_timer.start(int(waitMs));
+}
+
+void DenyListExpiry::Stop()
+{
+    m_started = false;
+    m_timer.stop();
+}
+
+void DenyListExpiry::RemoveExpiredNow()
+{
+    // The removal notifies the owner, which reschedules; so does the end here.
+    const int count = m_stores.RemoveExpired(m_stores.now());
+    Reschedule();
+    if (count > 0 && removed)
+        removed(count);
+}
+
+} // namespace kestrova

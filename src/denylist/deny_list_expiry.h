@@ -1,0 +1,38 @@
+#pragma once
+// Takes expired entries off the deny list: once when started (the start-up)
+// and then whenever the earliest expiry comes, on the owner's thread. The
+// owner reports how many left and calls Reschedule after the list changed.
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+namespace kestrova {
+
+class KestrovaStores;
+
+class DenyListExpiry : public QObject {
+    Q_OBJECT
+public:
+    explicit DenyListExpiry(KestrovaStores &stores, QObject *parent = nullptr);
+
+    // Told how many entries left, when any did.
+    std::function<void(int removed)> removed;
+
+    // Removes what has run out by now, then watches the next expiry.
+    void Start();
+    // The list changed: watch its earliest expiry.
+    void Reschedule();
+    // Nothing more is removed (the owner is closing).
+    void Stop();
+    bool isWatching() const { return m_timer.isActive(); }
+
+private:
+    void RemoveExpiredNow();
+
+    KestrovaStores &m_stores;
+    QTimer m_timer;
+    bool m_started = false;
+};
+
+} // namespace kestrova

@@ -1,0 +1,132 @@
+#include "deny_subscriptions.h"
+
+#include "deny_list_block.h"
+#include "import_plan.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace kestrova {
+namespace {
+
+DenySource SubscriptionSource(const QString &url)
+{
+    return {DenySourceKind::Subscription, url};
+}
+
+} // namespace
+
+const DenySubscription *FindSubscription(const KestrovaStores &stores, const QString &url)
+{
+    for (const DenySubscription &s : stores.extras().subscriptions)
+        if (s.url == url)
+            return &s;
+    return nullptr;
+}
+
+bool Follow(KestrovaStores &stores, const QString &url)
+{
+    if (url.isEmpty() || FindSubscription(stores, url))
+        return false;
+    std::vector<DenySubscription> subscriptions = stores.extras().subscriptions;
+    DenySubscription s;
+    s.url = url;
+    subscriptions.push_back(std::move(s));
+    stores.SetSubscriptions(std::move(subscriptions));
+    return true;
+}
+
+int Unfollow(KestrovaStores &stores, const QString &url)
+{
+    if (!FindSubscription(stores, url))
+        return -1;
+    std::vector<DenySubscription> others = stores.extras().subscriptions;
+    std::erase_if(others, [&](const DenySubscription &s) { return s.url == url; });
+
+    QStringList ours;
+    for (const DenyListEntry &entry : stores.denyList())
+        if (entry.source == SubscriptionSource(url))
+            ours << entry.code;
+    int removed = 0;
+    for (const QString &code : std::as_const(ours)) {
+        const auto other = std::find_if(others.begin(), others.end(),
+                                        [&](const DenySubscription &s) { return s.codes.contains(code); });
+        if (other != others.end()) {
+            stores.SetDeniedSource(code, SubscriptionSource(other->url));
+            continue;
+        }
+        stores.RemoveDenied(code);
+        ++removed;
+    }
+    stores.SetSubscriptions(std::move(others));
+    return removed;
+}
+
+SubscriptionRead ApplySubscriptionRead(KestrovaStores &stores, const QString &url, const QStringList &lines,
+                                       qint64 now, const QString &failure, bool confirmed)
+{
+    SubscriptionRead read;
+    if (!FindSubscription(stores, url))
+        return read;
+    std::vector<DenySubscription> subscriptions = stores.extras().subscriptions;
+    const auto record = [&](const QString &outcome, const QStringList *codes) {
+        for (DenySubscription &s : subscriptions) {
+            if (s.url != url)
+                continue;
+            s.lastReadAt = now;
+            s.lastOutcome = outcome;
+            if (codes)
+                s.codes = *codes;
+        }
+        stores.SetSubscriptions(subscriptions);
+    };
+    if (!failure.isEmpty()) {
+        record(failure, nullptr);
+        return read;
+    }
+
+    QStringList codes;
+    QStringList toAdd;
+    QSet<QString> seen;
+    for (const QString &line : lines) {
+        if (!IsPossibleAuthorCode(line)) {
+            ++read.skipped;
+            continue;
+        }
+        if (seen.contains(line))
+            continue;
+        seen.insert(line);
+        codes << line;
+        if (stores.IsDenied(line))
+            continue;
+        if (stores.FindHandRemoval(line, now)) {
+            ++read.heldBack;
+            continue;
+        }
+        toAdd << line;
+    }
+    const int before = int(stores.denyList().size());
+    if (!confirmed && (toAdd.size() > kLargeImportCodes || (before > 0 && toAdd.size() > before))) {
+        read.needsConfirmation = true;
+        record(QStringLiteral("%1: 새 코드 %2개 (지금 %3개)")
+                   .arg(QString::fromUtf8(kSubscriptionNeedsConfirmation))
+                   .arg(toAdd.size())
+                   .arg(before),
+               nullptr);
+        return read;
+    }
+    for (const QString &code : std::as_const(toAdd)) {
+        DenyListEntry entry;
+        entry.code = code;
+        entry.source = SubscriptionSource(url);
+        stores.AddDenied(entry);
+        ++read.added;
+    }
+    QString outcome = read.added > 0 ? QStringLiteral("새 코드 %1개 추가").arg(read.added) : QStringLiteral("변경 없음");
+    if (read.heldBack > 0)
+        outcome += QStringLiteral(", 직접 뺀 코드 %1개 제외").arg(read.heldBack);
+    record(outcome, &codes);
+    return read;
+}
+
+} // namespace kestrova

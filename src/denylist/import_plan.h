@@ -1,0 +1,62 @@
+#pragma once
+// What an import of a deny list will do, worked out before anything changes:
+// each line of the block classified, with the codes to add ticked; the reader
+// may change the ticks (the preview), then the plan is applied in one step
+// that can be undone.
+#include "denylist/deny_list_block.h"
+#include "denylist/kestrova_stores.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kestrova {
+
+enum class ImportLineKind {
+    New,           // not denied yet: ticked
+    AlreadyDenied, // stays as it is
+    RemovedByHand, // the reader removed it within the last 30 days: unticked
+    NotACode,      // cannot be an author code: never added
+};
+
+struct ImportLine {
+    QString text;
+    ImportLineKind kind = ImportLineKind::New;
+    QString profileName; // when known (the list or a hand removal)
+    QString note;        // from a file with notes
+    bool checked = false;
+    bool checkable() const { return kind == ImportLineKind::New || kind == ImportLineKind::RemovedByHand; }
+};
+
+struct ImportPlan {
+    DenySource source;
+    bool clearFirst = false; // the list is replaced by the block's codes
+    std::vector<ImportLine> lines;
+
+    int count(ImportLineKind kind) const;
+    int checkedCount() const;
+    QStringList checkedCodes() const;
+    void setChecked(const QStringList &codes); // exactly these are ticked
+};
+
+// An import that adds more than this many codes asks first.
+inline constexpr int kLargeImportCodes = 500;
+
+// Each line once (repeats dropped), in block order. `notes` (code -> note)
+// comes from a file written with notes.
+ImportPlan PlanImport(const KestrovaStores &stores, const QStringList &blockLines, const DenySource &source,
+                      bool clearFirst = false, const QHash<QString, QString> &notes = {});
+
+// True when applying would add more than kLargeImportCodes codes, or more
+// than double a list that is not empty.
+bool IsLargeImport(const KestrovaStores &stores, const ImportPlan &plan);
+
+// Keeps the list, profiles and extras as they are as the undo record (saved
+// in the side file at once), then applies the plan: clears first when asked,
+// keeping the entries the block names, and adds the ticked codes with the
+// plan's source. `added` counts the codes added, `skipped` the lines that
+// are not codes.
+DenyListImport ApplyImportPlan(KestrovaStores &stores, const ImportPlan &plan);
+
+} // namespace kestrova

@@ -1,0 +1,198 @@
+// The side file beside the deny list's two files: its round trip through a
+// restart, its loss or damage costing only the extras, and the two old files
+// staying exactly what the plain list writes after every new operation.
+#include "denylist/deny_extras.h"
+#include "denylist/deny_subscriptions.h"
+#include "denylist/deny_list_file.h"
+#include "denylist/import_plan.h"
+#include "denylist/kestrova_stores.h"
+#include "denylist/profile_file.h"
+#include "deny_list_test_support.h"
+#include "qstring_printer.h"
+#include "stores_setup.h"
+#include "test_environment.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace kestrova;
+using test::Entry;
+
+namespace {
+
+constexpr qint64 kNow = 1'800'000'000;
+
+DenyListEntry Extra(const QString &code, const QString &note, qint64 expiresAt, DenySource source,
+                    const QString &name = {}, qint64 checkedAt = 0)
+{
+    DenyListEntry e = Entry(code, name, checkedAt);
+    e.note = note;
+    e.expiresAt = expiresAt;
+    e.source = source;
+    return e;
+}
+
+void ExpectSameEntries(const std::deque<DenyListEntry> &actual, const std::deque<DenyListEntry> &expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(actual[i].code, expected[i].code);
+        EXPECT_EQ(actual[i].profileName, expected[i].profileName);
+        EXPECT_EQ(actual[i].profileCheckedAt, expected[i].profileCheckedAt);
+        EXPECT_EQ(actual[i].note, expected[i].note);
+        EXPECT_EQ(actual[i].expiresAt, expected[i].expiresAt);
+        EXPECT_EQ(actual[i].source.kind, expected[i].source.kind);
+        EXPECT_EQ(actual[i].source.origin, expected[i].source.origin);
+    }
+}
+
+class DenyExtrasTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = test::MakeTempDir(QStringLiteral("extras"));
+        stores.setDataDirectory(dir);
+        stores.setClock([this] { return now; });
+    }
+    void SaveAll(KestrovaStores &s)
+    {
+        ASSERT_TRUE(s.SaveDenyList());
+        ASSERT_TRUE(s.SaveProfiles());
+        ASSERT_TRUE(s.SaveExtras());
+    }
+    // A restart: a new store loading the three files as the frame does.
+    std::unique_ptr<KestrovaStores> Restarted()
+    {
+        auto s = std::make_unique<KestrovaStores>();
+        s->setDataDirectory(dir);
+        s->setClock([this] { return now; });
+        s->LoadDenyList();
+        s->LoadProfiles();
+        s->LoadExtras();
+        return s;
+    }
+
+    QString dir;
+    qint64 now = kNow;
+    KestrovaStores stores;
+};
+
+TEST_F(DenyExtrasTest, EverythingComesBackAfterARestart)
+{
+    const std::deque<DenyListEntry> entries = {
+        Extra(QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("욕설 \"많음\"\n두 줄"), kNow + 86400,
+              {DenySourceKind::Typed, {}}, QStringLiteral("가나다"), 1215579909),
+        Extra(QStringLiteral("plain"), {}, 0, {}),
+        Extra(QStringLiteral("art1"), {}, 0, {DenySourceKind::Article, QStringLiteral("http://f/read?a=1&b=2")}),
+        Extra(QStringLiteral("sub1"), QStringLiteral("n"), 0, {DenySourceKind::Subscription, QStringLiteral("http://f/s")}),
+        Extra(QStringLiteral("file1"), {}, 0, {DenySourceKind::File, QStringLiteral("/tmp/목록.txt")}),
+        Extra(QStringLiteral("tog1"), {}, kNow + 7 * 86400, {DenySourceKind::Toggled, {}}),
+    };
+    test::SetDenyList(stores, entries);
+    stores.RemoveDeniedByHand(QStringLiteral("plain"));
+    Follow(stores, QStringLiteral("http://f/s"));
+    ApplySubscriptionRead(stores, QStringLiteral("http://f/s"), {QStringLiteral("sub1")}, kNow - 5);
+    ApplyImportPlan(stores, PlanImport(stores, {QStringLiteral("imp1")}, {DenySourceKind::Article, QStringLiteral("u")}));
+    ASSERT_NO_FATAL_FAILURE(SaveAll(stores));
+
+    const auto restarted = Restarted();
+    ExpectSameEntries(restarted->denyList(), stores.denyList());
+    const DenyListExtras &extras = restarted->extras();
+    ASSERT_EQ(extras.handRemovals.size(), 1u);
+    EXPECT_EQ(extras.handRemovals[0].code, QStringLiteral("plain"));
+    EXPECT_EQ(extras.handRemovals[0].removedAt, kNow);
+    ASSERT_EQ(extras.subscriptions.size(), 1u);
+    EXPECT_EQ(extras.subscriptions[0].url, QStringLiteral("http://f/s"));
+    EXPECT_EQ(extras.subscriptions[0].lastReadAt, kNow - 5);
+    EXPECT_EQ(extras.subscriptions[0].lastOutcome, stores.extras().subscriptions[0].lastOutcome);
+    EXPECT_EQ(extras.subscriptions[0].codes, QStringList{QStringLiteral("sub1")});
+    ASSERT_TRUE(extras.lastImport.has_value());
+    ExpectSameEntries(extras.lastImport->before.entries, stores.extras().lastImport->before.entries);
+}
+
+// Whatever happened to the side file, the list and its profiles load whole;
+// only the extras that could not be read are gone.
+TEST_F(DenyExtrasTest, AMissingOrBrokenSideFileCostsOnlyTheExtras)
+{
+    test::SetDenyList(stores, {Extra(QStringLiteral("a1"), QStringLiteral("note"), 0, {DenySourceKind::Typed, {}},
+                                     QStringLiteral("이름"), 1215579909),
+                               Entry(QStringLiteral("b2"))});
+    ASSERT_NO_FATAL_FAILURE(SaveAll(stores));
+    const QByteArray good = test::ReadFileBytes(stores.extrasPath());
+    struct Case {
+        const char *name;
+        std::optional<QByteArray> bytes; // nothing: no file
+        QString noteOfA1;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, {}},
+        {"cut in half", good.left(good.size() / 2), {}},
+        {"garbage", QByteArray("\x00\xff{{[[not json", 17), {}},
+        {"empty", QByteArray(), {}},
+        {"an array", QByteArray("[1,2,3]"), {}},
+        {"wrong shapes", QByteArray(R"({"codes":{"a1":1},"removedByHand":"x","subscriptions":[1,"y",{"url":5}],"lastImport":[]})"), {}},
+        {"unknown members", QByteArray(R"({"version":9,"future":{"x":1},"codes":[{"code":"a1","note":"kept","colour":"red"}]})"),
+         QStringLiteral("kept")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(stores.extrasPath());
+        if (c.bytes) {
+            ASSERT_TRUE(test::WriteFileBytes(stores.extrasPath(), *c.bytes));
+        }
+        const auto restarted = Restarted();
+        ASSERT_EQ(test::CodesOf(restarted->denyList()), (QStringList{QStringLiteral("a1"), QStringLiteral("b2")}));
+        EXPECT_EQ(restarted->denyList()[0].profileName, QStringLiteral("이름"));
+        EXPECT_EQ(restarted->denyList()[0].profileCheckedAt, 1215579909);
+        EXPECT_EQ(restarted->denyList()[0].note, c.noteOfA1);
+        EXPECT_FALSE(restarted->extras().lastImport.has_value());
+        EXPECT_TRUE(restarted->extras().subscriptions.empty());
+    }
+}
+
+// After every new operation "kestrova.ini" and "KestrovaProfile.dat" hold
+// exactly what the plain list writers make of the list as it then stands,
+// over the same earlier files: nothing of the extras reaches them.
+TEST_F(DenyExtrasTest, TheTwoOldFilesStayWhatThePlainListWrites)
+{
+    const QString sub = QStringLiteral("http://f/sub");
+    test::SetDenyList(stores, {Entry(QStringLiteral("a1"), QStringLiteral("가"), 1215579909), Entry(QStringLiteral("b2")),
+                               Extra(QStringLiteral("c3"), {}, kNow + 10, {})});
+    ASSERT_NO_FATAL_FAILURE(SaveAll(stores));
+    struct Op {
+        const char *name;
+        std::function<void()> run;
+    };
+    const Op ops[] = {
+        {"note", [&] { stores.SetDeniedNote(QStringLiteral("a1"), QStringLiteral("메모")); }},
+        {"expiry", [&] { stores.SetDeniedExpiry(QStringLiteral("b2"), kNow + 86400); }},
+        {"follow", [&] { Follow(stores, sub); }},
+        {"subscription read", [&] { ApplySubscriptionRead(stores, sub, {QStringLiteral("s1"), QStringLiteral("s2")}, kNow); }},
+        {"import", [&] {
+             ApplyImportPlan(stores, PlanImport(stores, {QStringLiteral("i1"), QStringLiteral("a1")}, {DenySourceKind::Article, QStringLiteral("u")}));
+         }},
+        {"undo", [&] { stores.UndoLastImport(); }},
+        {"hand removal", [&] { stores.RemoveDeniedByHand(QStringLiteral("a1")); }},
+        {"expiry passes", [&] { now = kNow + 20; stores.RemoveExpired(now); }},
+        {"unfollow", [&] { Unfollow(stores, sub); }},
+    };
+    for (const Op &op : ops) {
+        SCOPED_TRACE(op.name);
+        // The reference: the files as they were, rewritten by the plain writers.
+        const QString refDir = test::MakeTempDir(QStringLiteral("reference"));
+        const QString refIni = refDir + QStringLiteral("/kestrova.ini");
+        ASSERT_TRUE(QFile::copy(stores.denyListPath(), refIni));
+        op.run();
+        ASSERT_NO_FATAL_FAILURE(SaveAll(stores));
+        std::deque<DenyListEntry> plain;
+        for (const DenyListEntry &e : stores.denyList())
+            plain.push_back(Entry(e.code, e.profileName, e.profileCheckedAt));
+        ASSERT_TRUE(WriteDenyListFile(refIni, plain));
+        EXPECT_EQ(test::ReadFileBytes(stores.denyListPath()), test::ReadFileBytes(refIni));
+        EXPECT_EQ(test::ReadFileBytes(stores.profilesPath()), SerialiseProfiles(plain));
+        EXPECT_TRUE(QFile::exists(stores.extrasPath()));
+    }
+}
+
+} // namespace

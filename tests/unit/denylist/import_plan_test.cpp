@@ -1,0 +1,227 @@
+// The import's plan (what the preview shows), applying the reader's choices,
+// the undo of the last import, the size protection and the expiry of entries.
+#include "denylist/deny_list_expiry.h"
+#include "denylist/import_plan.h"
+#include "denylist/kestrova_stores.h"
+#include "deny_list_test_support.h"
+#include "qstring_printer.h"
+#include "stores_setup.h"
+#include "test_environment.h"
+#include "wait_until.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestrova;
+using test::Entry;
+
+namespace {
+
+constexpr qint64 kNow = 1'800'000'000;
+constexpr qint64 kDay = 86400;
+const DenySource kFromArticle{DenySourceKind::Article, QStringLiteral("http://f/read?articleId=7")};
+
+class ImportPlanTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = test::MakeTempDir(QStringLiteral("plan"));
+        stores.setDataDirectory(dir);
+        stores.setClock([this] { return now; });
+    }
+    // "r1" removed 10 days ago, "r2" 40 days ago, "d1" denied with a profile.
+    void SetUpHistory()
+    {
+        test::SetDenyList(stores, {Entry(QStringLiteral("r1"), QStringLiteral("알원"), 1215579909), Entry(QStringLiteral("r2")),
+                                   Entry(QStringLiteral("d1"), QStringLiteral("디원"), 1215579000)});
+        now = kNow - 40 * kDay;
+        stores.RemoveDeniedByHand(QStringLiteral("r2"));
+        now = kNow - 10 * kDay;
+        stores.RemoveDeniedByHand(QStringLiteral("r1"));
+        now = kNow;
+    }
+
+    QString dir;
+    qint64 now = kNow;
+    KestrovaStores stores;
+};
+
+TEST_F(ImportPlanTest, EachLineIsClassifiedOnceWithTheDefaultTicks)
+{
+    SetUpHistory();
+    const ImportPlan plan = PlanImport(stores,
+                                       {QStringLiteral("n1"), QStringLiteral("d1"), QStringLiteral("r1"), QStringLiteral("r2"),
+                                        QStringLiteral("목록 끝"), QStringLiteral("n1"), QStringLiteral("x0123456789abcd")},
+                                       kFromArticle);
+    struct Expected {
+        QString text;
+        ImportLineKind kind;
+        bool checked;
+        QString profileName;
+    };
+    const Expected expected[] = {
+        {QStringLiteral("n1"), ImportLineKind::New, true, {}},
+        {QStringLiteral("d1"), ImportLineKind::AlreadyDenied, false, QStringLiteral("디원")},
+        {QStringLiteral("r1"), ImportLineKind::RemovedByHand, false, QStringLiteral("알원")},
+        {QStringLiteral("r2"), ImportLineKind::New, true, {}}, // removed more than 30 days ago
+        {QStringLiteral("목록 끝"), ImportLineKind::NotACode, false, {}},
+        {QStringLiteral("x0123456789abcd"), ImportLineKind::NotACode, false, {}},
+    };
+    ASSERT_EQ(plan.lines.size(), std::size(expected));
+    for (size_t i = 0; i < plan.lines.size(); ++i) {
+        SCOPED_TRACE(expected[i].text.toStdString());
+        EXPECT_EQ(plan.lines[i].text, expected[i].text);
+        EXPECT_EQ(plan.lines[i].kind, expected[i].kind);
+        EXPECT_EQ(plan.lines[i].checked, expected[i].checked);
+        EXPECT_EQ(plan.lines[i].profileName, expected[i].profileName);
+    }
+    EXPECT_EQ(plan.checkedCodes(), (QStringList{QStringLiteral("n1"), QStringLiteral("r2")}));
+}
+
+TEST_F(ImportPlanTest, ApplyingTakesExactlyTheTickedCodesWithTheirSource)
+{
+    struct Case {
+        const char *name;
+        std::optional<QStringList> ticks; // nothing: the defaults
+        bool clearFirst;
+        QStringList after;
+        int added;
+    };
+    const Case cases[] = {
+        {"defaults", std::nullopt, false, {"d1", "n1", "r2", "n2"}, 3},
+        {"n1 unticked, r1 ticked", QStringList{"r1", "r2", "n2"}, false, {"d1", "r1", "r2", "n2"}, 3},
+        {"nothing ticked", QStringList{}, false, {"d1"}, 0},
+        {"not a code cannot be ticked", QStringList{"bad line"}, false, {"d1"}, 0},
+        {"cleared first, block order", std::nullopt, true, {"n1", "d1", "r2", "n2"}, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUpHistory();
+        test::SetDenyList(stores, {Entry(QStringLiteral("d1"), QStringLiteral("디원"), 1215579000)});
+        stores.SetDeniedNote(QStringLiteral("d1"), QStringLiteral("전부터"));
+        ImportPlan plan = PlanImport(stores,
+                                     {QStringLiteral("n1"), QStringLiteral("d1"), QStringLiteral("r1"), QStringLiteral("r2"),
+                                      QStringLiteral("bad line"), QStringLiteral("n2")},
+                                     kFromArticle, c.clearFirst);
+        if (c.ticks)
+            plan.setChecked(*c.ticks);
+        const DenyListImport result = ApplyImportPlan(stores, plan);
+        EXPECT_EQ(test::CodesOf(stores.denyList()), c.after);
+        EXPECT_EQ(result.added, c.added);
+        EXPECT_EQ(result.skipped, 1);
+        for (const DenyListEntry &e : stores.denyList()) {
+            if (e.code == QStringLiteral("d1")) {
+                EXPECT_EQ(e.profileName, QStringLiteral("디원")) << "kept whole";
+                EXPECT_EQ(e.note, QStringLiteral("전부터"));
+                EXPECT_EQ(e.source.kind, DenySourceKind::Unknown);
+            } else {
+                EXPECT_EQ(e.source, kFromArticle) << e.code.toStdString();
+            }
+        }
+        // A ticked code the reader had removed is theirs again: no longer held back.
+        EXPECT_EQ(stores.FindHandRemoval(QStringLiteral("r1"), now) == nullptr, c.after.contains(QStringLiteral("r1")));
+    }
+}
+
+// The undo puts back list, profiles and extras in one step, in the same run
+// and after a restart (it is kept in the side file); it works once.
+TEST_F(ImportPlanTest, UndoRestoresTheListProfilesAndExtrasAlsoAfterARestart)
+{
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "after a restart" : "same run");
+        SetUpHistory();
+        stores.SetDeniedNote(QStringLiteral("d1"), QStringLiteral("메모"));
+        stores.SetDeniedExpiry(QStringLiteral("d1"), kNow + kDay);
+        stores.SaveDenyList();
+        stores.SaveProfiles();
+        stores.SaveExtras();
+        const std::deque<DenyListEntry> before = stores.denyList();
+        const size_t removalsBefore = stores.extras().handRemovals.size();
+
+        ImportPlan plan = PlanImport(stores, {QStringLiteral("r1"), QStringLiteral("n1")}, kFromArticle, true);
+        plan.setChecked({QStringLiteral("r1"), QStringLiteral("n1")});
+        ApplyImportPlan(stores, plan);
+        ASSERT_EQ(test::CodesOf(stores.denyList()), (QStringList{QStringLiteral("r1"), QStringLiteral("n1")}));
+
+        KestrovaStores restarted;
+        KestrovaStores &target = restart ? restarted : stores;
+        if (restart) {
+            stores.SaveDenyList();
+            stores.SaveProfiles();
+            restarted.setDataDirectory(dir);
+            restarted.LoadDenyList();
+            restarted.LoadProfiles();
+            restarted.LoadExtras(); // the undo record was saved before the import changed anything
+        }
+        ASSERT_TRUE(target.UndoLastImport());
+        ASSERT_EQ(target.denyList().size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(target.denyList()[i].code, before[i].code);
+            EXPECT_EQ(target.denyList()[i].profileName, before[i].profileName);
+            EXPECT_EQ(target.denyList()[i].profileCheckedAt, before[i].profileCheckedAt);
+            EXPECT_EQ(target.denyList()[i].note, before[i].note);
+            EXPECT_EQ(target.denyList()[i].expiresAt, before[i].expiresAt);
+        }
+        EXPECT_EQ(target.extras().handRemovals.size(), removalsBefore) << "r1's removal is back";
+        EXPECT_FALSE(target.UndoLastImport()) << "one import, one undo";
+    }
+}
+
+TEST_F(ImportPlanTest, LargeImportsAreRecognised)
+{
+    struct Case {
+        int listSize;
+        int adding;
+        bool clearFirst;
+        bool large;
+    };
+    const Case cases[] = {
+        {0, 500, false, false}, {0, 501, false, true},  // more than 500
+        {10, 10, false, false}, {10, 11, false, true},  // more than double
+        {600, 501, false, true}, {0, 1, false, false},  // an empty list is not doubled
+        {10, 5, true, true},                            // cleared first: only the kept codes count
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.listSize << " + " << c.adding << (c.clearFirst ? " cleared" : ""));
+        std::deque<DenyListEntry> list;
+        for (int i = 0; i < c.listSize; ++i)
+            list.push_back(Entry(QStringLiteral("old%1").arg(i)));
+        test::SetDenyList(stores, list);
+        QStringList lines;
+        for (int i = 0; i < c.adding; ++i)
+            lines << QStringLiteral("new%1").arg(i);
+        if (c.clearFirst)
+            lines << QStringLiteral("old0") << QStringLiteral("old1");
+        EXPECT_EQ(IsLargeImport(stores, PlanImport(stores, lines, kFromArticle, c.clearFirst)), c.large);
+    }
+}
+
+// Expired entries leave at the start and, while the program runs, when their
+// time comes by the stores' clock.
+TEST_F(ImportPlanTest, ExpiredEntriesLeaveAtStartAndDuringTheRun)
+{
+    DenyListEntry gone = Entry(QStringLiteral("gone"));
+    gone.expiresAt = kNow - 1;
+    DenyListEntry soon = Entry(QStringLiteral("soon"));
+    soon.expiresAt = kNow + 1;
+    DenyListEntry later = Entry(QStringLiteral("later"));
+    later.expiresAt = kNow + 30 * kDay;
+    test::SetDenyList(stores, {gone, Entry(QStringLiteral("forever")), soon, later});
+
+    DenyListExpiry expiry(stores);
+    std::vector<int> reports;
+    expiry.removed = [&](int n) { reports.push_back(n); };
+    stores.onDenyListChanged = [&] { expiry.Reschedule(); };
+    expiry.Start();
+    EXPECT_EQ(test::CodesOf(stores.denyList()),
+              (QStringList{QStringLiteral("forever"), QStringLiteral("soon"), QStringLiteral("later")}));
+    EXPECT_EQ(reports, std::vector<int>{1});
+    EXPECT_TRUE(expiry.isWatching());
+
+    now = kNow + 1; // the clock moves on; the timer set for "soon" finds it run out
+    EXPECT_TRUE(test::WaitUntil([&] { return stores.denyList().size() == 2; }, 10000));
+    EXPECT_EQ(test::CodesOf(stores.denyList()), (QStringList{QStringLiteral("forever"), QStringLiteral("later")}));
+    EXPECT_EQ(reports, (std::vector<int>{1, 1}));
+    stores.onDenyListChanged = nullptr;
+}
+
+} // namespace
