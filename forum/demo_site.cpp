@@ -15,7 +15,7 @@ bool DemoSite::IsForumHost(std::string_view host)
 PageResponse DemoSite::handle(const PageRequest &request)
 {
     if (IsForumHost(request.host))
-        return ForumPage(request, m_sessions);
+        return ForumPage(request, m_sessions, m_edits);
     if (request.host == hosts::kPortal)
         return PortalPage(request);
     if (request.host == hosts::kMaker)

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "page_request.h"
+#include "post_edits.h"
 #include "session_store.h"
 
 namespace tolva {
@@ -17,6 +18,7 @@ public:
 
 private:
     SessionStore m_sessions;
+    PostEdits m_edits;
 };
 
 // Splits a Host header into a lower-case name and a port ("[::1]:80" too).

@@ -50,6 +50,7 @@
 #include "forum_data.h"
 #include "html_text.h"
 #include "page_shell.h"
+#include "post_edits.h"
 #include "session_store.h"
 
 namespace tolva {
@@ -60,6 +61,7 @@ constexpr std::string_view kDebatePath = "/gaia/do/debate/";
 struct Context {
     const PageRequest &request;
     SessionStore &sessions;
+    PostEdits &edits;
     const ForumData &data = ForumData::instance();
     std::string forumBase;  // "http://tolva.localhost:PORT"
     std::string portalBase; // "http://portal.localhost:PORT"
@@ -67,9 +69,10 @@ struct Context {
     std::optional<std::string> sessionId;
     std::optional<std::string> user;
 
-    Context(const PageRequest &r, SessionStore &s)
+    Context(const PageRequest &r, SessionStore &s, PostEdits &e)
         : request(r)
         , sessions(s)
+        , edits(e)
         , forumBase(hosts::Base(hosts::kForum, r.port))
         , portalBase(hosts::Base(hosts::kPortal, r.port))
         , liveBase(hosts::Base(hosts::kLive, r.port))
@@ -285,9 +288,13 @@ PageResponse ArticlePage(const Context &ctx)
         + "</a> <span class=\"date\">" + a->time + "</span> <span class=\"hit\">조회 " + std::to_string(a->views)
         + "</span> <span class=\"agree\">추천 " + std::to_string(a->agrees) + "</span></div>\n";
     body += "<div class=\"article_body\">\n";
-    for (const std::string &p : a->paragraphs)
-        body += "<p>" + Escape(p) + "</p>\n";
-    body += FeatureBlock(ctx, *a);
+    if (const std::optional<std::string> edited = ctx.edits.body(board->id, a->id)) {
+        body += "<p>" + CommentHtml(*edited) + "</p>\n<p class=\"edited\">(수정됨)</p>\n";
+    } else {
+        for (const std::string &p : a->paragraphs)
+            body += "<p>" + Escape(p) + "</p>\n";
+        body += FeatureBlock(ctx, *a);
+    }
     body += "</div>\n";
     body += "<iframe class=\"agree_frame\" src=\"agreeInfo" + frameQuery
         + "\" width=\"300\" height=\"40\" frameborder=\"0\"></iframe>\n";
@@ -297,6 +304,37 @@ PageResponse ArticlePage(const Context &ctx)
         + "\" width=\"100%\" height=\"600\" frameborder=\"0\"></iframe>\n</div>\n";
     body += BoardListSection(ctx, *board, ctx.data.pageOf(*board, a->id), {});
     return {200, Page(ctx, a->title + " : " + board->name, body), {}};
+}
+
+// The writer's edit of an article: a form, and on POST the new body ("content",
+// line breaks kept) in place of the old one. Only the logged-in writer may edit.
+PageResponse ModifyPage(const Context &ctx)
+{
+    const Board *board = BoardParam(ctx);
+    const Article *a = ArticleParam(ctx);
+    if (!board || !a)
+        return ErrorResponse(404, "존재하지 않는 글입니다.");
+    if (!ctx.user)
+        return ErrorResponse(403, "글을 고치려면 로그인하세요.");
+    if (*ctx.user != ctx.data.authorOf(*a).name)
+        return ErrorResponse(403, "자기 글만 고칠 수 있습니다.");
+    const std::string read = ReadHref(*a, ctx.data.pageOf(*board, a->id));
+    if (ctx.request.method == "POST") {
+        std::string content = ctx.request.param("content");
+        if (content.size() > PostEdits::kMaxBodyBytes)
+            return ErrorResponse(413, "글이 너무 깁니다.");
+        // Browsers send a textarea's line breaks as CR LF.
+        for (size_t at = content.find("\r\n"); at != std::string::npos; at = content.find("\r\n", at))
+            content.erase(at, 1);
+        ctx.edits.set(board->id, a->id, std::move(content));
+        return {200, Page(ctx, "글 수정", "<p class=\"notice\">수정되었습니다.</p>\n<p><a href=\"" + read
+                                             + "\">글로 돌아가기</a></p>\n"), {}};
+    }
+    const std::string query = "?bbsId=" + board->id + "&amp;articleId=" + std::to_string(a->id);
+    const std::string body = "<h2>" + Escape(a->title) + " 수정</h2>\n<form method=\"post\" action=\"modify" + query
+        + "\">\n<p><textarea name=\"content\" rows=\"10\" cols=\"60\"></textarea></p>\n"
+          "<p><input type=\"submit\" value=\"수정\"></p>\n</form>\n";
+    return {200, Page(ctx, "글 수정", body), {}};
 }
 
 PageResponse CommentListPage(const Context &ctx)
@@ -484,9 +522,9 @@ const std::string &LongNotice()
     return notice;
 }
 
-PageResponse ForumPage(const PageRequest &request, SessionStore &sessions)
+PageResponse ForumPage(const PageRequest &request, SessionStore &sessions, PostEdits &edits)
 {
-    const Context ctx(request, sessions);
+    const Context ctx(request, sessions, edits);
     const std::string &path = request.path;
     if (path == "/")
         return FrontPage(ctx);
@@ -502,6 +540,8 @@ PageResponse ForumPage(const PageRequest &request, SessionStore &sessions)
         const std::string_view page = std::string_view(path).substr(kDebatePath.size());
         if (page == "write")
             return WritePage(ctx);
+        if (page == "modify")
+            return ModifyPage(ctx);
         if (request.method == "POST")
             return ErrorResponse(405, "허용되지 않는 요청입니다.");
         if (page == "list")

@@ -98,6 +98,7 @@ public:
         const auto post = [this](const httplib::Request &req, httplib::Response &res) { serve(req, res); };
         Post("/login", post);
         Post("/gaia/do/debate/write", post);
+        Post("/gaia/do/debate/modify", post);
         set_error_handler([](const httplib::Request &req, httplib::Response &res) {
             if (res.status == 404 && req.method != "GET" && req.method != "HEAD" && req.method != "POST") {
                 res.status = 405;

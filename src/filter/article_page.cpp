@@ -25,6 +25,13 @@ bool CarriesDenyListBlock(const QString &html)
     return HasDenyListBlock(html);
 }
 
+std::optional<QStringList> ReadFollowedListBlock(const QString &page)
+{
+    if (!HasDenyListBlock(page))
+        return std::nullopt;
+    return DenyListBlockLines(page, kFollowedListLineLimit);
+}
+
 std::optional<QString> FindPlayerUrl(const QString &html, const QString &playerPopupPrefix)
 {
     if (playerPopupPrefix.isEmpty() || !html.contains(QStringLiteral("Kestrova"))

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "filter/board_scan.h"
+
 #include <cstdio>
 
 namespace kestrova::filter {
@@ -19,8 +21,19 @@ void ReplaceRelativeLinks(QString &page, const QString &boardServerUrl)
     page.replace(QStringLiteral("a href=\"write"), QStringLiteral("a href=\"") + debate + QStringLiteral("write"));
 }
 
+// The article number in the link between `link` and `linkEnd`; rows whose
+// link names none are told apart by their place instead.
+qint32 LinkArticleId(const QString &page, qsizetype link, qsizetype linkEnd, int row)
+{
+    const QString key = QStringLiteral("articleId=");
+    const qsizetype id = page.indexOf(key, link);
+    if (id < 0 || id > linkEnd)
+        return -1 - row;
+    return CAtoi(page.mid(id + key.size(), linkEnd - id - key.size()));
+}
+
 void MarkDeniedLinks(QString &page, const QString &boardServerUrl, const IsDeniedFn &isDenied,
-                     bool wholeWhite)
+                     bool wholeWhite, QList<qint32> *greyedArticles)
 {
     const QString articleLink = QStringLiteral("a href=\"") + boardServerUrl + QStringLiteral("gaia/do/debate/read");
     const QString openTag = wholeWhite ? QStringLiteral("<font color=#FFFFFF>") : QStringLiteral("<font color=#DFDFDF>");
@@ -48,6 +61,8 @@ void MarkDeniedLinks(QString &page, const QString &boardServerUrl, const IsDenie
             // Closing tag first, so titleStart still points at the title.
             page.insert(titleEnd, QStringLiteral("</font>"));
             page.insert(titleStart, openTag);
+            if (greyedArticles)
+                greyedArticles->append(LinkArticleId(page, link, linkEnd, n));
         }
         pos = link + 10;
     }
@@ -61,11 +76,11 @@ bool IsRequestLineSafe(char16_t c)
 } // namespace
 
 QString RewriteListPageText(const QString &page, const QString &boardServerUrl,
-                            const IsDeniedFn &isDenied, bool wholeWhite)
+                            const IsDeniedFn &isDenied, bool wholeWhite, QList<qint32> *greyedArticles)
 {
     QString result = page;
     ReplaceRelativeLinks(result, boardServerUrl);
-    MarkDeniedLinks(result, boardServerUrl, isDenied, wholeWhite);
+    MarkDeniedLinks(result, boardServerUrl, isDenied, wholeWhite, greyedArticles);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The list-page rewrite: a fetched board list page made to work from a local
 // file, with the titles of denied authors greyed out (or made white).
+#include <QList>
 #include <QString>
 
 #include "filter/deny_predicate.h"
@@ -16,9 +17,11 @@ inline constexpr int kRewriteLinkLimit = 30;
 // "<font color=#FFFFFF>" when wholeWhite) ... "</font>". The author code of a
 // row is the text between the first "key=" behind the title link and the next
 // "&group_id". A text that is not found ends the marking; the rest of the page
-// is kept as it is.
+// is kept as it is. `greyedArticles`, when given, receives the article number
+// of each greyed title's link, in page order.
 QString RewriteListPageText(const QString &page, const QString &boardServerUrl,
-                            const IsDeniedFn &isDenied, bool wholeWhite);
+                            const IsDeniedFn &isDenied, bool wholeWhite,
+                            QList<qint32> *greyedArticles = nullptr);
 
 // The request path of a list URL: from the first "/" after the host name, for
 // example "/gaia/do/debate/list?bbsId=D003". Any fragment is dropped, and

@@ -1,5 +1,6 @@
 #include "filter/page_filters.h"
 
+#include "filter/board_scan.h"
 #include "filter/deny_mark.h"
 
 namespace kestrova::filter {
@@ -83,26 +84,31 @@ QList<ListRow> FindDeniedListRows(const QString &html, const IsDeniedFn &isDenie
     return rows;
 }
 
-void MarkListRows(web::HtmlDocument *document, const QList<ListRow> &rows, bool wholeWhite)
+QList<qint32> MarkListRows(web::HtmlDocument *document, const QList<ListRow> &rows, bool wholeWhite)
 {
+    QList<qint32> marked;
     if (!document)
-        return;
+        return marked;
     const QString attributes = DenyMarkAttributes(wholeWhite);
     MarkupWalk walk(*document);
     // Rows come in page order; a row that is not found leaves the walk where
     // it was, so the rows behind it are still marked.
-    for (const ListRow &row : rows)
-        walk.MarkRowTitle(row.articleIdText, row.title, attributes);
+    for (const ListRow &row : rows) {
+        if (walk.MarkRowTitle(row.articleIdText, row.title, attributes))
+            marked.append(CAtoi(row.articleIdText));
+    }
+    return marked;
 }
 
-void FilterListPage(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite)
+QList<qint32> FilterListPage(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite)
 {
     const QString html = GetDocumentInnerHtml(document);
     if (html.isEmpty())
-        return;
+        return {};
     const QList<ListRow> rows = FindDeniedListRows(html, isDenied);
-    if (!rows.isEmpty())
-        MarkListRows(document, rows, wholeWhite);
+    if (rows.isEmpty())
+        return {};
+    return MarkListRows(document, rows, wholeWhite);
 }
 
 QStringList FindDeniedBestTitles(const QString &html, const IsDeniedFn &isDenied)
@@ -130,13 +136,17 @@ QStringList FindDeniedBestTitles(const QString &html, const IsDeniedFn &isDenied
     return titles;
 }
 
-void FilterBestPage(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite)
+QStringList FilterBestPage(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite)
 {
+    QStringList marked;
     const QString html = GetDocumentHtml(document);
     if (html.isEmpty())
-        return;
-    for (const QString &title : FindDeniedBestTitles(html, isDenied))
-        MarkAllOccurrences(document, title, wholeWhite);
+        return marked;
+    for (const QString &title : FindDeniedBestTitles(html, isDenied)) {
+        if (MarkAllOccurrences(document, title, wholeWhite))
+            marked.append(title);
+    }
+    return marked;
 }
 
 QStringList FindDeniedComments(const QString &html, const QString &forumBaseUrl,
@@ -173,26 +183,28 @@ QStringList FindDeniedComments(const QString &html, const QString &forumBaseUrl,
     return comments;
 }
 
-void FilterCommentFrame(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite,
-                        const QString &forumBaseUrl)
+std::optional<int> FilterCommentFrame(web::HtmlDocument *document, const IsDeniedFn &isDenied,
+                                      bool wholeWhite, const QString &forumBaseUrl)
 {
     // The comment list is the third embedded frame of an article page.
     if (!document || document->EmbeddedObjectCount() < 3)
-        return;
+        return std::nullopt;
     web::HtmlDocument *frame = document->EmbeddedObject(2);
     const QString html = GetDocumentHtml(frame);
     if (html.isEmpty())
-        return;
+        return std::nullopt;
+    int marked = 0;
     for (const QString &comment : FindDeniedComments(html, forumBaseUrl, isDenied))
-        MarkAllOccurrences(frame, comment, wholeWhite);
+        marked += MarkAllOccurrences(frame, comment, wholeWhite) ? 1 : 0;
+    return marked;
 }
 
-void MarkAllOccurrences(web::HtmlDocument *document, const QString &text, bool wholeWhite)
+bool MarkAllOccurrences(web::HtmlDocument *document, const QString &text, bool wholeWhite)
 {
     if (!document)
-        return;
+        return false;
     MarkupWalk walk(*document);
-    walk.MarkEveryLine(text, DenyMarkAttributes(wholeWhite));
+    return walk.MarkEveryLine(text, DenyMarkAttributes(wholeWhite));
 }
 
 QString ReadProfileNameFromHtml(const QString &html)

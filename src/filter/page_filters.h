@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "filter/deny_predicate.h"
 #include "platform/web/html_document.h"
@@ -36,28 +37,33 @@ QString GetDocumentInnerHtml(const web::HtmlDocument *document);
 QList<ListRow> FindDeniedListRows(const QString &html, const IsDeniedFn &isDenied);
 // For each row in order: find its article number, then the visible lines of
 // its title right behind it, and mark them. A row that is not found is left
-// unmarked; the rows behind it are still looked for.
-void MarkListRows(web::HtmlDocument *document, const QList<ListRow> &rows, bool wholeWhite);
-void FilterListPage(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite);
+// unmarked; the rows behind it are still looked for. Both give the article
+// numbers of the rows marked.
+QList<qint32> MarkListRows(web::HtmlDocument *document, const QList<ListRow> &rows, bool wholeWhite);
+QList<qint32> FilterListPage(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite);
 
 // Best-article page: behind "게시판 리스트", at most 100 rows of "read?bbsId"
 // ... ">" title "</A>" ... "list?key=" code "&".
 QStringList FindDeniedBestTitles(const QString &html, const IsDeniedFn &isDenied);
-void FilterBestPage(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite);
+// The titles found and marked.
+QStringList FilterBestPage(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite);
 
 // Comment frame: at most 80 comments of forumBaseUrl + "/profile/list?key"
 // "=" code "&" ... "<DD class=Cmt_body" ... ">" text "<SPAN class".
 QStringList FindDeniedComments(const QString &html, const QString &forumBaseUrl,
                                const IsDeniedFn &isDenied);
-// Filters the comment list, which is the third embedded frame of an article page.
-void FilterCommentFrame(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite,
+// Filters the comment list, which is the third embedded frame of an article
+// page. The number of denied comments found and marked; no value when the
+// page has no comment list (yet).
+std::optional<int> FilterCommentFrame(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite,
                         const QString &forumBaseUrl);
 
 // Marks every occurrence of each line the reader sees of the markup (cut at
 // its tags, entities decoded, trimmed, each cut to 1023 characters), in
 // document order, also inside other authors' texts: a comment of several
-// lines is marked line by line, and so is a quote of it.
-void MarkAllOccurrences(web::HtmlDocument *document, const QString &text, bool wholeWhite);
+// lines is marked line by line, and so is a quote of it. False when no line
+// was found.
+bool MarkAllOccurrences(web::HtmlDocument *document, const QString &text, bool wholeWhite);
 
 // Profile page: the name between the "<EM>" and "</EM>" behind "프로필"; empty
 // when any of them is missing.

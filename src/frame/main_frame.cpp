@@ -93,10 +93,12 @@ bool CMainFrame::LoadFrame()
     connect(tabs, &DocumentTabs::windowsManagerRequested, this, [this] { OnCommand(res::ID_WINDOW_MANAGER); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
         // The new tab's address replaces whatever the box held.
-        if (CKestrovaView *view = activeView())
+        CKestrovaView *view = activeView();
+        if (view)
             view->ShowAddress(true);
         else
             SetAddressText(QString(), true);
+        SetDenyCountText(view ? filter::DenyCountText(view->denyCount()) : QString());
         UpdateCaption();
         emit commandStatesChanged();
     });
@@ -128,7 +130,11 @@ bool CMainFrame::CreateStatusBar()
     m_statusPane1->setObjectName(QStringLiteral("pane120"));
     m_statusPane2 = new StatusPane(res::LoadString(res::IDS_STATUS_PANE2), 0, bar);
     m_statusPane2->setObjectName(QStringLiteral("pane121"));
+    m_denyCountPane = new StatusPane(QString(), 0, bar);
+    m_denyCountPane->setObjectName(QStringLiteral("paneDenyCount"));
+    m_denyCountPane->hide();
     bar->addWidget(m_statusPane1);
+    bar->addPermanentWidget(m_denyCountPane);
     bar->addPermanentWidget(m_statusPane2);
     return true;
 }
@@ -167,6 +173,19 @@ void CMainFrame::SetStatusText(const QString &text)
     if (text.isEmpty() || !m_statusPane1)
         return;
     m_statusPane1->setText(text);
+}
+
+QString CMainFrame::denyCountPaneText() const
+{
+    return m_denyCountPane ? m_denyCountPane->text() : QString();
+}
+
+void CMainFrame::SetDenyCountText(const QString &text)
+{
+    if (!m_denyCountPane)
+        return;
+    m_denyCountPane->setText(text);
+    m_denyCountPane->setVisible(!text.isEmpty());
 }
 
 void CMainFrame::SetAddressText(const QString &text, bool replaceTyped)

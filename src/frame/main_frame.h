@@ -63,6 +63,7 @@ public:
     Workspace &workspace() override { return m_workspace; }
     RecomWindows &recomWindows() override { return *m_recom; }
     void SetStatusText(const QString &text) override;
+    void SetDenyCountText(const QString &text) override;
     void SetAddressText(const QString &text, bool replaceTyped = false) override;
     void NavigateActiveTab(const QString &url) override;
     CHttpThread *fetchThread() const { return m_pFetchThread; }
@@ -79,6 +80,7 @@ public:
 
     CAddressCombo *addressCombo() const { return m_wndAddressCombo; }
     QString statusPaneText() const;
+    QString denyCountPaneText() const;
     RibbonBar *ribbonBar() const { return m_wndRibbonBar; }
     CaptionBar *captionBar() const { return m_wndCaptionBar; }
     QMenu *favoritesMenu() const { return m_favoritesMenu; }
@@ -141,6 +143,7 @@ private:
     ContextMenuGate m_menuGate;
     QLabel *m_statusPane1 = nullptr;
     QLabel *m_statusPane2 = nullptr;
+    QLabel *m_denyCountPane = nullptr; // the active tab's count of denied titles and comments
     CaptionBar *m_wndCaptionBar = nullptr;
     CAddressCombo *m_wndAddressCombo = nullptr;
     QTimer m_saveTimer;

@@ -2,11 +2,15 @@
 // The jobs the main frame gives the fetch thread and the results the thread
 // hands back. Records that cross the threads carry fixed-size, zero-terminated
 // UTF-16 fields: longer texts are cut to the field's length.
+#include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <variant>
 
 namespace kestrova {
@@ -55,11 +59,38 @@ struct AuthorCodeRecord {
     char16_t authorCode[20] = {}; // at most 19
 };
 
+// The lines of a deny-list exchange block in a page's text; no value when the
+// page carries no block. Runs on the fetch thread: it must keep no state.
+using BlockLinesReader = std::function<std::optional<QStringList>(const QString &page)>;
+
+// A followed deny list read again: the article page that carries it, read
+// from the board server (whatever host the address names), and the reader of
+// its block.
+struct SubscriptionJob {
+    QString articleUrl;
+    BlockLinesReader readBlock;
+};
+
+// How a followed list's read ended.
+enum class SubscriptionOutcome {
+    Read,        // the page carries a block; `lines` are its lines
+    NoBlock,     // the page came, without a block
+    Unreachable, // no connection, refused, or the page broke off
+    TimedOut,    // the fetch deadline (or the no-progress time-out) passed
+    ServerError, // the server answered with an error status
+};
+
+struct SubscriptionRead {
+    QString articleUrl;
+    QStringList lines; // as the block reader gave them; empty unless Read
+    SubscriptionOutcome outcome = SubscriptionOutcome::Unreachable;
+};
+
 // A job as posted to the fetch thread: a board's recommended-best list (its
-// board id) or single article pages (an AuthorJob). The job carries its own
-// copy of its data, so the frame may rewrite its records while the job waits
-// or runs.
-using FetchJob = std::variant<QString, AuthorJob>;
+// board id), single article pages (an AuthorJob), or a followed deny list.
+// The job carries its own copy of its data, so the frame may rewrite its
+// records while the job waits or runs.
+using FetchJob = std::variant<QString, AuthorJob, SubscriptionJob>;
 
 // What a job hands back, in the order a job sends it: a best-list job sends
 // BestBegin, BestEntry for each entry, BestEnd; an author job sends
@@ -73,3 +104,5 @@ struct FetchResult {
 };
 
 } // namespace kestrova
+
+Q_DECLARE_METATYPE(kestrova::SubscriptionRead)

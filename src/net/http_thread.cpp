@@ -66,6 +66,17 @@ QString ArticlePath(const QString &boardId, qint32 articleId)
         .arg(EncodeQueryValue(boardId), QString::number(articleId));
 }
 
+QString SubscriptionPath(const QString &articleUrl)
+{
+    const QUrl url(articleUrl.trimmed());
+    QString path = url.path(QUrl::FullyEncoded);
+    if (!path.startsWith(QLatin1Char('/')))
+        path.prepend(QLatin1Char('/'));
+    if (url.hasQuery())
+        path += QLatin1Char('?') + url.query(QUrl::FullyEncoded);
+    return path;
+}
+
 CHttpThread::CHttpThread(QObject *parent)
     : QThread(parent), m_delivery(std::make_shared<Delivery>())
 {
@@ -83,6 +94,13 @@ void CHttpThread::setResultReceiver(QObject *receiver, ResultHandler handler)
 {
     m_receiver = receiver;
     m_handler = std::move(handler);
+}
+
+void CHttpThread::setSubscriptionReceiver(QObject *receiver, SubscriptionHandler handler)
+{
+    std::lock_guard lock(m_subscriptionMutex);
+    m_subscriptionReceiver = receiver;
+    m_subscriptionHandler = std::move(handler);
 }
 
 void CHttpThread::setBoardServerUrl(const QString &url)
@@ -156,6 +174,8 @@ void CHttpThread::OnFetchJob(const FetchJob &job)
         RunBestListJob(*boardId);
     else if (const AuthorJob *authorJob = std::get_if<AuthorJob>(&job))
         RunAuthorJob(*authorJob);
+    else if (const SubscriptionJob *subscription = std::get_if<SubscriptionJob>(&job))
+        RunSubscriptionJob(*subscription);
 }
 
 bool CHttpThread::Fetch(const QString &path, qint64 limit, QByteArray &body)
@@ -209,13 +229,71 @@ void CHttpThread::RunAuthorJob(const AuthorJob &job)
     SendResult({FetchResultKind::AuthorsDone, boardId});
 }
 
+void CHttpThread::RunSubscriptionJob(const SubscriptionJob &job)
+{
+    SubscriptionRead read;
+    read.articleUrl = job.articleUrl;
+    read.outcome = ReadSubscription(job, read.lines);
+    if (read.outcome != SubscriptionOutcome::Read)
+        read.lines.clear();
+    SendSubscriptionRead(read);
+}
+
+SubscriptionOutcome CHttpThread::ReadSubscription(const SubscriptionJob &job, QStringList &lines)
+{
+    // The whole page: the block stands in the article's body, below the head
+    // the author jobs read. The client's deadline bounds it like every page.
+    if (!m_client.ConnectUrl(ToAnsi(boardServerUrl())))
+        return SubscriptionOutcome::Unreachable;
+    QByteArray body;
+    const bool answered = FetchPage(m_client, ToAnsi(SubscriptionPath(job.articleUrl)).left(kMaxPathBytes),
+                                    kNoByteLimit, body);
+    const long status = m_client.responseStatus();
+    const W3Client::Failure failure = m_client.lastFailure();
+    m_client.Close();
+    if (failure == W3Client::Failure::TimedOut)
+        return SubscriptionOutcome::TimedOut;
+    if (!answered)
+        return SubscriptionOutcome::Unreachable;
+    if (status < 200 || status > 299)
+        return SubscriptionOutcome::ServerError;
+    if (failure != W3Client::Failure::None)
+        return SubscriptionOutcome::Unreachable; // the page broke off
+    const std::optional<QStringList> block = job.readBlock ? job.readBlock(DecodePage(body)) : std::nullopt;
+    if (!block)
+        return SubscriptionOutcome::NoBlock;
+    lines = *block;
+    return SubscriptionOutcome::Read;
+}
+
 void CHttpThread::SendResult(const FetchResult &result)
 {
-    QObject *receiver = m_receiver.data();
-    if (m_stopping || !receiver || !m_handler)
+    const ResultHandler handler = m_handler;
+    if (!handler)
+        return;
+    Deliver(m_receiver.data(), [&handler, &result] { handler(result); });
+}
+
+void CHttpThread::SendSubscriptionRead(const SubscriptionRead &read)
+{
+    QObject *receiver = nullptr;
+    SubscriptionHandler handler;
+    {
+        std::lock_guard lock(m_subscriptionMutex);
+        receiver = m_subscriptionReceiver.data();
+        handler = m_subscriptionHandler;
+    }
+    if (!handler)
+        return;
+    Deliver(receiver, [&handler, &read] { handler(read); });
+}
+
+void CHttpThread::Deliver(QObject *receiver, const std::function<void()> &apply)
+{
+    if (m_stopping || !receiver)
         return;
     if (receiver->thread() == QThread::currentThread()) {
-        m_handler(result);
+        apply();
         return;
     }
 
@@ -231,7 +309,7 @@ void CHttpThread::SendResult(const FetchResult &result)
     auto ticket = std::make_shared<Delivery::Ticket>(delivery, serial);
     const bool queued = QMetaObject::invokeMethod(
         receiver,
-        [ticket, handler = m_handler, &result] {
+        [ticket, apply] {
             Delivery &d = *ticket->delivery;
             {
                 std::lock_guard lock(d.mutex);
@@ -239,7 +317,7 @@ void CHttpThread::SendResult(const FetchResult &result)
                     return; // released by stop(): the record is gone
                 d.phase = Delivery::Running;
             }
-            handler(result);
+            apply();
             {
                 std::lock_guard lock(d.mutex);
                 d.phase = Delivery::Done;

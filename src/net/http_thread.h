@@ -1,7 +1,8 @@
 #pragma once
 // CHttpThread: the one background thread. It reads the pages the user never
-// opens (a board's recommended-best list, single article pages) with its own
-// W3Client and hands every finding back to the main frame.
+// opens (a board's recommended-best list, single article pages, the articles
+// of followed deny lists) with its own W3Client and hands every finding back
+// to the main frame.
 //
 // Jobs are queued to the thread's event loop and run one at a time, in the
 // order posted. Each result is applied on the receiver's thread while this
@@ -31,6 +32,8 @@ public:
     // Applies one result on the receiver's thread; the result is the
     // thread's own, valid only during the call.
     using ResultHandler = std::function<void(const FetchResult &result)>;
+    // Takes the read of a followed deny list, the same way.
+    using SubscriptionHandler = std::function<void(const SubscriptionRead &read)>;
 
     explicit CHttpThread(QObject *parent = nullptr);
     ~CHttpThread() override;
@@ -38,6 +41,9 @@ public:
     // Where results go: `handler` runs on `receiver`'s thread. Set before
     // jobs are posted.
     void setResultReceiver(QObject *receiver, ResultHandler handler);
+    // Where the reads of followed deny lists go; may be set while the thread
+    // runs. A null receiver drops them.
+    void setSubscriptionReceiver(QObject *receiver, SubscriptionHandler handler);
     // The board server to read from; empty means BoardServerUrl().
     void setBoardServerUrl(const QString &url);
     QString boardServerUrl() const;
@@ -68,17 +74,26 @@ private:
     void OnFetchJob(const FetchJob &job);
     void RunBestListJob(const QString &boardId);
     void RunAuthorJob(const AuthorJob &job);
+    void RunSubscriptionJob(const SubscriptionJob &job);
+    SubscriptionOutcome ReadSubscription(const SubscriptionJob &job, QStringList &lines);
     // ConnectUrl, FetchPage, Close. False when the connection failed.
     bool Fetch(const QString &path, qint64 limit, QByteArray &body);
     // Hands one result to the receiver and waits until it was applied (or
     // until stop()).
     void SendResult(const FetchResult &result);
+    void SendSubscriptionRead(const SubscriptionRead &read);
+    // Runs `apply` on the receiver's thread and waits until it ran, or
+    // until stop() (then it never runs).
+    void Deliver(QObject *receiver, const std::function<void()> &apply);
 
     W3Client m_client;              // used only on this thread
     QObject *m_jobTarget = nullptr; // lives on this thread; jobs are queued to it
     QPointer<QObject> m_receiver;
     ResultHandler m_handler;
     std::shared_ptr<Delivery> m_delivery;
+    mutable std::mutex m_subscriptionMutex;
+    QPointer<QObject> m_subscriptionReceiver;
+    SubscriptionHandler m_subscriptionHandler;
 
     mutable std::mutex m_urlMutex;
     QString m_boardServerUrl;
@@ -92,5 +107,8 @@ private:
 // (EncodeQueryValue), so a board id taken from a page cannot change the request.
 QString BestListPath(const QString &boardId);
 QString ArticlePath(const QString &boardId, qint32 articleId);
+// The request path of a followed list's article address: its path and query,
+// percent-encoded, without the fragment; "/" when it has no path.
+QString SubscriptionPath(const QString &articleUrl);
 
 } // namespace kestrova

@@ -99,7 +99,12 @@ void CKestrovaView::OnDocumentComplete(const QString &url)
         return;
     m_currentUrl = url;
     m_pHtmlDoc = GetHtmlDocument();
+    // A frame completing after its page adds to the page's count; the page
+    // itself starts it anew.
+    if (url == CompletedPageURL())
+        m_denyCount.Reset();
     DispatchPage(url);
+    ShowDenyCount();
     if (m_pDocument && m_pHtmlDoc)
         m_pDocument->SetTitle(m_pHtmlDoc->Title());
     ShowAddress();

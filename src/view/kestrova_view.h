@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 
+#include "filter/deny_count.h"
 #include "filter/deny_predicate.h"
 #include "platform/web/html_view.h"
 
@@ -55,6 +56,8 @@ public:
     void MarkDeniedTitles(const QString &boardId);
     // Marks the title in the row of its own article.
     bool MarkTitle(qint32 articleId, const QString &title);
+    // The titles and comments of denied authors marked on the current page.
+    const filter::PageDenyCount &denyCount() const { return m_denyCount; }
 
     web::HtmlDocument *m_pHtmlDoc = nullptr; // the current top-level document
     ListPageFetch *m_pListFetch = nullptr;   // list-page fetches of this tab
@@ -93,11 +96,17 @@ private:
     // Command 32826: opens or closes this tab's recommended-best tag.
     void OnRecomBest();
     bool OnSiteCommand(int id);
+    // Tells the window the page's count, when this is the active tab.
+    void ShowDenyCount();
+    // Filters the comment frame; its count replaces the page's last one.
+    void FilterComments();
 
     ViewHost *m_host;
     CKestrovaDoc *m_pDocument;
     QString m_fetchListUrl;   // the list page being fetched
     QString m_titleBeforeFetch;
+    filter::PageDenyCount m_denyCount;
+    QList<qint32> m_rewriteGreyed; // greyed by the last rewrite, counted when its page completes
 };
 
 } // namespace kestrova

@@ -3,6 +3,7 @@
 #include "view/kestrova_view.h"
 
 #include <QDateTime>
+#include <utility>
 
 #include "platform/hosts.h"
 #include "filter/article_page.h"
@@ -43,20 +44,24 @@ void CKestrovaView::DispatchPage(const QString &url)
     using filter::PageKind;
     switch (filter::ClassifyPage(url, ForumHost())) {
     case PageKind::Article:
-        filter::FilterCommentFrame(m_pHtmlDoc, isDeniedFn(), wholeWhite(), ForumBaseUrl());
+        FilterComments();
         HandleArticlePage(url);
         break;
     case PageKind::CommentList:
-        filter::FilterCommentFrame(m_pHtmlDoc, isDeniedFn(), wholeWhite(), ForumBaseUrl());
+        FilterComments();
         break;
     case PageKind::List:
-        if (useWebFilter())
-            filter::FilterListPage(m_pHtmlDoc, isDeniedFn(), wholeWhite());
+        if (useWebFilter()) {
+            for (qint32 articleId : filter::FilterListPage(m_pHtmlDoc, isDeniedFn(), wholeWhite()))
+                m_denyCount.AddArticle(articleId);
+        }
         ScanBoardList(filter::GetDocumentInnerHtml(m_pHtmlDoc), url);
         break;
     case PageKind::BestContent:
-        if (useWebFilter())
-            filter::FilterBestPage(m_pHtmlDoc, isDeniedFn(), wholeWhite());
+        if (useWebFilter()) {
+            for (const QString &title : filter::FilterBestPage(m_pHtmlDoc, isDeniedFn(), wholeWhite()))
+                m_denyCount.AddTitle(title);
+        }
         break;
     case PageKind::Profile: {
         const QString name = filter::ReadProfileName(m_pHtmlDoc);
@@ -71,11 +76,27 @@ void CKestrovaView::DispatchPage(const QString &url)
     }
     case PageKind::TempPage:
         // The rewrite of the list page at m_listUrl.
+        for (qint32 articleId : std::exchange(m_rewriteGreyed, {}))
+            m_denyCount.AddArticle(articleId);
         ScanBoardList(filter::GetDocumentInnerHtml(m_pHtmlDoc), m_listUrl);
         break;
     case PageKind::None:
         break;
     }
+}
+
+void CKestrovaView::FilterComments()
+{
+    const std::optional<int> marked =
+        filter::FilterCommentFrame(m_pHtmlDoc, isDeniedFn(), wholeWhite(), ForumBaseUrl());
+    if (marked)
+        m_denyCount.SetComments(*marked);
+}
+
+void CKestrovaView::ShowDenyCount()
+{
+    if (m_host && m_host->activeView() == this)
+        m_host->SetDenyCountText(filter::DenyCountText(m_denyCount));
 }
 
 void CKestrovaView::HandleArticlePage(const QString &url)
@@ -111,8 +132,9 @@ void CKestrovaView::RaiseDenyListAlert()
 
 bool CKestrovaView::RewriteListPage(const QByteArray &body)
 {
+    m_rewriteGreyed.clear();
     const QString page = filter::RewriteListPageText(QString::fromUtf8(body), BoardServerUrl(),
-                                                     isDeniedFn(), wholeWhite());
+                                                     isDeniedFn(), wholeWhite(), &m_rewriteGreyed);
     return filter::WriteTempPage(TempPagePath(), page);
 }
 
@@ -144,8 +166,13 @@ void CKestrovaView::MarkDeniedTitles(const QString &boardId)
 {
     if (!m_host)
         return;
-    for (const BoardArticle &article : filter::CollectDeniedArticles(m_host->stores(), boardId))
-        MarkTitle(article.articleId, article.title);
+    // The board's remembered articles reach beyond this page; only titles
+    // found here count.
+    for (const BoardArticle &article : filter::CollectDeniedArticles(m_host->stores(), boardId)) {
+        if (MarkTitle(article.articleId, article.title))
+            m_denyCount.AddArticle(article.articleId);
+    }
+    ShowDenyCount();
 }
 
 bool CKestrovaView::MarkTitle(qint32 articleId, const QString &title)

@@ -20,6 +20,9 @@ public:
     virtual Workspace &workspace() = 0;
     virtual RecomWindows &recomWindows() = 0;
     virtual void SetStatusText(const QString &text) = 0;
+    // The active tab's count of denied titles and comments on its page;
+    // empty when it has none.
+    virtual void SetDenyCountText(const QString &text) = 0;
     // Replaces the address box's text, except while the reader is typing
     // there or holds an unconfirmed edit (unless `replaceTyped`).
     virtual void SetAddressText(const QString &text, bool replaceTyped = false) = 0;

@@ -545,6 +545,36 @@ TEST_F(ForumServerTest, LoginCookieReachesBothForumHosts)
     EXPECT_EQ(forger.get(ForumBase() + "/login?user=a%0Ab").status, 400);
 }
 
+// Writers edit their own posts; the article then shows the text as typed,
+// line breaks as "<br>", escaped.
+TEST_F(ForumServerTest, OnlyTheWriterEditsAPost)
+{
+    const Article &article = *Data().article(ids::kFreeBoard, ids::kFreeBoardFirstId + 4);
+    const std::string writer = Data().authorOf(article).name;
+    const std::string read = ForumBase() + "/gaia/do/debate/read?bbsId=D003&articleId=" + std::to_string(article.id);
+    const std::string modify = ForumBase() + "/gaia/do/debate/modify?bbsId=D003&articleId=" + std::to_string(article.id);
+    const std::string content = "고친 글 <b>\r\nKestrovaDenyListStart\r\nAb12Cd34\r\nKestrovaDenyListEnd";
+
+    HttpClient stranger;
+    EXPECT_EQ(stranger.post(modify, "content=x").status, 403);
+    ASSERT_EQ(stranger.post(ForumBase() + "/login", "user=" + tolva::FormEncode(writer + "2")).status, 200);
+    EXPECT_EQ(stranger.post(modify, "content=x").status, 403);
+    EXPECT_EQ(stranger.get(read).body.find("(수정됨)"), std::string::npos);
+
+    HttpClient author;
+    ASSERT_EQ(author.post(ForumBase() + "/login", "user=" + tolva::FormEncode(writer)).status, 200);
+    EXPECT_EQ(author.get(modify).status, 200);
+    EXPECT_EQ(author.post(ForumBase() + "/gaia/do/debate/modify?bbsId=D003&articleId=1", "content=x").status, 404);
+    ASSERT_EQ(author.post(modify, "content=" + tolva::FormEncode(content)).status, 200);
+    const std::string page = Get(read).body;
+    EXPECT_NE(page.find("<p>고친 글 &lt;b&gt;<br>\nKestrovaDenyListStart<br>\nAb12Cd34<br>\nKestrovaDenyListEnd</p>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("(수정됨)"), std::string::npos);
+    for (const std::string &paragraph : article.paragraphs)
+        EXPECT_EQ(page.find(Escape(paragraph)), std::string::npos);
+}
+
 TEST_F(ForumServerTest, FaultsHappenOnlyWhenAskedFor)
 {
     const std::string listPath = "/gaia/do/debate/list?bbsId=D003";

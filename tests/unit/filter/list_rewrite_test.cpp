@@ -66,21 +66,24 @@ TEST(FilterListRewrite, DeniedTitlesAreWrapped)
         QStringList denied;
         bool wholeWhite;
         QStringList marks;
+        QList<qint32> greyed; // the article numbers reported
     } cases[] = {
-        {{}, false, {}},
-        {{QStringLiteral("Code4")}, false, {"", "", "", kGrey}},
-        {{QStringLiteral("Code4")}, true, {"", "", "", kWhite}},
-        {{QStringLiteral("Code1"), QStringLiteral("Code6")}, false, {kGrey, "", "", "", "", kGrey}},
+        {{}, false, {}, {}},
+        {{QStringLiteral("Code4")}, false, {"", "", "", kGrey}, {100004}},
+        {{QStringLiteral("Code4")}, true, {"", "", "", kWhite}, {100004}},
+        {{QStringLiteral("Code1"), QStringLiteral("Code6")}, false, {kGrey, "", "", "", "", kGrey}, {100001, 100006}},
         // Listed twice, wrapped once.
-        {{QStringLiteral("Code2"), QStringLiteral("Code2")}, false, {"", kGrey}},
+        {{QStringLiteral("Code2"), QStringLiteral("Code2")}, false, {"", kGrey}, {100002}},
         // Exact comparison: no prefix, no other case.
-        {{QStringLiteral("Code"), QStringLiteral("code3"), QStringLiteral("Code3 ")}, false, {}},
+        {{QStringLiteral("Code"), QStringLiteral("code3"), QStringLiteral("Code3 ")}, false, {}, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.denied.join(QLatin1Char(',')).toStdString() + (c.wholeWhite ? " white" : " grey"));
         const DenyList deny(c.denied);
-        EXPECT_EQ(RewriteListPageText(RawListPage(rows), BoardServerUrl(), deny.predicate(), c.wholeWhite),
+        QList<qint32> greyed;
+        EXPECT_EQ(RewriteListPageText(RawListPage(rows), BoardServerUrl(), deny.predicate(), c.wholeWhite, &greyed),
                   RawListPage(rows, c.marks, true));
+        EXPECT_EQ(greyed, c.greyed);
     }
 }
 

@@ -35,7 +35,7 @@ TEST(FilterListMarks, MarksTheFourthRowOnly)
         const DocumentSnapshot snapshot = test::SerialisedListPage(test::NumberedRows(8)).Snapshot();
         HtmlDocument document(snapshot);
         const DenyList deny({"Code4"});
-        FilterListPage(&document, deny.predicate(), wholeWhite);
+        EXPECT_EQ(FilterListPage(&document, deny.predicate(), wholeWhite), QList<qint32>{100004});
         const auto ranges = MarkedRanges(document, snapshot);
         ASSERT_EQ(ranges.size(), 1u);
         EXPECT_EQ(ranges[0].text, "제목 4");
@@ -51,7 +51,7 @@ TEST(FilterListMarks, PageWithoutHeadingIsUnchanged)
     const DocumentSnapshot snapshot = test::SerialisedListPage(test::NumberedRows(8), false).Snapshot();
     HtmlDocument document(snapshot);
     const DenyList deny({"Code1", "Code4"});
-    FilterListPage(&document, deny.predicate(), false);
+    EXPECT_TRUE(FilterListPage(&document, deny.predicate(), false).isEmpty());
     EXPECT_TRUE(document.Insertions().empty());
 }
 
@@ -107,8 +107,11 @@ TEST(FilterListMarks, RowNotFoundEndsOnlyItsOwnMark)
     rows[5].title = QStringLiteral("토론");
     const DocumentSnapshot snapshot = test::SerialisedListPage(rows).Snapshot();
     HtmlDocument document(snapshot);
-    MarkListRows(&document,
-                 {{"100002", "없는 제목"}, {"100003", "R&amp;D"}, {"100777", "제목 4"}, {"100006", "토론"}}, false);
+    // Only the rows marked are reported.
+    EXPECT_EQ(MarkListRows(&document,
+                           {{"100002", "없는 제목"}, {"100003", "R&amp;D"}, {"100777", "제목 4"}, {"100006", "토론"}},
+                           false),
+              QList<qint32>{100006});
     const auto ranges = MarkedRanges(document, snapshot);
     ASSERT_EQ(ranges.size(), 1u);
     EXPECT_EQ(ranges[0].text, "토론");
@@ -120,7 +123,8 @@ TEST(FilterListMarks, RowsOutOfRenderedOrderSkipOnlyTheMissedRow)
 {
     const DocumentSnapshot snapshot = test::SerialisedListPage(test::NumberedRows(6)).Snapshot();
     HtmlDocument document(snapshot);
-    MarkListRows(&document, {{"100005", "제목 5"}, {"100002", "제목 2"}, {"100006", "제목 6"}}, true);
+    EXPECT_EQ(MarkListRows(&document, {{"100005", "제목 5"}, {"100002", "제목 2"}, {"100006", "제목 6"}}, true),
+              QList<qint32>({100005, 100006}));
     EXPECT_EQ(MarkedTexts(document, snapshot), QStringList({"제목 5", "제목 6"}));
 }
 
@@ -143,7 +147,7 @@ TEST(FilterBestMarks, EveryOccurrenceOfEachDeniedTitle)
     const DocumentSnapshot snapshot = page.Snapshot();
     HtmlDocument document(snapshot);
     const DenyList deny({"Code3", "Code2"});
-    FilterBestPage(&document, deny.predicate(), true);
+    EXPECT_EQ(FilterBestPage(&document, deny.predicate(), true), QStringList({"Hello World", "제목 3"}));
 
     // Titles in page order; each everywhere it stands, without case, also inside longer text.
     const QString rendered = document.RenderedText();
@@ -210,7 +214,8 @@ TEST(FilterCommentMarks, DeniedCommentIsMarkedWhereverItStandsInTheFrame)
     const DocumentSnapshot snapshot = ArticleWithFrames(thread, 3);
     HtmlDocument document(snapshot);
     const DenyList deny({"Bad1"});
-    FilterCommentFrame(&document, deny.predicate(), false, ForumBaseUrl());
+    // Two denied comments; the quote of one in a reply is not a third.
+    EXPECT_EQ(FilterCommentFrame(&document, deny.predicate(), false, ForumBaseUrl()), 2);
 
     const auto ranges = MarkedRanges(document, snapshot);
     QStringList texts;
@@ -232,7 +237,7 @@ TEST(FilterCommentMarks, NoCommentFrameNoMarks)
         SCOPED_TRACE(frames);
         const DocumentSnapshot snapshot = ArticleWithFrames(thread, frames);
         HtmlDocument document(snapshot);
-        FilterCommentFrame(&document, deny.predicate(), false, ForumBaseUrl());
+        EXPECT_EQ(FilterCommentFrame(&document, deny.predicate(), false, ForumBaseUrl()), std::nullopt);
         EXPECT_TRUE(document.Insertions().empty());
     }
     // A comment frame of another origin is listed but cannot be read.
@@ -240,9 +245,9 @@ TEST(FilterCommentMarks, NoCommentFrameNoMarks)
     foreign.frames[2] = DocumentSnapshot();
     foreign.frames[2].accessible = false;
     HtmlDocument document(foreign);
-    FilterCommentFrame(&document, deny.predicate(), false, ForumBaseUrl());
+    EXPECT_EQ(FilterCommentFrame(&document, deny.predicate(), false, ForumBaseUrl()), std::nullopt);
     EXPECT_TRUE(document.Insertions().empty());
-    FilterCommentFrame(nullptr, deny.predicate(), false, ForumBaseUrl());
+    EXPECT_EQ(FilterCommentFrame(nullptr, deny.predicate(), false, ForumBaseUrl()), std::nullopt);
 }
 
 TEST(FilterCommentMarks, EightyCommentsAtMost)
@@ -253,7 +258,7 @@ TEST(FilterCommentMarks, EightyCommentsAtMost)
     const DocumentSnapshot snapshot = ArticleWithFrames(comments, 4);
     HtmlDocument document(snapshot);
     const DenyList deny({"Bad1"});
-    FilterCommentFrame(&document, deny.predicate(), true, ForumBaseUrl());
+    EXPECT_EQ(FilterCommentFrame(&document, deny.predicate(), true, ForumBaseUrl()), 80);
     const QStringList texts = MarkedTexts(document, snapshot);
     ASSERT_EQ(texts.size(), 80);
     EXPECT_EQ(texts.first(), "댓글-1-끝");
