@@ -29,22 +29,6 @@ protected:
             return n.window == window && n.shown() && isItem(n) && n.name == name;
         });
     }
-    AccessibleNode buttonIn(const QString &window, const QString &name)
-    {
-        return m_session->waitForWidget([&](const AccessibleNode &n) {
-            return n.window == window && n.shown() && n.role == QLatin1String("push button") && n.name == name;
-        });
-    }
-    // Waits for a message box's text, then answers it with the keys.
-    void answerBox(const QString &text, const QString &keys)
-    {
-        const AccessibleNode label = m_session->waitForShown(QStringLiteral("label"), text, 20000);
-        ASSERT_FALSE(label.role.isEmpty()) << "no box saying \"" << text.toStdString() << "\"";
-        ASSERT_TRUE(m_session->answerWindow(label.window, keys));
-        ASSERT_TRUE(WaitUntil([&] { return FindShown(m_session->widgets(), QStringLiteral("label"), text).role.isEmpty(); },
-                              10000))
-            << "the box \"" << text.toStdString() << "\" stayed";
-    }
     // A file dialog of that caption: types the path into its file-name field
     // and accepts it. Enter may first take the field's completion; it is
     // pressed again while the dialog stays.
@@ -64,13 +48,6 @@ protected:
             WaitUntil(dialogGone, 3000);
         }
         ASSERT_TRUE(dialogGone()) << "the file dialog \"" << caption.toStdString() << "\" stayed";
-    }
-    // The preview's OK; the preview then closes.
-    void confirmPreview()
-    {
-        const AccessibleNode ok = buttonIn(kPreview, QStringLiteral("확인"));
-        ASSERT_FALSE(ok.role.isEmpty()) << "the preview has no OK button";
-        ASSERT_TRUE(m_session->clickWidget(ok));
     }
     static QStringList profileCodes(const QString &dataDir)
     {
@@ -147,7 +124,7 @@ TEST_F(E2eDenyListExtras, AnImportShowsItsPreviewAndIsUndoneAfterARestart)
     EXPECT_TRUE(s.windowTexts(kPreview).contains(QStringLiteral("추가할 아이디: 1개")));
     s.screenshot(QStringLiteral("import-preview"));
 
-    ASSERT_NO_FATAL_FAILURE(confirmPreview());
+    ASSERT_NO_FATAL_FAILURE(confirmImportPreview());
     ASSERT_NO_FATAL_FAILURE(answerBox(
         QStringLiteral("중복을 제외한 총 1개의 차단리스트가 추가되었습니다. 아이디가 아닌 1줄은 건너뛰었습니다."),
         QStringLiteral("Return")));
@@ -310,7 +287,7 @@ TEST_F(E2eDenyListExtras, TheListGoesToAFileWithNotesAndComesBackFromIt)
     EXPECT_EQ(noteItem.center().y(), shownItem(kPreview, codes[1]).center().y()) << "the note is not on its code's row";
     s.screenshot(QStringLiteral("file-import-preview"));
 
-    ASSERT_NO_FATAL_FAILURE(confirmPreview());
+    ASSERT_NO_FATAL_FAILURE(confirmImportPreview());
     ASSERT_NO_FATAL_FAILURE(answerBox(QStringLiteral("중복을 제외한 총 3개의 차단리스트가 추가되었습니다."), QStringLiteral("Return")));
     ASSERT_TRUE(s.terminate());
     EXPECT_EQ(ReadDenyListFile(s.dataDir()).value_or(QStringList()), codes);

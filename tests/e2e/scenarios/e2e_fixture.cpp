@@ -63,6 +63,26 @@ void E2eTest::addDenyCodeThroughRibbon(const QString &code)
                           10000));
 }
 
+void E2eTest::answerBox(const QString &text, const QString &keys)
+{
+    const AccessibleNode label = m_session->waitForShown(QStringLiteral("label"), text, 20000);
+    ASSERT_FALSE(label.role.isEmpty()) << "no box saying \"" << text.toStdString() << "\"";
+    ASSERT_TRUE(m_session->answerWindow(label.window, keys));
+    ASSERT_TRUE(WaitUntil([&] { return FindShown(m_session->widgets(), QStringLiteral("label"), text).role.isEmpty(); },
+                          10000))
+        << "the box \"" << text.toStdString() << "\" stayed";
+}
+
+void E2eTest::confirmImportPreview()
+{
+    const QString preview = QStringLiteral("차단 리스트 가져오기");
+    const AccessibleNode ok = m_session->waitForWidget([&](const AccessibleNode &n) {
+        return n.window == preview && n.shown() && n.role == QLatin1String("push button") && n.name == QStringLiteral("확인");
+    });
+    ASSERT_FALSE(ok.role.isEmpty()) << "no import preview";
+    ASSERT_TRUE(m_session->clickWidget(ok));
+}
+
 QMap<int, QJsonObject> TitlesById(const QJsonValue &probe)
 {
     QMap<int, QJsonObject> titles;
