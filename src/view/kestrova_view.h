@@ -106,7 +106,7 @@ private:
     QString m_fetchListUrl;   // the list page being fetched
     QString m_titleBeforeFetch;
     filter::PageDenyCount m_denyCount;
-    QList<qint32> m_rewriteGreyed; // greyed by the last rewrite, counted when its page completes
+    QList<qint32> m_rewriteGreyed; // greyed by the last rewrite, counted when the page completes
 };
 
 } // namespace kestrova

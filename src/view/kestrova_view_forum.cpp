@@ -3,7 +3,6 @@
 #include "view/kestrova_view.h"
 
 #include <QDateTime>
-#include <utility>
 
 #include "platform/hosts.h"
 #include "filter/article_page.h"
@@ -75,8 +74,9 @@ void CKestrovaView::DispatchPage(const QString &url)
         break;
     }
     case PageKind::TempPage:
-        // The rewrite of the list page at m_listUrl.
-        for (qint32 articleId : std::exchange(m_rewriteGreyed, {}))
+        // The rewrite of the list page at m_listUrl (also when the tab comes
+        // back to it: the file still holds the last rewrite).
+        for (qint32 articleId : m_rewriteGreyed)
             m_denyCount.AddArticle(articleId);
         ScanBoardList(filter::GetDocumentInnerHtml(m_pHtmlDoc), m_listUrl);
         break;

@@ -59,5 +59,35 @@ TEST(RequestPathTest, BoardIdsCannotChangeTheRequest)
     }
 }
 
+// A followed list's address only ever gives a path and query for the board
+// server: no fragment, nothing that could end the request line.
+TEST(RequestPathTest, FollowedListAddressesGiveTheirPathAndQuery)
+{
+    const struct {
+        QString url;
+        QString path;
+    } cases[] = {
+        {"http://tolva.localhost:18470/gaia/do/debate/read?bbsId=D003&articleId=100297",
+         "/gaia/do/debate/read?bbsId=D003&articleId=100297"},
+        {"http://tolva.localhost/gaia/do/debate/read?bbsId=D003&articleId=7#comment3",
+         "/gaia/do/debate/read?bbsId=D003&articleId=7"},
+        {" http://tolva.localhost/gaia/do/debate/read?bbsId=D 3&articleId=7\r\n",
+         "/gaia/do/debate/read?bbsId=D%203&articleId=7"},
+        {"http://tolva.localhost/토론/read?제목=한", "/%ED%86%A0%EB%A1%A0/read?%EC%A0%9C%EB%AA%A9=%ED%95%9C"},
+        {"http://tolva.localhost", "/"},
+        // Control characters inside: whatever path comes, it stays one request line.
+        {"http://tolva.localhost/a\r\nHost: evil/b?c=d\r\nX: y", QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        const QString path = SubscriptionPath(c.url);
+        if (!c.path.isNull())
+            EXPECT_EQ(path, c.path);
+        EXPECT_TRUE(path.startsWith(QLatin1Char('/')));
+        for (const QChar ch : path)
+            EXPECT_TRUE(ch.unicode() > 0x20 && ch.unicode() < 0x7F) << path.toStdString();
+    }
+}
+
 } // namespace
 } // namespace kestrova
