@@ -74,7 +74,7 @@ TEST_F(E2eDenyList, AListPostedInAnArticleIsImportedThroughTheAlertAndKeptAcross
     EXPECT_TRUE(ownWindow);
     s.screenshot(QStringLiteral("deny-list-alert"));
 
-    // The click asks first, then whether to clear the old list, shows what it will add, then reports.
+    // The click asks first, then whether to clear the old list, then reports.
     ASSERT_TRUE(s.clickWidget(settled));
     ASSERT_TRUE(s.waitForWindowNamed(QStringLiteral("경고")));
     const AccessibleNode yes = s.waitForWidget([](const AccessibleNode &n) {
@@ -91,13 +91,6 @@ TEST_F(E2eDenyList, AListPostedInAnArticleIsImportedThroughTheAlertAndKeptAcross
     ASSERT_TRUE(s.waitForWindowNamed(QStringLiteral("확인")));
     EXPECT_TRUE(WaitUntil([&] { return s.windowTexts(QStringLiteral("확인")).contains(QStringLiteral("기존의 차단 리스트 삭제후 추가하시겠습니까?")); }, 10000));
     ASSERT_TRUE(s.answerWindow(QStringLiteral("확인"), QStringLiteral("alt+n")));
-    // The preview proposes every code of the block; that more than doubles
-    // the list, so the import asks once more with the numbers.
-    ASSERT_NO_FATAL_FAILURE(confirmImportPreview());
-    ASSERT_NO_FATAL_FAILURE(answerBox(QStringLiteral("이번 가져오기로 %1개의 아이디가 차단 리스트에 추가됩니다. "
-                                                     "지금 차단 리스트는 1개입니다. 그래도 추가하시겠습니까?")
-                                          .arg(block.size()),
-                                      QStringLiteral("alt+y")));
     const QString report = QStringLiteral("중복을 제외한 총 %1개의 차단리스트가 추가되었습니다.").arg(block.size());
     const AccessibleNode reported = s.waitForShown(QStringLiteral("label"), report);
     ASSERT_FALSE(reported.role.isEmpty()) << "no report \"" << report.toStdString() << "\"";
