@@ -347,7 +347,8 @@ bool CMainFrame::IsCommandEnabled(int id) const
     const bool tabCommand = id == res::ID_GO_BACK || id == res::ID_GO_FORWARD || id == res::ID_REFRESH
         || id == res::ID_NEW_TAB_ITEM || id == res::ID_LATEST_VERSION || id == res::ID_BROADCAST_SEARCH
         || id == res::ID_RECOM_BEST || (id >= res::ID_SITE_1 && id <= res::ID_SITE_9)
-        || (id >= res::ID_DENY_ADD_CODE && id <= res::ID_DENY_FIND_SHARED) || id == res::ID_DENY_IMPORT_FILE
+        || (id >= res::ID_DENY_ADD_CODE && id <= res::ID_DENY_FIND_SHARED)
+        || (id >= res::ID_DENY_IMPORT_FILE && id <= res::ID_DENY_TOGGLE_30DAYS)
         || id == res::ID_FILE_CLOSE
         || id == res::ID_FILE_PRINT_PREVIEW || (id >= res::FIRST_FAVORITE_ID && id <= res::LAST_FAVORITE_ID);
     return !tabCommand || activeView() != nullptr;

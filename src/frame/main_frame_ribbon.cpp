@@ -122,17 +122,43 @@ void CMainFrame::CreateRibbonBar()
     actions->Add(button(res::ID_LATEST_VERSION, QStringLiteral("최신 버젼"), 0, 6));
 
     RibbonPanel *deny = home->AddPanel(res::LoadString(res::IDS_DENY_PANEL), m_PanelImages.icon(0));
-    deny->Add(withTip(button(res::ID_DENY_TOGGLE_CURRENT, QStringLiteral("차단 (해제)"), 0, 7),
-                      QStringLiteral("현재 보고있는 글을 작성한 아이디를 차단목록에 등록합니다.\r\n\r\n"
-                                     "이미 차단되었을 경우에는 차단목록에서 삭제를 합니다.")));
+    RibbonButton *toggle = withTip(button(res::ID_DENY_TOGGLE_CURRENT, QStringLiteral("차단 (해제)"), 0, 7),
+                                   QStringLiteral("현재 보고있는 글을 작성한 아이디를 차단목록에 등록합니다.\r\n\r\n"
+                                                  "이미 차단되었을 경우에는 차단목록에서 삭제를 합니다."));
+    // The button denies for good; its arrow offers a time.
+    QMenu durations;
+    const std::pair<int, QString> timed[] = {{res::ID_DENY_TOGGLE_1DAY, QStringLiteral("1일 동안 차단")},
+                                             {res::ID_DENY_TOGGLE_7DAYS, QStringLiteral("7일 동안 차단")},
+                                             {res::ID_DENY_TOGGLE_30DAYS, QStringLiteral("30일 동안 차단")},
+                                             {res::ID_DENY_TOGGLE_CURRENT, QStringLiteral("영구 차단")}};
+    for (const auto &[id, text] : timed)
+        durations.addAction(text)->setData(id);
+    toggle->SetMenu(&durations, true);
+    deny->Add(toggle);
     deny->Add(withTip(button(res::ID_DENY_VIEW_LIST, QStringLiteral("차단 리스트"), 0, 8),
                       QStringLiteral("차단 목록에 있는 아이디키값을 봅니다.")));
-    deny->Add(withTip(button(res::ID_DENY_FIND_SHARED, QStringLiteral("최신 리스트"), 0, 9),
+    RibbonButton *shared = withTip(button(res::ID_DENY_FIND_SHARED, QStringLiteral("최신 리스트"), 0, 9),
                       QStringLiteral("차단 목록을 Tolva페이지에서 추가합니다.\r\n"
                                      "이 버튼으로 검색된 차단 리스트의 글을 클릭하면\r\n"
                                      "자동으로 차단 리스트가 추가됩니다.\r\n\r\n"
                                      "다른 사람이 갱신한 차단 리스트를 통해\r\n"
-                                     "손쉽게 차단 리스트를 갱신 할 수 있습니다.")));
+                                     "손쉽게 차단 리스트를 갱신 할 수 있습니다."));
+    // The button searches the forum; its arrow keeps the list: the last
+    // import's undo and the list as a file (no wider panel for them).
+    QMenu keeping;
+    const std::pair<int, QString> keepingItems[] = {{res::ID_DENY_FIND_SHARED, QStringLiteral("최신 리스트 찾기")},
+                                                    {0, QString()},
+                                                    {res::ID_DENY_UNDO_IMPORT, QStringLiteral("마지막 가져오기 취소")},
+                                                    {res::ID_DENY_EXPORT_FILE, QStringLiteral("파일로 내보내기")},
+                                                    {res::ID_DENY_IMPORT_FILE, QStringLiteral("파일에서 가져오기")}};
+    for (const auto &[id, text] : keepingItems) {
+        if (id == 0)
+            keeping.addSeparator();
+        else
+            keeping.addAction(text)->setData(id);
+    }
+    shared->SetMenu(&keeping, true);
+    deny->Add(shared);
     deny->Add(withTip(button(res::ID_DENY_ADD_CODE, QStringLiteral("차단코드 추가"), 11),
                       QStringLiteral("수동으로 아이디키값을 등록합니다.")));
     deny->Add(withTip(button(res::ID_DENY_COPY_CLIPBOARD, QStringLiteral("클립보드 복사"), 12),
@@ -145,14 +171,6 @@ void CMainFrame::CreateRibbonBar()
                                      "\"Kestrova 차단 리스트\"라고 올려주세요.")));
     deny->Add(withTip(button(res::ID_DENY_DELETE_ALL, QStringLiteral("전체목록 삭제"), 3),
                       QStringLiteral("차단 목록의 아이디 모두를 삭제합니다.")));
-    deny->Add(withTip(button(res::ID_DENY_UNDO_IMPORT, QStringLiteral("가져오기 취소"), 3),
-                      QStringLiteral("마지막으로 가져온 차단 리스트를 취소하고\r\n"
-                                     "가져오기 전의 차단 목록으로 되돌립니다.")));
-    deny->Add(withTip(button(res::ID_DENY_EXPORT_FILE, QStringLiteral("파일로 내보내기"), 12),
-                      QStringLiteral("차단 목록을 텍스트 파일로 저장합니다.\r\n"
-                                     "메모도 함께 저장할 수 있습니다.")));
-    deny->Add(withTip(button(res::ID_DENY_IMPORT_FILE, QStringLiteral("파일에서 가져오기"), 11),
-                      QStringLiteral("텍스트 파일로 저장해 둔 차단 목록을 가져옵니다.")));
 
     RibbonPanel *favorites = home->AddPanel(res::LoadString(res::IDS_FAVORITES_PANEL), m_PanelImages.icon(0));
     // The favorites button only opens the favorites menu (made before the ribbon).

@@ -45,6 +45,9 @@ inline constexpr int ID_ALERTWND_CLICK = 32820;
 inline constexpr int ID_RECOM_BEST = 32826;
 inline constexpr int ID_STOP = 32835; // stops the page or list page being loaded (also Esc)
 inline constexpr int ID_DENY_IMPORT_FILE = 32836;   // "파일에서 가져오기"
+inline constexpr int ID_DENY_TOGGLE_1DAY = 32837;   // the deny command for 1, 7 and 30 days
+inline constexpr int ID_DENY_TOGGLE_7DAYS = 32838;
+inline constexpr int ID_DENY_TOGGLE_30DAYS = 32839;
 
 // Favorites: 512 routed ids.
 inline constexpr int FIRST_FAVORITE_ID = 3584;

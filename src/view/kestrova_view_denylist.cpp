@@ -24,6 +24,9 @@ bool CKestrovaView::OnDenyListCommand(int id)
     case res::ID_DENY_UNDO_IMPORT:
     case res::ID_DENY_EXPORT_FILE:
     case res::ID_DENY_IMPORT_FILE:
+    case res::ID_DENY_TOGGLE_1DAY:
+    case res::ID_DENY_TOGGLE_7DAYS:
+    case res::ID_DENY_TOGGLE_30DAYS:
         break;
     default:
         return false;
@@ -41,6 +44,9 @@ bool CKestrovaView::OnDenyListCommand(int id)
     case res::ID_DENY_UNDO_IMPORT: UndoLastImport(this, stores); break;
     case res::ID_DENY_EXPORT_FILE: ExportDenyListToFile(this, stores); break;
     case res::ID_DENY_IMPORT_FILE: ImportDenyListFromFile(this, stores); break;
+    case res::ID_DENY_TOGGLE_1DAY: ToggleAuthor(this, stores, m_currentUrl, m_authorCode, 1); break;
+    case res::ID_DENY_TOGGLE_7DAYS: ToggleAuthor(this, stores, m_currentUrl, m_authorCode, 7); break;
+    case res::ID_DENY_TOGGLE_30DAYS: ToggleAuthor(this, stores, m_currentUrl, m_authorCode, 30); break;
     }
     return true;
 }

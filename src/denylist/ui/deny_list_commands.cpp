@@ -14,6 +14,19 @@
 #include "platform/ui/prompt.h"
 
 namespace kestrova {
+namespace {
+
+// A new entry made by the reader, denied for `days` from now (0: for good).
+DenyListEntry NewEntry(const KestrovaStores &stores, const QString &code, DenySourceKind source, int days)
+{
+    DenyListEntry entry(code, QString(), 0);
+    entry.source.kind = source;
+    if (days > 0)
+        entry.expiresAt = stores.now() + qint64(days) * 24 * 60 * 60;
+    return entry;
+}
+
+} // namespace
 
 void AddDenyCodeByDialog(QWidget *owner, KestrovaStores &stores)
 {
@@ -24,6 +37,7 @@ void AddDenyCodeByDialog(QWidget *owner, KestrovaStores &stores)
     if (!guard || !dialog)
         return;
     const QString code = dialog->m_strCode;
+    const int days = dialog->m_nDays;
     delete dialog;
     if (result != QDialog::Accepted)
         return;
@@ -34,7 +48,7 @@ void AddDenyCodeByDialog(QWidget *owner, KestrovaStores &stores)
         MessageBox(owner, QStringLiteral("이미 존재하는 값입니다"));
         return;
     }
-    stores.AddDenied({code, QString(), 0});
+    stores.AddDenied(NewEntry(stores, code, DenySourceKind::Typed, days));
     MessageBox(owner, QStringLiteral("추가하였습니다."));
 }
 
@@ -45,7 +59,8 @@ QWidget *ShowDenyListDialog(QWidget *owner, DenyListHost &host)
     return dialog;
 }
 
-void ToggleAuthor(QWidget *owner, KestrovaStores &stores, const QString &pageUrl, const QString &authorCode)
+void ToggleAuthor(QWidget *owner, KestrovaStores &stores, const QString &pageUrl, const QString &authorCode,
+                  int days)
 {
     const bool onAuthorPage = pageUrl.contains(ForumHost() + QStringLiteral("/gaia/do/debate/read"))
         || pageUrl.contains(ForumHost() + QStringLiteral("/profile/list"));
@@ -61,8 +76,9 @@ void ToggleAuthor(QWidget *owner, KestrovaStores &stores, const QString &pageUrl
     }
     const QString code = authorCode;
     if (!stores.IsDenied(code)) {
-        stores.AddDenied({code, QString(), 0});
-        MessageBox(owner, QStringLiteral("%1 를 차단하였습니다.").arg(code));
+        stores.AddDenied(NewEntry(stores, code, DenySourceKind::Toggled, days));
+        MessageBox(owner, days > 0 ? QStringLiteral("%1 를 %2일 동안 차단하였습니다.").arg(code).arg(days)
+                                   : QStringLiteral("%1 를 차단하였습니다.").arg(code));
         return;
     }
     QPointer<QWidget> guard(owner);
@@ -71,7 +87,7 @@ void ToggleAuthor(QWidget *owner, KestrovaStores &stores, const QString &pageUrl
             != PromptResult::Yes
         || !guard)
         return;
-    stores.RemoveDenied(code);
+    stores.RemoveDeniedByHand(code);
     MessageBox(guard, QStringLiteral("해당 아이디를 차단리스트에서 삭제하였습니다."));
 }
 

@@ -13,6 +13,13 @@ namespace kestrova {
 class DenyListHost;
 class KestrovaStores;
 
+// How long a code may be denied: the add dialog and the deny command offer these.
+struct DenyDuration {
+    int days; // 0: for good
+    const char16_t *text;
+};
+inline constexpr DenyDuration kDenyDurations[] = {{1, u"1일"}, {7, u"7일"}, {30, u"30일"}, {0, u"영구"}};
+
 // A code typed by the user is taken when it is shorter than this.
 inline constexpr int kTypedCodeLengthLimit = 14;
 
@@ -25,7 +32,9 @@ void AddDenyCodeByDialog(QWidget *owner, KestrovaStores &stores);
 QWidget *ShowDenyListDialog(QWidget *owner, DenyListHost &host);
 // Denies the author of the page at `pageUrl` (an article or a profile), or
 // after a question removes the author when denied already.
-void ToggleAuthor(QWidget *owner, KestrovaStores &stores, const QString &pageUrl, const QString &authorCode);
+// `days`: how long the author is denied (0: for good).
+void ToggleAuthor(QWidget *owner, KestrovaStores &stores, const QString &pageUrl, const QString &authorCode,
+                  int days = 0);
 // Puts the exchange block of the whole list on the clipboard.
 void CopyDenyList(const KestrovaStores &stores);
 // After a question, clears the whole list.

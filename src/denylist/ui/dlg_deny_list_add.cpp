@@ -1,9 +1,11 @@
 #include "denylist/ui/dlg_deny_list_add.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "denylist/ui/deny_list_commands.h"
 #include "platform/ui/dialog_units.h"
 
 namespace kestrova {
@@ -21,6 +23,14 @@ CDlgDenyListAdd::CDlgDenyListAdd(QWidget *parent)
     m_wndCode = new QLineEdit(this);
     m_wndCode->setObjectName(QStringLiteral("codeEdit"));
     PlaceControl(m_wndCode, units, 121, 23, 91, 14);
+    auto *durationLabel = new QLabel(QStringLiteral("차단 기간"), this);
+    PlaceControl(durationLabel, units, 10, 25, 40, 8);
+    m_wndDuration = new QComboBox(this);
+    m_wndDuration->setObjectName(QStringLiteral("durationCombo"));
+    for (const DenyDuration &duration : kDenyDurations)
+        m_wndDuration->addItem(QString::fromUtf16(duration.text), duration.days);
+    m_wndDuration->setCurrentIndex(m_wndDuration->count() - 1); // for good
+    PlaceControl(m_wndDuration, units, 52, 23, 60, 14);
     auto *okButton = new QPushButton(QStringLiteral("확인"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setDefault(true);
@@ -39,6 +49,7 @@ CDlgDenyListAdd::~CDlgDenyListAdd() = default;
 void CDlgDenyListAdd::OnOK()
 {
     m_strCode = m_wndCode->text();
+    m_nDays = m_wndDuration->currentData().toInt();
     accept();
 }
 

@@ -3,6 +3,7 @@
 // It does not check the text; the add command does.
 #include <QDialog>
 
+class QComboBox;
 class QLineEdit;
 
 namespace kestrova {
@@ -15,13 +16,17 @@ public:
 
     // The entered text, set when the dialog ends with OK.
     QString m_strCode;
+    // How long the code is denied, in days; 0 for good (the default).
+    int m_nDays = 0;
 
     QLineEdit *codeEdit() const { return m_wndCode; }
+    QComboBox *durationCombo() const { return m_wndDuration; }
 
 private:
     void OnOK();
 
     QLineEdit *m_wndCode = nullptr;
+    QComboBox *m_wndDuration = nullptr;
 };
 
 } // namespace kestrova

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTableWidgetItem>
 
 #include "platform/hosts.h"
 #include "denylist/ui/deny_list_ctrl.h"
@@ -18,6 +19,11 @@
 namespace kestrova {
 namespace {
 const QString kAutoProfileSetting = QStringLiteral("UseAutoProfile");
+}
+
+QString DenyExpiryText(qint64 expiresAt)
+{
+    return expiresAt == 0 ? QStringLiteral("영구") : ProfileTimeText(expiresAt, false);
 }
 
 QString DenyListDialogCaption()
@@ -85,6 +91,8 @@ void CDlgDenyListView::OnInitDialog()
     m_wndList->InsertColumn(1, QStringLiteral("아이디 고유값"), 90);
     m_wndList->InsertColumn(2, QStringLiteral("최근 프로필명"), 90);
     m_wndList->InsertColumn(3, QStringLiteral("프로필확인 시각"), 115);
+    m_wndList->InsertColumn(kNoteColumn, QStringLiteral("메모"), 120);
+    m_wndList->InsertColumn(kExpiryColumn, QStringLiteral("차단 기한"), 115);
 
     if (m_host) {
         m_wndList->setUpdatesEnabled(false);
@@ -95,10 +103,18 @@ void CDlgDenyListView::OnInitDialog()
             m_wndList->SetItemText(row, 1, entry.code);
             m_wndList->SetItemText(row, 2, entry.profileName);
             m_wndList->SetItemText(row, 3, ProfileTimeText(entry.profileCheckedAt, true));
+            m_wndList->SetItemText(row, kNoteColumn, entry.note);
+            m_wndList->SetItemText(row, kExpiryColumn, DenyExpiryText(entry.expiresAt));
+            // Only the note is edited in place (double click or F2).
+            for (int column = 0; column < m_wndList->columnCount(); ++column)
+                if (QTableWidgetItem *cell = m_wndList->item(row, column); cell && column != kNoteColumn)
+                    cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
             ++i;
         }
         m_wndList->setUpdatesEnabled(true);
     }
+    m_wndList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    connect(m_wndList, &QTableWidget::itemChanged, this, &CDlgDenyListView::OnNoteEdited);
     m_wndList->SetFullRowSelect(true);
     m_wndList->SetGridLines(true);
     m_wndList->viewport()->update();
@@ -133,9 +149,17 @@ void CDlgDenyListView::OnDeleteEntry()
     }
     // The other rows keep their numbers: the list is not rebuilt.
     const QString code = m_wndList->GetItemText(row, 1);
+    // Removed by the reader: imports and followed lists leave it out from now on.
     if (m_host)
-        m_host->stores().RemoveDenied(code);
+        m_host->stores().RemoveDeniedByHand(code);
     m_wndList->DeleteItem(row);
+}
+
+void CDlgDenyListView::OnNoteEdited(QTableWidgetItem *item)
+{
+    if (!m_host || !item || item->column() != kNoteColumn)
+        return;
+    m_host->stores().SetDeniedNote(m_wndList->GetItemText(item->row(), 1), item->text().trimmed());
 }
 
 void CDlgDenyListView::OnAutoProfile()

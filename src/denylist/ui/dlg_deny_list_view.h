@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QPushButton;
+class QTableWidgetItem;
 
 namespace kestrova {
 
@@ -32,6 +33,9 @@ public:
     void OnCloseButton();
 
     CDenyListCtrl *listCtrl() const { return m_wndList; }
+    // The columns beside the four of the list: the note (edited in place) and the expiry.
+    static constexpr int kNoteColumn = 4;
+    static constexpr int kExpiryColumn = 5;
     bool autoProfile() const { return m_bAutoProfile != 0; }
 
 protected:
@@ -41,12 +45,16 @@ protected:
 private:
     void OnInitDialog();
     void OnListClick();
+    void OnNoteEdited(QTableWidgetItem *item);
 
     DenyListHost *m_host;
     CDenyListCtrl *m_wndList = nullptr;
     QCheckBox *m_wndAutoProfile = nullptr;
     int m_bAutoProfile = 0;
 };
+
+// An entry's expiry as the dialog shows it: "영구", or the local time it ends.
+QString DenyExpiryText(qint64 expiresAt);
 
 // The caption the dialog has and is found by.
 QString DenyListDialogCaption();

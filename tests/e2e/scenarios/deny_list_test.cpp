@@ -91,6 +91,19 @@ TEST_F(E2eDenyList, AListPostedInAnArticleIsImportedThroughTheAlertAndKeptAcross
     ASSERT_TRUE(s.waitForWindowNamed(QStringLiteral("확인")));
     EXPECT_TRUE(WaitUntil([&] { return s.windowTexts(QStringLiteral("확인")).contains(QStringLiteral("기존의 차단 리스트 삭제후 추가하시겠습니까?")); }, 10000));
     ASSERT_TRUE(s.answerWindow(QStringLiteral("확인"), QStringLiteral("alt+n")));
+    // The preview shows what the import will do before anything changes; OK is its default button.
+    const QString preview = QStringLiteral("차단 리스트 가져오기");
+    ASSERT_TRUE(s.waitForWindowNamed(preview));
+    EXPECT_TRUE(WaitUntil([&] { return s.windowTexts(preview).contains(QStringLiteral("추가할 아이디: %1개").arg(block.size())); }, 10000));
+    s.screenshot(QStringLiteral("deny-list-import-preview"));
+    ASSERT_TRUE(s.answerWindow(preview, QStringLiteral("Return")));
+    // More than double the one code listed before: asked once more, with the numbers.
+    const QString large = QStringLiteral("이번 가져오기로 %1개의 아이디가 차단 리스트에 추가됩니다. "
+                                         "지금 차단 리스트는 1개입니다. 그래도 추가하시겠습니까?").arg(block.size());
+    if (block.size() > 1) {
+        ASSERT_TRUE(WaitUntil([&] { return s.windowTexts(QStringLiteral("확인")).contains(large); }, 10000));
+        ASSERT_TRUE(s.answerWindow(QStringLiteral("확인"), QStringLiteral("alt+y")));
+    }
     const QString report = QStringLiteral("중복을 제외한 총 %1개의 차단리스트가 추가되었습니다.").arg(block.size());
     const AccessibleNode reported = s.waitForShown(QStringLiteral("label"), report);
     ASSERT_FALSE(reported.role.isEmpty()) << "no report \"" << report.toStdString() << "\"";

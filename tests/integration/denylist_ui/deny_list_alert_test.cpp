@@ -97,7 +97,7 @@ TEST_F(DenyListAlertTest, LinkUnderlinesOnlyUnderTheMouse)
 
 TEST_F(DenyListAlertTest, ClickPostsTheImportToTheTab)
 {
-    SetDenyList({{QStringLiteral("old"), {}, 0}});
+    SetDenyList({{QStringLiteral("old"), {}, 0}, {QStringLiteral("old2"), {}, 0}});
     ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("code1"), QStringLiteral("code2")})));
     view->RaiseDenyListAlert();
     QPointer<QWidget> alert = view->m_pAlertWnd;
@@ -107,7 +107,8 @@ TEST_F(DenyListAlertTest, ClickPostsTheImportToTheTab)
     EXPECT_TRUE(prompts.empty()) << "the import runs after the click";
     EXPECT_TRUE(WaitFor([&] { return prompts.size() == 3; }));
     EXPECT_EQ(prompts.front().text, QStringLiteral("리스트를 올린 사람에 대한 평가나 신용, 댓글, 추천등을 확인하셨습니까?"));
-    EXPECT_EQ(CodesOf(frame->stores().denyList()), (QStringList{QStringLiteral("old"), QStringLiteral("code1"), QStringLiteral("code2")}));
+    EXPECT_EQ(CodesOf(frame->stores().denyList()),
+              (QStringList{QStringLiteral("old"), QStringLiteral("old2"), QStringLiteral("code1"), QStringLiteral("code2")}));
     EXPECT_FALSE(view->m_pAlertWnd);
     EXPECT_TRUE(WaitFor([&] { return alert.isNull(); }));
 }

@@ -1,5 +1,6 @@
 // The deny-list commands of the tab view, driven as the ribbon drives them.
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QProcess>
@@ -122,6 +123,55 @@ TEST_F(DenyListCommandsTest, AddCommandTakesCodesShorterThanFourteenCharacters)
     }
 }
 
+// The add dialog and the deny command offer a time: 1, 7, 30 days or for
+// good (the default); the entry keeps its end and where it came from.
+TEST_F(DenyListCommandsTest, AddAndDenyOfferATime)
+{
+    const qint64 now = 1'900'000'000;
+    frame->stores().setClock([now] { return now; });
+    SetDenyList({});
+    QStringList durations;
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, &durations] {
+        auto *dialog = qobject_cast<CDlgDenyListAdd *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (int i = 0; i < dialog->durationCombo()->count(); ++i)
+            durations << dialog->durationCombo()->itemText(i);
+        durations << dialog->durationCombo()->currentText();
+        dialog->durationCombo()->setCurrentIndex(1);
+        dialog->codeEdit()->setText(QStringLiteral("week1"));
+        QTest::keyClick(dialog->codeEdit(), Qt::Key_Return);
+    });
+    timer->start();
+    EXPECT_TRUE(view->OnCommand(res::ID_DENY_ADD_CODE));
+    EXPECT_EQ(durations, (QStringList{QStringLiteral("1일"), QStringLiteral("7일"), QStringLiteral("30일"),
+                                      QStringLiteral("영구"), QStringLiteral("영구")}));
+
+    view->m_currentUrl = ForumBaseUrl() + QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=77");
+    view->m_authorCode = QStringLiteral("month1");
+    prompts.clear();
+    EXPECT_TRUE(view->OnCommand(res::ID_DENY_TOGGLE_30DAYS));
+    EXPECT_EQ(promptTexts(), QStringList{QStringLiteral("month1 를 30일 동안 차단하였습니다.")});
+
+    const std::deque<DenyListEntry> &list = frame->stores().denyList();
+    ASSERT_EQ(CodesOf(list), (QStringList{QStringLiteral("week1"), QStringLiteral("month1")}));
+    EXPECT_EQ(list[0].expiresAt, now + 7 * 86400);
+    EXPECT_EQ(list[0].source.kind, DenySourceKind::Typed);
+    EXPECT_EQ(list[1].expiresAt, now + 30 * 86400);
+    EXPECT_EQ(list[1].source.kind, DenySourceKind::Toggled);
+
+    // Undenied by the same command: the removal is the reader's own.
+    answers = {PromptResult::Yes};
+    EXPECT_TRUE(view->OnCommand(res::ID_DENY_TOGGLE_CURRENT));
+    EXPECT_EQ(CodesOf(list), QStringList{QStringLiteral("week1")});
+    EXPECT_NE(frame->stores().FindHandRemoval(QStringLiteral("month1"), now), nullptr);
+    frame->stores().setClock({});
+}
+
 TEST_F(DenyListCommandsTest, ToggleDeniesOrUndeniesTheAuthorShown)
 {
     const QString article = ForumBaseUrl() + QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=77");
@@ -204,7 +254,7 @@ TEST_F(DenyListCommandsTest, FindSharedListsAsksTheForumForPostedLists)
 
 TEST_F(DenyListCommandsTest, OtherCommandsAreNotTaken)
 {
-    for (int id : {32779, 32784, 32786, 32788 + 100})
+    for (int id : {32779, 32840, 32788 + 100})
         EXPECT_FALSE(view->OnCommand(id)) << id;
     EXPECT_TRUE(prompts.empty());
 }

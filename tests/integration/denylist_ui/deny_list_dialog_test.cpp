@@ -1,7 +1,9 @@
 // The deny-list dialog and the helpers behind its layout and its time column.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -115,11 +117,11 @@ TEST_F(DenyListDialogTest, ShowsTheListWithNumbersAndProfileTimes)
     EXPECT_EQ(dialog->size(), MapDialogSize(BaseUnitsOf(dialog->font()), 246, 228));
 
     const CDenyListCtrl *list = dialog->listCtrl();
-    ASSERT_EQ(list->columnCount(), 4);
+    ASSERT_EQ(list->columnCount(), 6);
     const QStringList headings{QStringLiteral("#"), QStringLiteral("아이디 고유값"), QStringLiteral("최근 프로필명"),
-                               QStringLiteral("프로필확인 시각")};
-    const int widths[] = {40, 90, 90, 115};
-    for (int column = 0; column < 4; ++column) {
+                               QStringLiteral("프로필확인 시각"), QStringLiteral("메모"), QStringLiteral("차단 기한")};
+    const int widths[] = {40, 90, 90, 115, 120, 115};
+    for (int column = 0; column < 6; ++column) {
         EXPECT_EQ(list->horizontalHeaderItem(column)->text(), headings[column]);
         EXPECT_EQ(list->columnWidth(column), widths[column]);
     }
@@ -264,6 +266,38 @@ TEST_F(DenyListDialogTest, ProfileUpdatesReachTheOpenDialog)
     dialog->close();
     EXPECT_TRUE(WaitFor([&] { return !view->m_pDenyListDlg; }));
     UpdateOpenDenyListDialog(QStringLiteral("Cz1"), QStringLiteral("x"), old); // no dialog: nothing happens
+}
+
+// The note and the expiry columns: the note is edited in place and kept,
+// the expiry shows its end or "영구"; the other cells cannot be edited.
+TEST_F(DenyListDialogTest, NoteAndExpiryColumns)
+{
+    SetDenyList({{QStringLiteral("a1"), {}, 0}, {QStringLiteral("b2"), {}, 0}});
+    frame->stores().SetDeniedNote(QStringLiteral("a1"), QStringLiteral("도배"));
+    frame->stores().SetDeniedExpiry(QStringLiteral("b2"), LocalSeconds(2031, 1, 2, 3, 4, 5));
+    CDlgDenyListView *dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    CDenyListCtrl *list = dialog->listCtrl();
+    EXPECT_EQ(Column(list, CDlgDenyListView::kNoteColumn), (QStringList{QStringLiteral("도배"), QString()}));
+    EXPECT_EQ(Column(list, CDlgDenyListView::kExpiryColumn),
+              (QStringList{QStringLiteral("영구"), QStringLiteral("2031/01/02 03:04:05")}));
+    for (int column = 0; column < list->columnCount(); ++column)
+        EXPECT_EQ(bool(list->item(1, column)->flags() & Qt::ItemIsEditable), column == CDlgDenyListView::kNoteColumn)
+            << column;
+
+    // Typed into the cell as the reader does: a double click, the text, Enter.
+    list->scrollToItem(list->item(1, CDlgDenyListView::kNoteColumn));
+    const QRect cell = list->visualItemRect(list->item(1, CDlgDenyListView::kNoteColumn));
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QLineEdit *editor = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (editor = list->viewport()->findChild<QLineEdit *>()) != nullptr; }));
+    editor->insert(QStringLiteral("광고 계정")); // typed (key clicks carry ASCII only)
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return frame->stores().denyList()[1].note == QStringLiteral("광고 계정"); }));
+    EXPECT_EQ(frame->stores().denyList()[0].note, QStringLiteral("도배"));
+    dialog->close();
 }
 
 } // namespace

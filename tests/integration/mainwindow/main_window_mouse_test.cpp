@@ -127,11 +127,13 @@ TEST_F(MainWindowMouseTest, TabMenuHoldsMenu119AndSendsItsCommands)
         texts << action->text();
     }
     EXPECT_EQ(ids, (QList<int>{57635, 57634, 57637, 0, 32772, 32805, 32806, 32810, 32812, 0, 32780, 32781, 32782,
-                               32783, 32785, 32787, 0, 32808, 32814, 32816, 32818, 32826, 0, -1, -1}));
+                               32783, 32785, 32787, 32784, 32786, 32836, 0, 32808, 32814, 32816, 32818, 32826, 0,
+                               -1, -1}));
     EXPECT_EQ(texts.mid(0, 3), (QStringList{"잘라내기(&T)\tCtrl+X", "복사(&C)\tCtrl+C", "붙여넣기(&P)\tCtrl+V"}));
-    EXPECT_EQ(texts.mid(17, 5), (QStringList{"새창시새탭", "웹필터사용", "차단 글씨 흰색", "아프리카 방송보기", "최신추천베스트"}));
-    EXPECT_EQ(texts.mid(23), (QStringList{"웹 페이지", "기타"}));
-    QMenu *webPage = menu->actions()[23]->menu();
+    EXPECT_EQ(texts.mid(16, 3), (QStringList{"마지막 가져오기 취소", "파일로 내보내기", "파일에서 가져오기"}));
+    EXPECT_EQ(texts.mid(20, 5), (QStringList{"새창시새탭", "웹필터사용", "차단 글씨 흰색", "아프리카 방송보기", "최신추천베스트"}));
+    EXPECT_EQ(texts.mid(26), (QStringList{"웹 페이지", "기타"}));
+    QMenu *webPage = menu->actions()[26]->menu();
     ASSERT_EQ(webPage->actions().size(), 15);
     EXPECT_EQ(webPage->actions()[0]->text(), QStringLiteral("1"));
     EXPECT_EQ(webPage->actions()[8]->data().toInt(), 32796);

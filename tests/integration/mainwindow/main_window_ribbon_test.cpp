@@ -103,6 +103,19 @@ TEST_F(MainWindowTest, RibbonHoldsTheHomeCategoryInOrder)
                 {32783, u"클립보드 복사", 12, -1, 's',
                  u"최신의 차단 리스트를 게시판에 등록할 때 유용한 기능입니다.\r\nTolva 게시판에 차단 리스트를 올리고 싶을 때,\r\n이 버튼을 눌러주시면 클립보드로 복사됩니다.\r\n\r\n클립보드로 복사된 차단 리스트는 Ctrl+V키를 눌러주시면\r\n붙여넣기가 되어 차단목록이 나열됩니다.\r\n글을 올리실때는 제목으로\r\n\"Kestrova 차단 리스트\"라고 올려주세요."},
                 {32785, u"전체목록 삭제", 3, -1, 's', u"차단 목록의 아이디 모두를 삭제합니다."}});
+    // The deny button offers a time; the shared-list button keeps the list.
+    const auto menuOf = [this](int id) {
+        QList<std::pair<int, QString>> items;
+        if (RibbonButton *b = Element<RibbonButton>(id); b && b->dropDownMenu())
+            for (QAction *action : b->dropDownMenu()->actions())
+                items.push_back({action->data().toInt(), action->text()});
+        return items;
+    };
+    EXPECT_EQ(menuOf(32782), (QList<std::pair<int, QString>>{{32837, "1일 동안 차단"}, {32838, "7일 동안 차단"},
+                                                             {32839, "30일 동안 차단"}, {32782, "영구 차단"}}));
+    EXPECT_EQ(menuOf(32787), (QList<std::pair<int, QString>>{{32787, "최신 리스트 찾기"}, {0, ""},
+                                                             {32784, "마지막 가져오기 취소"}, {32786, "파일로 내보내기"},
+                                                             {32836, "파일에서 가져오기"}}));
     checkPanel(panels[2], {{32788, u"즐겨찾기", 0, 10, 'L', nullptr},
                            {32788, u"포털", 2, -1, 's', nullptr},
                            {32789, u"Tolva", 2, -1, 's', nullptr},
