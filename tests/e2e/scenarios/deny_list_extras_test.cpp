@@ -70,8 +70,8 @@ protected:
 // The messy block of the free board holds all four kinds of lines: a code
 // already denied, one the reader removed by hand two days ago, a new one and
 // a line too long for a code. The preview shows them in groups with only the
-// new code ticked; the import adds that one, and "가져오기 취소" after a
-// restart puts both old files back as they were.
+// new code ticked; the import adds that one, and "마지막 가져오기 취소" after
+// a restart puts the list back as it was.
 TEST_F(E2eDenyListExtras, AnImportShowsItsPreviewAndIsUndoneAfterARestart)
 {
     const tolva::Article *article = forum().article(tolva::ids::kFreeBoard, tolva::ids::kDenyListMessyArticle);
@@ -140,9 +140,9 @@ TEST_F(E2eDenyListExtras, AnImportShowsItsPreviewAndIsUndoneAfterARestart)
     EXPECT_TRUE(source.value(QLatin1String("origin")).toString().endsWith(QStringLiteral("articleId=%1").arg(article->id)));
     EXPECT_TRUE(ReadDenyExtrasFile(s.dataDir()).value_or(QJsonObject()).contains(QLatin1String("lastImport")));
 
-    // After a restart "가져오기 취소" asks, then puts the list back.
+    // After a restart "마지막 가져오기 취소" in the page's menu asks, then puts the list back.
     ASSERT_EQ(s.launch(), QString());
-    ASSERT_NO_FATAL_FAILURE(clickRibbon(QStringLiteral("가져오기 취소")));
+    ASSERT_NO_FATAL_FAILURE(choosePageMenuItem(QStringLiteral("마지막 가져오기 취소")));
     ASSERT_TRUE(s.waitForWindowNamed(QStringLiteral("마지막 가져오기 취소")));
     EXPECT_TRUE(WaitUntil([&] {
         for (const QString &t : s.windowTexts(QStringLiteral("마지막 가져오기 취소")))
@@ -163,6 +163,136 @@ TEST_F(E2eDenyListExtras, AnImportShowsItsPreviewAndIsUndoneAfterARestart)
     const QJsonArray removals = side.value(QLatin1String("removedByHand")).toArray();
     ASSERT_EQ(removals.size(), 1);
     EXPECT_EQ(removals.at(0).toObject().value(QLatin1String("code")).toString(), removed);
+}
+
+// A code whose time ran out before the start leaves at start-up; one whose
+// time runs out during the run leaves then, and the status bar says so. A
+// code added for seven days and a note typed into the deny-list dialog show
+// in its columns and reach the side file; the old files stay as they were.
+TEST_F(E2eDenyListExtras, NotesAndExpiriesShowInTheDialogAndExpiredCodesLeave)
+{
+    const QString kept = QStringLiteral("qP2aTyo41kp5");   // for good; gets a note
+    const QString expired = QStringLiteral("Zhb2ex9rMals"); // ran out an hour ago
+    const QString soon = QStringLiteral("nnz0QJWsU7kW");    // runs out during the run
+    const QString weekly = QStringLiteral("K8724j13uI8D");  // added for seven days
+    const QString note = QStringLiteral("선거 글마다 같은 댓글");
+    constexpr qint64 kSoonSecs = 20;
+
+    KestrovaSession &s = makeSession();
+    ASSERT_EQ(s.prepare(), QString());
+    ASSERT_TRUE(WriteDenyListFile(s.dataDir(), {kept, expired, soon}));
+    const qint64 seeded = QDateTime::currentSecsSinceEpoch();
+    ASSERT_TRUE(WriteDenyExtrasFile(s.dataDir(), QJsonObject{
+        {QStringLiteral("version"), 1},
+        {QStringLiteral("codes"), QJsonArray{QJsonObject{{QStringLiteral("code"), expired},
+                                                         {QStringLiteral("expiresAt"), double(seeded - 3600)}},
+                                             QJsonObject{{QStringLiteral("code"), soon},
+                                                         {QStringLiteral("expiresAt"), double(seeded + kSoonSecs)}}}}}));
+    ASSERT_EQ(s.launch(), QString());
+    ASSERT_LT(QDateTime::currentSecsSinceEpoch(), seeded + kSoonSecs - 5) << "the start took too long for this scenario";
+    // Start-up: the code whose time ran out is gone, on disk too.
+    EXPECT_TRUE(WaitUntil([&] { return ReadDenyListFile(s.dataDir()) == QStringList{kept, soon}; }, 5000))
+        << ReadDenyListFile(s.dataDir()).value_or(QStringList()).join(QLatin1Char(' ')).toStdString();
+    // During the run: the other one leaves when its time comes.
+    const QString left = QStringLiteral("기한이 지난 차단 1개를 목록에서 뺐습니다.");
+    EXPECT_FALSE(s.waitForShown(QStringLiteral("label"), left, (kSoonSecs + 20) * 1000).role.isEmpty())
+        << "no \"" << left.toStdString() << "\"";
+    EXPECT_GE(QDateTime::currentSecsSinceEpoch(), seeded + kSoonSecs);
+    EXPECT_TRUE(WaitUntil([&] { return ReadDenyListFile(s.dataDir()) == QStringList{kept}; }, 10000));
+
+    // "차단코드 추가" for seven days: the duration box starts at "영구".
+    ASSERT_NO_FATAL_FAILURE(clickRibbon(QStringLiteral("차단코드 추가")));
+    const QString addDialog = QStringLiteral("차단 리스트 추가");
+    ASSERT_TRUE(s.waitForWindowNamed(addDialog));
+    const auto isDuration = [&](const AccessibleNode &n) {
+        return n.window == addDialog && n.shown() && n.role == QLatin1String("combo box");
+    };
+    const AccessibleNode duration = s.waitForWidget(isDuration);
+    ASSERT_FALSE(duration.role.isEmpty()) << "no duration box";
+    EXPECT_EQ(duration.name, QStringLiteral("영구"));
+    const AccessibleNode edit = s.waitForWidget([&](const AccessibleNode &n) {
+        return n.window == addDialog && n.shown() && n.role == QLatin1String("text");
+    });
+    ASSERT_TRUE(s.typeInto(edit, weekly));
+    // The box keeps its list closed: Up steps to "30일", then "7일".
+    ASSERT_TRUE(s.x().key(QStringLiteral("Tab")));
+    ASSERT_TRUE(WaitUntil([&] {
+        const AccessibleNode now = FindNode(s.widgets(), isDuration);
+        if (now.name == QStringLiteral("7일"))
+            return true;
+        s.x().key(QStringLiteral("Up"));
+        return false;
+    }, 10000)) << "the duration box did not take 7일";
+    const qint64 added = QDateTime::currentSecsSinceEpoch();
+    ASSERT_TRUE(s.x().key(QStringLiteral("Return")));
+    ASSERT_NO_FATAL_FAILURE(answerBox(QStringLiteral("추가하였습니다."), QStringLiteral("Return")));
+
+    // The dialog: the note typed into its column; the expiries as dates or "영구".
+    ASSERT_NO_FATAL_FAILURE(clickRibbon(QStringLiteral("차단 리스트")));
+    const QString dialog = QStringLiteral("차단 리스트");
+    ASSERT_TRUE(s.waitForWindowNamed(dialog));
+    const auto header = [&](const QString &name) {
+        return s.waitForWidget([&](const AccessibleNode &n) {
+            return n.window == dialog && n.shown() && n.role.contains(QLatin1String("header")) && n.name == name;
+        });
+    };
+    const AccessibleNode noteHeader = header(QStringLiteral("메모"));
+    const AccessibleNode expiryHeader = header(QStringLiteral("차단 기한"));
+    ASSERT_FALSE(noteHeader.role.isEmpty()) << "no note column";
+    ASSERT_FALSE(expiryHeader.role.isEmpty()) << "no expiry column";
+    // The cell of a code's row in a column, found by the row's y and the column's x.
+    const auto cellOf = [&](const QString &code, const AccessibleNode &column) {
+        const AccessibleNode codeCell = shownItem(dialog, code);
+        return FindNode(s.widgets(), [&](const AccessibleNode &n) {
+            return n.window == dialog && n.shown() && isItem(n) && n.center().y() == codeCell.center().y()
+                && n.center().x() >= column.extents.left() && n.center().x() <= column.extents.right();
+        });
+    };
+    const AccessibleNode keptNote = cellOf(kept, noteHeader);
+    ASSERT_FALSE(keptNote.role.isEmpty()) << "no note cell on the row of " << kept.toStdString();
+    // The cell chosen, F2 opens its editor. Synthetic
+    // typing of Hangul can lose a key on a busy machine: typed again then.
+    bool noted = false;
+    for (int attempt = 0; attempt < 3 && !noted; ++attempt) {
+        ASSERT_TRUE(s.clickWidget(cellOf(kept, noteHeader)));
+        ASSERT_TRUE(s.x().key(QStringLiteral("F2")));
+        ASSERT_TRUE(s.x().key(QStringLiteral("ctrl+a")));
+        ASSERT_TRUE(s.x().type(note));
+        // A click on another cell ends the edit (Enter would also open the row's profile).
+        ASSERT_TRUE(s.clickWidget(shownItem(dialog, kept)));
+        noted = WaitUntil([&] { return cellOf(kept, noteHeader).name == note; }, 3000);
+    }
+    EXPECT_TRUE(noted) << "the note cell holds \"" << cellOf(kept, noteHeader).name.toStdString() << "\"";
+    EXPECT_EQ(cellOf(kept, expiryHeader).name, QStringLiteral("영구"));
+    const QString weeklyEnd = cellOf(weekly, expiryHeader).name;
+    const QDateTime shownEnd = QDateTime::fromString(weeklyEnd, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    ASSERT_TRUE(shownEnd.isValid()) << weeklyEnd.toStdString();
+    EXPECT_NEAR(double(shownEnd.toSecsSinceEpoch()), double(added + 7 * 24 * 3600), 30.0);
+    // The expiry column lies beyond the list's right edge: the arrow key
+    // brings it into view, as a reader would.
+    const AccessibleNode table = s.waitForWidget([&](const AccessibleNode &n) {
+        return n.window == dialog && n.shown() && n.role == QLatin1String("table");
+    });
+    const AccessibleNode keptExpiry = cellOf(kept, expiryHeader);
+    ASSERT_TRUE(s.clickWidget(cellOf(kept, noteHeader)));
+    ASSERT_TRUE(s.x().key(QStringLiteral("Right")));
+    EXPECT_TRUE(WaitUntil([&] {
+        const AccessibleNode now = FindNode(s.widgets(), [&](const AccessibleNode &n) { return n.path == keptExpiry.path; });
+        return now.shown() && now.extents.right() <= table.extents.right();
+    }, 5000)) << "the expiry column did not come into view";
+    s.screenshot(QStringLiteral("notes-expiry"));
+
+    // On disk: the old list file holds the codes only; the side file the rest.
+    EXPECT_TRUE(WaitUntil([&] { return sideCodes(s.dataDir()).value(kept).value(QLatin1String("note")).toString() == note; }, 10000));
+    ASSERT_TRUE(s.terminate());
+    EXPECT_EQ(ReadDenyListFile(s.dataDir()).value_or(QStringList()), (QStringList{kept, weekly}));
+    EXPECT_EQ(profileCodes(s.dataDir()), (QStringList{kept, weekly}));
+    const QMap<QString, QJsonObject> side = sideCodes(s.dataDir());
+    EXPECT_EQ(side.value(kept).value(QLatin1String("note")).toString(), note);
+    EXPECT_EQ(qint64(side.value(weekly).value(QLatin1String("expiresAt")).toDouble()), shownEnd.toSecsSinceEpoch());
+    EXPECT_EQ(side.value(weekly).value(QLatin1String("source")).toString(), QStringLiteral("typed"));
+    EXPECT_FALSE(side.contains(expired));
+    EXPECT_FALSE(side.contains(soon));
 }
 
 // The pane beside the status text counts what the page greys: the titles of
@@ -253,7 +383,7 @@ TEST_F(E2eDenyListExtras, TheListGoesToAFileWithNotesAndComesBackFromIt)
     // Beside the data directory, as a reader keeps a backup.
     const QString exportedPath = QFileInfo(s.dataDir()).absolutePath() + QStringLiteral("/deny-list-backup.txt");
 
-    ASSERT_NO_FATAL_FAILURE(clickRibbon(QStringLiteral("파일로 내보내기")));
+    ASSERT_NO_FATAL_FAILURE(choosePageMenuItem(QStringLiteral("파일로 내보내기")));
     ASSERT_NO_FATAL_FAILURE(answerBox(QStringLiteral("메모도 함께 내보내시겠습니까?"), QStringLiteral("alt+y")));
     ASSERT_NO_FATAL_FAILURE(answerFileDialog(QStringLiteral("파일로 내보내기"), exportedPath));
     ASSERT_NO_FATAL_FAILURE(answerBox(QStringLiteral("차단 리스트 3개를 파일로 내보냈습니다."), QStringLiteral("Return")));
@@ -268,7 +398,7 @@ TEST_F(E2eDenyListExtras, TheListGoesToAFileWithNotesAndComesBackFromIt)
     for (const QString &path : {DenyListFilePath(s.dataDir()), ProfileFilePath(s.dataDir()), DenyExtrasFilePath(s.dataDir())})
         ASSERT_TRUE(QFile::remove(path)) << path.toStdString();
     ASSERT_EQ(s.launch(), QString());
-    ASSERT_NO_FATAL_FAILURE(clickRibbon(QStringLiteral("파일에서 가져오기")));
+    ASSERT_NO_FATAL_FAILURE(choosePageMenuItem(QStringLiteral("파일에서 가져오기")));
     ASSERT_NO_FATAL_FAILURE(answerFileDialog(QStringLiteral("파일에서 가져오기"), exportedPath));
     ASSERT_NO_FATAL_FAILURE(answerBox(QStringLiteral("기존의 차단 리스트 삭제후 추가하시겠습니까?"), QStringLiteral("alt+n")));
 

@@ -37,6 +37,9 @@ protected:
     void answerBox(const QString &text, const QString &keys);
     // The deny-list import's preview "차단 리스트 가져오기": its OK button.
     void confirmImportPreview();
+    // Right-clicks a blank part of the page and chooses an item of the
+    // program's own entries at the menu's end (menu 119) by the keys.
+    void choosePageMenuItem(const QString &text);
 
     std::unique_ptr<KestrovaSession> m_session;
 };
