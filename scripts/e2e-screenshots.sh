@@ -20,6 +20,7 @@ copy E2eDenyList.AListPostedInAnArticleIsImportedThroughTheAlertAndKeptAcrossARe
 copy E2eDenyList.AProfilePageOfADeniedAuthorFillsItsRowAndTheProfileFile profile-row deny-list-dialog
 copy E2eBrowsing.AFavoriteOpensInTheCurrentTab favorites-menu favorites-menu
 copy E2eDenyListExtras.AnImportShowsItsPreviewAndIsUndoneAfterARestart import-preview deny-list-import-preview
+copy E2eDenyListExtras.NotesAndExpiriesShowInTheDialogAndExpiredCodesLeave notes-expiry deny-list-notes-expiry
 copy E2eDenyListExtras.TheStatusBarCountsTheDeniedTitlesAndCommentsOfThePage status-count deny-count-status-bar
 copy E2eDenyListExtras.TheListGoesToAFileWithNotesAndComesBackFromIt file-import-preview deny-list-file-import
 ls -l docs/screenshots
