@@ -29,28 +29,42 @@ declare -A allowed=(
   [.]="app frame view denylist/ui windows denylist filter net platform platform/ui platform/web res"
 )
 
+# The folder of a file as find names it ("./view/x.cpp" -> "view"), by
+# parameter expansion: the check runs on every file and include, and a
+# process per line would make it slow.
+folder_of() {
+  local path=${1#./}
+  [[ $path == */* ]] && REPLY=${path%/*} || REPLY=.
+}
+
 status=0
-while IFS= read -r -d '' file; do
-  folder=$(dirname "${file#./}")
-  if [ -z "${allowed[$folder]+set}" ]; then
-    echo "$file: folder '$folder' has no place in the layers"
+mapfile -d '' files < <(find . \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+[ ${#files[@]} -gt 0 ] || { echo "layers: no sources in $src"; exit 2; }
+for file in "${files[@]}"; do
+  folder_of "$file"
+  if [ -z "${allowed[$REPLY]+set}" ]; then
+    echo "$file: folder '$REPLY' has no place in the layers"
     status=1
-    continue
   fi
-  while IFS=: read -r line target; do
-    [[ $target == */* ]] || continue # a file of the same folder, by its own name
-    into=$(dirname "$target")
-    [ "$into" = "$folder" ] && continue
-    [[ " ${allowed[$folder]} " == *" $into "* ]] && continue
-    echo "$file:$line: includes \"$target\": $folder may not include $into"
-    status=1
-  done < <(grep -n -o '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*"' "$file" | sed 's/:.*"\(.*\)"$/:\1/')
-  if [ "$folder" != platform/web ]; then
-    while IFS=: read -r line header; do
-      echo "$file:$line: includes <$header>: only platform/web touches Qt WebEngine"
-      status=1
-    done < <(grep -n -o '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q\(tWebEngine\|WebEngine\)[^>]*>' "$file" | sed 's/:.*<\(.*\)>$/:\1/')
-  fi
-done < <(find . \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+done
+while IFS=: read -r file line target; do
+  [[ $target == */* ]] || continue # a file of the same folder, by its own name
+  folder_of "$file"
+  folder=$REPLY
+  [ -n "${allowed[$folder]+set}" ] || continue # reported above
+  into=${target%/*}
+  [ "$into" = "$folder" ] && continue
+  [[ " ${allowed[$folder]} " == *" $into "* ]] && continue
+  echo "$file:$line: includes \"$target\": $folder may not include $into"
+  status=1
+done < <(grep -n -H -o '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*"' "${files[@]}" |
+         sed 's/^\([^:]*:[0-9]*\):.*"\(.*\)"$/\1:\2/')
+while IFS=: read -r file line header; do
+  folder_of "$file"
+  [ "$REPLY" = platform/web ] && continue
+  echo "$file:$line: includes <$header>: only platform/web touches Qt WebEngine"
+  status=1
+done < <(grep -n -H -o '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q\(tWebEngine\|WebEngine\)[^>]*>' "${files[@]}" |
+         sed 's/^\([^:]*:[0-9]*\):.*<\(.*\)>$/\1:\2/')
 [ $status -eq 0 ] && echo "layers: every include runs downward"
 exit $status

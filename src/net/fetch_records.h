@@ -80,7 +80,7 @@ enum class SubscriptionOutcome {
     ServerError, // the server answered with an error status
 };
 
-struct SubscriptionRead {
+struct FollowedListRead {
     QString articleUrl;
     QStringList lines; // as the block reader gave them; empty unless Read
     SubscriptionOutcome outcome = SubscriptionOutcome::Unreachable;
@@ -105,4 +105,4 @@ struct FetchResult {
 
 } // namespace kestrova
 
-Q_DECLARE_METATYPE(kestrova::SubscriptionRead)
+Q_DECLARE_METATYPE(kestrova::FollowedListRead)

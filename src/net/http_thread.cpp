@@ -231,7 +231,7 @@ void CHttpThread::RunAuthorJob(const AuthorJob &job)
 
 void CHttpThread::RunSubscriptionJob(const SubscriptionJob &job)
 {
-    SubscriptionRead read;
+    FollowedListRead read;
     read.articleUrl = job.articleUrl;
     read.outcome = ReadSubscription(job, read.lines);
     if (read.outcome != SubscriptionOutcome::Read)
@@ -274,7 +274,7 @@ void CHttpThread::SendResult(const FetchResult &result)
     Deliver(m_receiver.data(), [&handler, &result] { handler(result); });
 }
 
-void CHttpThread::SendSubscriptionRead(const SubscriptionRead &read)
+void CHttpThread::SendSubscriptionRead(const FollowedListRead &read)
 {
     QObject *receiver = nullptr;
     SubscriptionHandler handler;

@@ -33,7 +33,7 @@ public:
     // thread's own, valid only during the call.
     using ResultHandler = std::function<void(const FetchResult &result)>;
     // Takes the read of a followed deny list, the same way.
-    using SubscriptionHandler = std::function<void(const SubscriptionRead &read)>;
+    using SubscriptionHandler = std::function<void(const FollowedListRead &read)>;
 
     explicit CHttpThread(QObject *parent = nullptr);
     ~CHttpThread() override;
@@ -81,7 +81,7 @@ private:
     // Hands one result to the receiver and waits until it was applied (or
     // until stop()).
     void SendResult(const FetchResult &result);
-    void SendSubscriptionRead(const SubscriptionRead &read);
+    void SendSubscriptionRead(const FollowedListRead &read);
     // Runs `apply` on the receiver's thread and waits until it ran, or
     // until stop() (then it never runs).
     void Deliver(QObject *receiver, const std::function<void()> &apply);

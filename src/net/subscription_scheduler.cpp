@@ -12,7 +12,7 @@ SubscriptionScheduler::SubscriptionScheduler(CHttpThread *thread, BlockLinesRead
     m_timer.setInterval(m_interval);
     connect(&m_timer, &QTimer::timeout, this, &SubscriptionScheduler::readAll);
     if (m_thread)
-        m_thread->setSubscriptionReceiver(this, [this](const SubscriptionRead &read) { OnRead(read); });
+        m_thread->setSubscriptionReceiver(this, [this](const FollowedListRead &read) { OnRead(read); });
 }
 
 SubscriptionScheduler::~SubscriptionScheduler()
@@ -63,7 +63,7 @@ void SubscriptionScheduler::readNow(const QString &articleUrl)
     m_thread->PostJob(FetchJob(SubscriptionJob{articleUrl, m_readBlock}));
 }
 
-void SubscriptionScheduler::OnRead(const SubscriptionRead &read)
+void SubscriptionScheduler::OnRead(const FollowedListRead &read)
 {
     m_pending.remove(read.articleUrl);
     emit readFinished(read);

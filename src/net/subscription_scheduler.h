@@ -49,10 +49,10 @@ public:
 
 signals:
     // One read of a followed list came back (on this object's thread).
-    void readFinished(const kestrova::SubscriptionRead &read);
+    void readFinished(const kestrova::FollowedListRead &read);
 
 private:
-    void OnRead(const SubscriptionRead &read);
+    void OnRead(const FollowedListRead &read);
 
     QPointer<CHttpThread> m_thread;
     BlockLinesReader m_readBlock;

@@ -152,7 +152,9 @@ void RibbonPanel::takeContentBack()
 bool RibbonPanel::eventFilter(QObject *watched, QEvent *event)
 {
     // The elements go back into the folded panel before the pop-up is deleted.
-    if (watched == m_popup && event->type() == QEvent::Hide)
+    // The event's type goes first: while the pop-up is being destroyed its
+    // remaining events still pass here, and it is no QFrame any more.
+    if (event->type() == QEvent::Hide && watched == m_popup)
         takeContentBack();
     return QWidget::eventFilter(watched, event);
 }

@@ -58,7 +58,7 @@ private:
     QGridLayout *m_grid = nullptr;
     QLabel *m_caption = nullptr;
     RibbonButton *m_collapsedButton = nullptr;
-    QPointer<QFrame> m_popup;
+    QPointer<QWidget> m_popup; // compared while it is being destroyed: no narrower type
     bool m_collapsed = false;
 };
 

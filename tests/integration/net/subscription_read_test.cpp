@@ -57,7 +57,7 @@ protected:
     void connect()
     {
         QObject::connect(&scheduler, &SubscriptionScheduler::readFinished, &scheduler,
-                         [this](const SubscriptionRead &read) { reads.push_back(read); });
+                         [this](const FollowedListRead &read) { reads.push_back(read); });
     }
 
     QString ArticleUrl(int articleId, const QString &pathPrefix = {}) const
@@ -87,7 +87,7 @@ protected:
     test::DemoForum forum;
     CHttpThread thread;
     SubscriptionScheduler scheduler{&thread, filter::ReadFollowedListBlock};
-    std::vector<SubscriptionRead> reads;
+    std::vector<FollowedListRead> reads;
 };
 
 TEST_F(SubscriptionReadTest, PostsGiveTheirBlocksLines)
@@ -192,7 +192,7 @@ TEST_F(SubscriptionReadTest, SchedulerReadsAgainEveryInterval)
     ASSERT_TRUE(WaitForReads(6));
     scheduler.stop();
     std::map<QString, int> perList;
-    for (const SubscriptionRead &read : reads) {
+    for (const FollowedListRead &read : reads) {
         EXPECT_EQ(read.outcome, SubscriptionOutcome::Read);
         ++perList[read.articleUrl];
     }
