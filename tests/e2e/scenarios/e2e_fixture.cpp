@@ -99,15 +99,24 @@ void E2eTest::choosePageMenuItem(const QString &text)
     const QRect window = m_session->mainWindowRect();
     ASSERT_FALSE(window.isEmpty());
     const QPoint blank(window.left() + window.width() * 3 / 4, window.top() + window.height() * 2 / 3);
-    // The menu is a window that was not there before the click.
+    // The page first: a click on a page still coming up may ask for no menu.
+    auto page = m_session->waitForPage([](const QString &) { return true; });
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(m_session->waitForScript(*page, QStringLiteral("document.readyState === 'complete'")));
+    // The menu is a window that was not there before the click; a click that
+    // brought none is made again.
     const QList<qulonglong> before = m_session->x().windowsOf(m_session->pid());
-    ASSERT_TRUE(m_session->x().click(blank, 3));
-    ASSERT_TRUE(WaitUntil([&] {
+    const auto menuShown = [&] {
         for (qulonglong w : m_session->x().windowsOf(m_session->pid()))
             if (!before.contains(w))
                 return true;
         return false;
-    }, 10000)) << "no page menu";
+    };
+    for (int attempt = 0; attempt < 3 && !menuShown(); ++attempt) {
+        ASSERT_TRUE(m_session->x().click(blank, 3));
+        WaitUntil(menuShown, 5000);
+    }
+    ASSERT_TRUE(menuShown()) << "no page menu";
     // The pointer leaves the menu so that no item is active: Up then starts at the end.
     ASSERT_TRUE(m_session->x().moveTo(blank - QPoint(40, 40)));
     for (int i = 0; i < ups; ++i)
