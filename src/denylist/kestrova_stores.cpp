@@ -114,31 +114,29 @@ void KestrovaStores::RemoveDeniedByHand(const QString &code)
     denyListChanged();
 }
 
-void KestrovaStores::SetDeniedNote(const QString &code, const QString &note)
+template <typename T>
+void KestrovaStores::setFirstEntryField(const QString &code, T DenyListEntry::*field, const T &value)
 {
     const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == code; });
-    if (it == m_denyList.end() || it->note == note)
+    if (it == m_denyList.end() || (*it).*field == value)
         return;
-    it->note = note;
+    (*it).*field = value;
     denyListChanged();
+}
+
+void KestrovaStores::SetDeniedNote(const QString &code, const QString &note)
+{
+    setFirstEntryField(code, &DenyListEntry::note, note);
 }
 
 void KestrovaStores::SetDeniedExpiry(const QString &code, qint64 expiresAt)
 {
-    const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == code; });
-    if (it == m_denyList.end() || it->expiresAt == expiresAt)
-        return;
-    it->expiresAt = expiresAt;
-    denyListChanged();
+    setFirstEntryField(code, &DenyListEntry::expiresAt, expiresAt);
 }
 
 void KestrovaStores::SetDeniedSource(const QString &code, const DenySource &source)
 {
-    const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == code; });
-    if (it == m_denyList.end() || it->source == source)
-        return;
-    it->source = source;
-    denyListChanged();
+    setFirstEntryField(code, &DenyListEntry::source, source);
 }
 
 int KestrovaStores::RemoveExpired(qint64 nowSeconds)

@@ -185,6 +185,10 @@ public:
 private:
     void denyListChanged();
 
+    // Sets the field of the first entry with the code; notifies when it changed.
+    template <typename T>
+    void setFirstEntryField(const QString &code, T DenyListEntry::*field, const T &value);
+
     // Copies a profile record into the first entry with its code; true when
     // that changed the entry.
     bool mergeProfile(const DenyListEntry &record);

@@ -96,7 +96,11 @@ TEST_F(E2eDenyList, AListPostedInAnArticleIsImportedThroughTheAlertAndKeptAcross
     ASSERT_TRUE(s.waitForWindowNamed(preview));
     EXPECT_TRUE(WaitUntil([&] { return s.windowTexts(preview).contains(QStringLiteral("추가할 아이디: %1개").arg(block.size())); }, 10000));
     s.screenshot(QStringLiteral("deny-list-import-preview"));
-    ASSERT_TRUE(s.answerWindow(preview, QStringLiteral("Return")));
+    const AccessibleNode ok = s.waitForWidget([&](const AccessibleNode &n) {
+        return n.window == preview && n.role == QLatin1String("push button") && n.name == QStringLiteral("확인") && n.shown();
+    });
+    ASSERT_FALSE(ok.role.isEmpty()) << "no OK in the preview";
+    ASSERT_TRUE(s.clickWidget(ok));
     // More than double the one code listed before: asked once more, with the numbers.
     const QString large = QStringLiteral("이번 가져오기로 %1개의 아이디가 차단 리스트에 추가됩니다. "
                                          "지금 차단 리스트는 1개입니다. 그래도 추가하시겠습니까?").arg(block.size());
@@ -148,9 +152,10 @@ TEST_F(E2eDenyList, AProfilePageOfADeniedAuthorFillsItsRowAndTheProfileFile)
     ASSERT_EQ(s.launch(), QString());
     ASSERT_NO_FATAL_FAILURE(openDenyListDialog());
     QStringList row;
-    ASSERT_TRUE(WaitUntil([&] { row = dialogRowOf(visited); return row.size() == 4; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { row = dialogRowOf(visited); return row.size() == 6; }, 15000));
     EXPECT_EQ(row[2], QString()) << "no profile seen yet";
     EXPECT_EQ(row[3], QString());
+    EXPECT_EQ(row[5], QStringLiteral("영구"));
 
     // Select the row and open the profile from the dialog.
     const qint64 before = QDateTime::currentSecsSinceEpoch();
@@ -165,7 +170,7 @@ TEST_F(E2eDenyList, AProfilePageOfADeniedAuthorFillsItsRowAndTheProfileFile)
 
     // The dialog's row now shows the profile name and when it was seen.
     const QString name = text(author->name);
-    ASSERT_TRUE(WaitUntil([&] { row = dialogRowOf(visited); return row.size() == 4 && row[2] == name; }, 20000))
+    ASSERT_TRUE(WaitUntil([&] { row = dialogRowOf(visited); return row.size() == 6 && row[2] == name; }, 20000))
         << row.join(QLatin1Char('|')).toStdString();
     const qint64 after = QDateTime::currentSecsSinceEpoch();
     static const QRegularExpression timeText(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}$"));

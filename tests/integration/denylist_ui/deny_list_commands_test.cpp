@@ -43,14 +43,7 @@ QByteArray ReadClipboardFromOutside()
 // Enter, or cancels when there is no text. Records the dialog's caption.
 void AnswerAddDialog(std::optional<QString> text, QString *caption)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, text, caption] {
-        auto *dialog = qobject_cast<CDlgDenyListAdd *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
+    WhenModalShown<CDlgDenyListAdd>([text, caption](CDlgDenyListAdd *dialog) {
         *caption = dialog->windowTitle();
         if (!text) {
             dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
@@ -59,7 +52,6 @@ void AnswerAddDialog(std::optional<QString> text, QString *caption)
         dialog->codeEdit()->setText(*text);
         QTest::keyClick(dialog->codeEdit(), Qt::Key_Return);
     });
-    timer->start();
 }
 
 using DenyListCommandsTest = DenyListUiTest;
@@ -131,14 +123,7 @@ TEST_F(DenyListCommandsTest, AddAndDenyOfferATime)
     frame->stores().setClock([now] { return now; });
     SetDenyList({});
     QStringList durations;
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, &durations] {
-        auto *dialog = qobject_cast<CDlgDenyListAdd *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
+    WhenModalShown<CDlgDenyListAdd>([&durations](CDlgDenyListAdd *dialog) {
         for (int i = 0; i < dialog->durationCombo()->count(); ++i)
             durations << dialog->durationCombo()->itemText(i);
         durations << dialog->durationCombo()->currentText();
@@ -146,7 +131,6 @@ TEST_F(DenyListCommandsTest, AddAndDenyOfferATime)
         dialog->codeEdit()->setText(QStringLiteral("week1"));
         QTest::keyClick(dialog->codeEdit(), Qt::Key_Return);
     });
-    timer->start();
     EXPECT_TRUE(view->OnCommand(res::ID_DENY_ADD_CODE));
     EXPECT_EQ(durations, (QStringList{QStringLiteral("1일"), QStringLiteral("7일"), QStringLiteral("30일"),
                                       QStringLiteral("영구"), QStringLiteral("영구")}));

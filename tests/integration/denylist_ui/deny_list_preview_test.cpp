@@ -70,14 +70,7 @@ TEST_F(DenyListPreviewTest, ThePreviewDialogShowsTheGroupsAndTakesTheTicks)
     ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("n1"), QStringLiteral("old1"), QStringLiteral("n2")})));
     QStringList groups;
     QStringList alreadyDenied;
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [&, timer] {
-        auto *dialog = qobject_cast<CDlgImportPreview *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
+    WhenModalShown<CDlgImportPreview>([&](CDlgImportPreview *dialog) {
         for (int i = 0; i < dialog->tree()->topLevelItemCount(); ++i)
             groups << dialog->tree()->topLevelItem(i)->text(0);
         QTreeWidgetItem *known = dialog->group(ImportLineKind::AlreadyDenied)->child(0);
@@ -88,7 +81,6 @@ TEST_F(DenyListPreviewTest, ThePreviewDialogShowsTheGroupsAndTakesTheTicks)
         fresh->child(1)->setCheckState(0, Qt::Unchecked);
         dialog->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
     });
-    timer->start();
     answers = {PromptResult::Yes, PromptResult::No};
     view->OnImportDenyBlock();
     EXPECT_EQ(groups, (QStringList{QStringLiteral("새로 추가할 코드 (2)"), QStringLiteral("이미 차단된 코드 (1)")}));

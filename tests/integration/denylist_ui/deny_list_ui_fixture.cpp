@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <ctime>
 
 #include "denylist/deny_list_block.h"
@@ -78,6 +79,21 @@ QStringList CodesOf(const std::deque<DenyListEntry> &entries)
 bool WaitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);
+}
+
+void WhenModalShown(const std::function<bool(QWidget *modal)> &isIt, const std::function<void(QWidget *modal)> &answer)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, isIt, answer] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !isIt(modal))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        answer(modal);
+    });
+    timer->start();
 }
 
 void DenyListUiTest::SetUp()

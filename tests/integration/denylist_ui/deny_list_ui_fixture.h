@@ -42,6 +42,16 @@ QStringList CodesOf(const std::deque<DenyListEntry> &entries);
 
 bool WaitFor(const std::function<bool()> &condition, int timeoutMs = 15000);
 
+// Runs `answer` on the modal dialog of this class as soon as one is shown
+// (the code that opens it waits in the dialog's own loop meanwhile).
+void WhenModalShown(const std::function<bool(QWidget *modal)> &isIt, const std::function<void(QWidget *modal)> &answer);
+template <typename Dialog>
+void WhenModalShown(const std::function<void(Dialog *dialog)> &answer)
+{
+    WhenModalShown([](QWidget *w) { return qobject_cast<Dialog *>(w) != nullptr; },
+                   [answer](QWidget *w) { answer(qobject_cast<Dialog *>(w)); });
+}
+
 class DenyListUiTest : public ::testing::Test, protected ScriptedPrompts, protected RunningProgram {
 protected:
     void SetUp() override;
