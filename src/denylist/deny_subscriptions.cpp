@@ -106,6 +106,7 @@ SubscriptionRead ApplySubscriptionRead(KestrovaStores &stores, const QString &ur
         toAdd << line;
     }
     const int before = int(stores.denyList().size());
+    read.wouldAdd = int(toAdd.size());
     if (!confirmed && (toAdd.size() > kLargeImportCodes || (before > 0 && toAdd.size() > before))) {
         read.needsConfirmation = true;
         record(QStringLiteral("%1: 새 코드 %2개 (지금 %3개)")

@@ -31,6 +31,7 @@ struct SubscriptionRead {
     int heldBack = 0;           // new codes left out: removed by hand within 30 days
     int skipped = 0;            // lines that cannot be codes
     bool needsConfirmation = false; // nothing added: too many (see IsLargeImport)
+    int wouldAdd = 0;               // the new codes the read offered
 };
 
 // Applies one read of the followed article at `url` at time `now`.

@@ -56,6 +56,7 @@ CMainFrame::CMainFrame(Workspace &workspace, const CFavoritesManager *favorites)
     m_stores.onDenyListChanged = [this] {
         ScheduleSave();
         m_expiry.Reschedule();
+        SyncFollowedLists();
     };
 }
 

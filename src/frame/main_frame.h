@@ -30,6 +30,8 @@ class CaptionBar;
 class RibbonApplicationButton;
 class RibbonBar;
 class CHttpThread;
+class SubscriptionScheduler;
+struct FollowedListRead;
 class DownloadStatus;
 class PageCommands;
 
@@ -123,6 +125,10 @@ private:
     void ToggleCaptionBar();
     void StartFetchThread();
     void StopFetchThread();
+    // Followed deny lists (main_frame_followed.cpp).
+    void StartFollowedLists();
+    void SyncFollowedLists();
+    void OnFollowedListRead(const FollowedListRead &read);
     void ScheduleSave();
     void SaveNow();
     void DestroyWindow();
@@ -134,6 +140,7 @@ private:
     DenyListExpiry m_expiry{m_stores};
     RecomWindows *m_recom = nullptr;
     CHttpThread *m_pFetchThread = nullptr;
+    SubscriptionScheduler *m_pFollowedLists = nullptr;
     QTabWidget *m_tabs = nullptr;
     RibbonBar *m_wndRibbonBar = nullptr;
     RibbonApplicationButton *m_MainButton = nullptr;

@@ -4,6 +4,7 @@
 
 #include "net/http_thread.h"
 #include "net/list_page_fetch.h"
+#include "net/subscription_scheduler.h"
 #include "platform/workspace.h"
 #include "view/kestrova_view.h"
 
@@ -27,10 +28,13 @@ void CMainFrame::StartFetchThread()
             view->MarkDeniedTitles(boardId);
     };
     m_pFetchThread->StartAndWaitReady();
+    StartFollowedLists();
 }
 
 void CMainFrame::StopFetchThread()
 {
+    if (m_pFollowedLists)
+        m_pFollowedLists->stop();
     m_fetchJobs.postJob = nullptr;
     m_fetchJobs.markDeniedTitles = nullptr;
     if (m_pFetchThread)

@@ -148,6 +148,7 @@ void CMainFrame::CreateRibbonBar()
     QMenu keeping;
     const std::pair<int, QString> keepingItems[] = {{res::ID_DENY_FIND_SHARED, QStringLiteral("최신 리스트 찾기")},
                                                     {0, QString()},
+                                                    {res::ID_DENY_FOLLOW_LIST, QStringLiteral("이 리스트 구독")},
                                                     {res::ID_DENY_UNDO_IMPORT, QStringLiteral("마지막 가져오기 취소")},
                                                     {res::ID_DENY_EXPORT_FILE, QStringLiteral("파일로 내보내기")},
                                                     {res::ID_DENY_IMPORT_FILE, QStringLiteral("파일에서 가져오기")}};

@@ -31,6 +31,7 @@ const Item kEditItems[] = {
     {res::ID_DENY_COPY_CLIPBOARD, u"차단 리스트 클립보드로 복사"},
     {res::ID_DENY_DELETE_ALL, u"차단 리스트 삭제"},
     {res::ID_DENY_FIND_SHARED, u"웹에서 가져오기"},
+    {res::ID_DENY_FOLLOW_LIST, u"이 리스트 구독"},
     {res::ID_DENY_UNDO_IMPORT, u"마지막 가져오기 취소"},
     {res::ID_DENY_EXPORT_FILE, u"파일로 내보내기"},
     {res::ID_DENY_IMPORT_FILE, u"파일에서 가져오기"},

@@ -48,6 +48,7 @@ inline constexpr int ID_DENY_IMPORT_FILE = 32836;   // "파일에서 가져오�
 inline constexpr int ID_DENY_TOGGLE_1DAY = 32837;   // the deny command for 1, 7 and 30 days
 inline constexpr int ID_DENY_TOGGLE_7DAYS = 32838;
 inline constexpr int ID_DENY_TOGGLE_30DAYS = 32839;
+inline constexpr int ID_DENY_FOLLOW_LIST = 32840;   // "이 리스트 구독" (follows or leaves the list shown)
 
 // Favorites: 512 routed ids.
 inline constexpr int FIRST_FAVORITE_ID = 3584;

@@ -96,6 +96,8 @@ private:
     // Command 32826: opens or closes this tab's recommended-best tag.
     void OnRecomBest();
     bool OnSiteCommand(int id);
+    // The address of the article shown, for following its list; empty on other pages.
+    QString FollowableArticleUrl() const;
     // Tells the window the page's count, when this is the active tab.
     void ShowDenyCount();
     // Filters the comment frame; its count replaces the page's last one.

@@ -5,6 +5,9 @@
 #include "denylist/ui/deny_list_commands.h"
 #include "denylist/ui/deny_list_file_commands.h"
 #include "denylist/ui/deny_list_import.h"
+#include "denylist/ui/followed_lists.h"
+#include "filter/page_kind.h"
+#include "platform/hosts.h"
 #include "filter/page_filters.h"
 #include "res/resource.h"
 #include "view/site_addresses.h"
@@ -27,6 +30,7 @@ bool CKestrovaView::OnDenyListCommand(int id)
     case res::ID_DENY_TOGGLE_1DAY:
     case res::ID_DENY_TOGGLE_7DAYS:
     case res::ID_DENY_TOGGLE_30DAYS:
+    case res::ID_DENY_FOLLOW_LIST:
         break;
     default:
         return false;
@@ -47,8 +51,18 @@ bool CKestrovaView::OnDenyListCommand(int id)
     case res::ID_DENY_TOGGLE_1DAY: ToggleAuthor(this, stores, m_currentUrl, m_authorCode, 1); break;
     case res::ID_DENY_TOGGLE_7DAYS: ToggleAuthor(this, stores, m_currentUrl, m_authorCode, 7); break;
     case res::ID_DENY_TOGGLE_30DAYS: ToggleAuthor(this, stores, m_currentUrl, m_authorCode, 30); break;
+    // The article itself, not a frame of it that completed later.
+    case res::ID_DENY_FOLLOW_LIST:
+        ToggleFollowList(this, stores, FollowableArticleUrl(), filter::GetDocumentHtml(m_pHtmlDoc));
+        break;
     }
     return true;
+}
+
+QString CKestrovaView::FollowableArticleUrl() const
+{
+    const QString page = CompletedPageURL();
+    return filter::ClassifyPage(page, ForumHost()) == filter::PageKind::Article ? page : QString();
 }
 
 void CKestrovaView::OnImportDenyBlock()

@@ -1,4 +1,5 @@
 #include "denylist/ui/dlg_deny_list_view.h"
+#include "denylist/ui/followed_lists_box.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -40,7 +41,8 @@ CDlgDenyListView::CDlgDenyListView(DenyListHost *host, QWidget *owner)
     setWindowTitle(DenyListDialogCaption());
     setFont(DialogFont());
     const DialogBaseUnits units = BaseUnitsOf(font());
-    setFixedSize(MapDialogSize(units, 246, 228));
+    // The template's 228 units, and the followed lists below them.
+    setFixedSize(MapDialogSize(units, 246, 228 + kFollowedListsHeight));
 
     auto *closeButton = new QPushButton(QStringLiteral("닫기"), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
@@ -57,6 +59,10 @@ CDlgDenyListView::CDlgDenyListView(DenyListHost *host, QWidget *owner)
     m_wndAutoProfile = new QCheckBox(QStringLiteral("선택시 자동으로 프로필 보기"), this);
     m_wndAutoProfile->setObjectName(QStringLiteral("autoProfileCheck"));
     PlaceControl(m_wndAutoProfile, units, 5, 199, 118, 10);
+    if (m_host) {
+        m_followedLists = new FollowedListsBox(m_host->stores(), this);
+        PlaceControl(m_followedLists, units, 4, 228, 237, kFollowedListsHeight - 4);
+    }
     // Tab order of the template: list first, as the dialog opens with it.
     setTabOrder(m_wndList, m_wndAutoProfile);
     setTabOrder(m_wndAutoProfile, viewButton);

@@ -14,6 +14,7 @@ namespace kestrova {
 
 class DenyListHost;
 class CDenyListCtrl;
+class FollowedListsBox;
 
 class CDlgDenyListView : public QDialog {
     Q_OBJECT
@@ -37,6 +38,8 @@ public:
     static constexpr int kNoteColumn = 4;
     static constexpr int kExpiryColumn = 5;
     bool autoProfile() const { return m_bAutoProfile != 0; }
+    FollowedListsBox *followedLists() const { return m_followedLists; }
+    static constexpr int kFollowedListsHeight = 76; // dialog units below the template's
 
 protected:
     // Enter anywhere in the dialog views the selected profile.
@@ -49,6 +52,7 @@ private:
 
     DenyListHost *m_host;
     CDenyListCtrl *m_wndList = nullptr;
+    FollowedListsBox *m_followedLists = nullptr;
     QCheckBox *m_wndAutoProfile = nullptr;
     int m_bAutoProfile = 0;
 };
