@@ -23,4 +23,5 @@ copy E2eDenyListExtras.AnImportShowsItsPreviewAndIsUndoneAfterARestart import-pr
 copy E2eDenyListExtras.NotesAndExpiriesShowInTheDialogAndExpiredCodesLeave notes-expiry deny-list-notes-expiry
 copy E2eDenyListExtras.TheStatusBarCountsTheDeniedTitlesAndCommentsOfThePage status-count deny-count-status-bar
 copy E2eDenyListExtras.TheListGoesToAFileWithNotesAndComesBackFromIt file-import-preview deny-list-file-import
+copy E2eDenyListExtras.AFollowedListAddsItsCodesAndLeavingItTakesThemOut followed-list deny-list-followed
 ls -l docs/screenshots

@@ -428,5 +428,80 @@ TEST_F(E2eDenyListExtras, TheListGoesToAFileWithNotesAndComesBackFromIt)
     EXPECT_EQ(side.value(codes[0]).value(QLatin1String("note")).toString(), QString());
 }
 
+// "이 리스트 구독" on the forum's deny-list article: the list is read at once
+// on the fetch thread and its new codes join the list with the article as
+// their source; the deny-list dialog shows the followed list and its last
+// read. Leaving it takes out the codes that came only from it.
+TEST_F(E2eDenyListExtras, AFollowedListAddsItsCodesAndLeavingItTakesThemOut)
+{
+    const tolva::Article *article = forum().article(tolva::ids::kFreeBoard, tolva::ids::kDenyListArticle);
+    ASSERT_TRUE(article);
+    QStringList block;
+    for (const std::string &line : article->denyListLines)
+        block << text(line);
+    ASSERT_EQ(block.size(), 4);
+    // On the list before: one code of the block and three others, so that
+    // the three new codes do not more than double it.
+    const QStringList before = {block[0], QStringLiteral("qP2aTyo41kp5"), QStringLiteral("Zhb2ex9rMals"),
+                                QStringLiteral("nnz0QJWsU7kW")};
+    const QStringList followed = before + block.mid(1);
+
+    KestrovaSession &s = makeSession();
+    ASSERT_EQ(s.prepare(), QString());
+    ASSERT_TRUE(WriteDenyListFile(s.dataDir(), before));
+    ASSERT_EQ(s.launch(), QString());
+    const QString url = articleUrl(article->id);
+    ASSERT_TRUE(s.typeAddress(url));
+    auto page = s.waitForPage([&](const QString &u) { return u.contains(QStringLiteral("articleId=%1").arg(article->id)); });
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(s.waitForScript(*page, QStringLiteral("document.body.innerText.includes('KestrovaDenyListEnd')")));
+
+    ASSERT_NO_FATAL_FAILURE(choosePageMenuItem(QStringLiteral("이 리스트 구독")));
+    ASSERT_NO_FATAL_FAILURE(answerBox(QStringLiteral("이 글의 차단 리스트를 구독합니다. 새로 올라오는 아이디는 "
+                                                     "몇 시간마다 차단 리스트에 더해집니다."),
+                                      QStringLiteral("Return")));
+    EXPECT_TRUE(WaitUntil([&] { return ReadDenyListFile(s.dataDir()) == followed; }, 30000))
+        << ReadDenyListFile(s.dataDir()).value_or(QStringList()).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(WaitUntil([&] {
+        const QMap<QString, QJsonObject> side = sideCodes(s.dataDir());
+        return side.value(block[3]).value(QLatin1String("source")).toString() == QStringLiteral("subscription")
+            && side.value(block[3]).value(QLatin1String("origin")).toString() == url;
+    }, 10000));
+
+    // The dialog lists the followed article with its last read.
+    ASSERT_NO_FATAL_FAILURE(clickRibbon(QStringLiteral("차단 리스트")));
+    const QString dialog = QStringLiteral("차단 리스트");
+    ASSERT_TRUE(s.waitForWindowNamed(dialog));
+    const AccessibleNode listed = s.waitForWidget([&](const AccessibleNode &n) {
+        return n.window == dialog && n.shown() && isItem(n) && n.name == url;
+    });
+    ASSERT_FALSE(listed.role.isEmpty()) << "the dialog does not list the followed article";
+    EXPECT_FALSE(FindNode(s.widgets(), [&](const AccessibleNode &n) {
+                     return n.window == dialog && isItem(n) && n.name == QStringLiteral("새 코드 3개 추가")
+                         && n.center().y() == listed.center().y();
+                 }).role.isEmpty())
+        << "no outcome of the last read";
+    s.screenshot(QStringLiteral("followed-list"));
+    ASSERT_TRUE(s.answerWindow(dialog, QStringLiteral("Escape")));
+
+    // Leaving it: the three codes that came only from it go; the one denied before stays.
+    ASSERT_NO_FATAL_FAILURE(choosePageMenuItem(QStringLiteral("이 리스트 구독")));
+    const QString leave = QStringLiteral("이미 구독하고 있는 리스트입니다. 구독을 끊으시겠습니까?\r\n"
+                                         "이 리스트로만 들어온 아이디는 차단 리스트에서 빠집니다.");
+    ASSERT_TRUE(s.waitForWindowNamed(dialog));
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const QString &t : s.windowTexts(dialog))
+            if (QString(t).remove(QLatin1Char('\r')) == QString(leave).remove(QLatin1Char('\r')))
+                return true;
+        return false;
+    }, 10000)) << "no question before leaving";
+    ASSERT_TRUE(s.answerWindow(dialog, QStringLiteral("alt+y")));
+    ASSERT_NO_FATAL_FAILURE(answerBox(QStringLiteral("구독을 끊었습니다. 차단 리스트에서 3개를 뺐습니다."), QStringLiteral("Return")));
+    EXPECT_TRUE(WaitUntil([&] { return ReadDenyListFile(s.dataDir()) == before; }, 10000))
+        << ReadDenyListFile(s.dataDir()).value_or(QStringList()).join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(s.terminate());
+    EXPECT_TRUE(ReadDenyExtrasFile(s.dataDir()).value_or(QJsonObject()).value(QLatin1String("subscriptions")).toArray().isEmpty());
+}
+
 } // namespace
 } // namespace kestrova::e2e

@@ -93,7 +93,7 @@ void E2eTest::choosePageMenuItem(const QString &text)
         QStringLiteral("기타"), QStringLiteral("웹 페이지"), QStringLiteral("최신추천베스트"),
         QStringLiteral("아프리카 방송보기"), QStringLiteral("차단 글씨 흰색"), QStringLiteral("웹필터사용"),
         QStringLiteral("새창시새탭"), QStringLiteral("파일에서 가져오기"), QStringLiteral("파일로 내보내기"),
-        QStringLiteral("마지막 가져오기 취소")};
+        QStringLiteral("마지막 가져오기 취소"), QStringLiteral("이 리스트 구독")};
     const int ups = int(fromEnd.indexOf(text)) + 1;
     ASSERT_GT(ups, 0) << "not an item at the menu's end: " << text.toStdString();
     const QRect window = m_session->mainWindowRect();
