@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${KESTROVA_BUILD_DIR:-build}
 . scripts/env.sh
 ART="$BUILD_DIR/tests/e2e/artifacts"
-(cd "$BUILD_DIR" && ctest --output-on-failure -R 'E2eFirstStart|E2eListFiltering.Rewritten|E2eArticleFiltering.Denied|E2eDenyList.A[LP]|E2eBrowsing.AFavorite')
+(cd "$BUILD_DIR" && ctest --output-on-failure -R 'E2eFirstStart|E2eListFiltering.Rewritten|E2eArticleFiltering.Denied|E2eDenyList.A[LP]|E2eDenyListExtras|E2eBrowsing.AFavorite')
 
 copy() { # scenario folder, screenshot, name in docs/screenshots
   local from="$ART/$1/$2.png"
@@ -19,4 +19,9 @@ copy E2eArticleFiltering.DeniedCommentsAndAReplyQuotingThemAreGrey comments-deni
 copy E2eDenyList.AListPostedInAnArticleIsImportedThroughTheAlertAndKeptAcrossARestart deny-list-alert deny-list-alert
 copy E2eDenyList.AProfilePageOfADeniedAuthorFillsItsRowAndTheProfileFile profile-row deny-list-dialog
 copy E2eBrowsing.AFavoriteOpensInTheCurrentTab favorites-menu favorites-menu
+copy E2eDenyListExtras.AnImportShowsItsPreviewAndIsUndoneAfterARestart import-preview deny-list-import-preview
+copy E2eDenyListExtras.NotesAndExpiriesShowInTheDialogAndExpiredCodesLeave notes-expiry deny-list-notes-expiry
+copy E2eDenyListExtras.TheStatusBarCountsTheDeniedTitlesAndCommentsOfThePage status-count deny-count-status-bar
+copy E2eDenyListExtras.TheListGoesToAFileWithNotesAndComesBackFromIt file-import-preview deny-list-file-import
+copy E2eDenyListExtras.AFollowedListAddsItsCodesAndLeavingItTakesThemOut followed-list deny-list-followed
 ls -l docs/screenshots

@@ -1,5 +1,6 @@
 // The crash loop: rounds of one edit each (an added code, a removed code, an
-// imported block, in turn) made through the real window, then SIGKILL at a
+// imported block with the codes removed by hand ticked again in its preview,
+// in turn) made through the real window, then SIGKILL at a
 // random moment within three seconds after the window confirmed the edit.
 // After each kill "kestrova.ini" and "KestrovaProfile.dat" must parse and
 // hold exactly the list the edits made; the program then starts again on them.
@@ -102,6 +103,32 @@ bool AnswerYes(KestrovaSession &s, const QString &window)
     return false;
 }
 
+// The import's preview: the codes removed by hand in earlier rounds come
+// back too (their group ticked), so the import gives the whole block; then OK.
+QString ConfirmPreview(KestrovaSession &s)
+{
+    const QString preview = QStringLiteral("차단 리스트 가져오기");
+    const auto isOk = [&](const AccessibleNode &n) {
+        return n.window == preview && n.shown() && n.role == QLatin1String("push button") && n.name == QStringLiteral("확인");
+    };
+    if (s.waitForWidget(isOk).role.isEmpty())
+        return QStringLiteral("no import preview");
+    const auto isRemovedGroup = [&](const AccessibleNode &n) {
+        return n.window == preview && n.shown() && n.role == QLatin1String("tree item")
+            && n.name.startsWith(QStringLiteral("최근 30일 안에 직접 삭제한 코드"));
+    };
+    const AccessibleNode group = FindNode(s.widgets(), isRemovedGroup);
+    if (!group.role.isEmpty() && !group.checked) {
+        // Selected, then Space ticks it and every code under it.
+        if (!s.clickWidget(group) || !s.x().key(QStringLiteral("space"))
+            || !WaitUntil([&] { return FindNode(s.widgets(), isRemovedGroup).checked; }, 5000))
+            return QStringLiteral("could not tick the codes removed by hand");
+    }
+    if (!s.clickWidget(s.waitForWidget(isOk)))
+        return QStringLiteral("could not confirm the preview");
+    return {};
+}
+
 // The deny-list article's alert: imported after clearing the old list; done once the count is reported.
 QString ImportBlock(KestrovaSession &s, int size)
 {
@@ -127,6 +154,8 @@ QString ImportBlock(KestrovaSession &s, int size)
         return QStringLiteral("could not click the alert");
     if (!AnswerYes(s, QStringLiteral("경고")) || !AnswerYes(s, QStringLiteral("확인")))
         return QStringLiteral("the import's questions were not answered");
+    if (const QString error = ConfirmPreview(s); !error.isEmpty())
+        return error;
     const QString report = QStringLiteral("중복을 제외한 총 %1개의 차단리스트가 추가되었습니다.").arg(size);
     if (s.waitForShown(QStringLiteral("label"), report).role.isEmpty())
         return QStringLiteral("no report \"") + report + QLatin1Char('"');

@@ -142,7 +142,10 @@ void AccessibilityTree::walk(const QString &service, const QString &path, int de
         arg.endStructure();
         node.extents = QRect(x, y, w, h);
     }
-    if (node.role == QLatin1String("check box") || node.role.contains(QLatin1String("menu item"))) {
+    // Check boxes, checkable menu items, and the cells of lists and trees
+    // that carry a check box of their own.
+    if (node.role == QLatin1String("check box") || node.role.contains(QLatin1String("menu item"))
+        || node.role.contains(QLatin1String("cell")) || node.role == QLatin1String("tree item")) {
         const QDBusMessage state = Call(bus, service, path, kAccessible, QStringLiteral("GetState"), {}, timeoutMs);
         if (Ok(state)) {
             QList<uint> words;

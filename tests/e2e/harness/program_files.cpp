@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QSettings>
 #include <QtEndian>
 
@@ -121,6 +122,32 @@ std::optional<QList<ProfileRecord>> ReadProfileFile(const QString &dataDir)
         records << r;
     }
     return records;
+}
+
+QString DenyExtrasFilePath(const QString &dataDir)
+{
+    return dataDir + QStringLiteral("/KestrovaDenyExtras.json");
+}
+
+std::optional<QJsonObject> ReadDenyExtrasFile(const QString &dataDir)
+{
+    QFile file(DenyExtrasFilePath(dataDir));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    if (!doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
+bool WriteDenyExtrasFile(const QString &dataDir, const QJsonObject &root)
+{
+    QDir().mkpath(dataDir);
+    QFile file(DenyExtrasFilePath(dataDir));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = QJsonDocument(root).toJson();
+    return file.write(bytes) == bytes.size();
 }
 
 } // namespace kestrova::e2e

@@ -2,6 +2,7 @@
 // The program's files as a test reads and seeds them: the settings file
 // under XDG_CONFIG_HOME, the deny list "kestrova.ini" and the profile file
 // "KestrovaProfile.dat" in the data directory.
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -31,5 +32,12 @@ struct ProfileRecord {
 // the file is missing or malformed.
 QString ProfileFilePath(const QString &dataDir);
 std::optional<QList<ProfileRecord>> ReadProfileFile(const QString &dataDir);
+
+// "KestrovaDenyExtras.json", the side file beside the two: notes, expiries,
+// sources, hand removals and the last import's undo as one JSON object.
+// Nothing when the file is missing or not a JSON object.
+QString DenyExtrasFilePath(const QString &dataDir);
+std::optional<QJsonObject> ReadDenyExtrasFile(const QString &dataDir);
+bool WriteDenyExtrasFile(const QString &dataDir, const QJsonObject &root);
 
 } // namespace kestrova::e2e

@@ -63,6 +63,67 @@ void E2eTest::addDenyCodeThroughRibbon(const QString &code)
                           10000));
 }
 
+void E2eTest::answerBox(const QString &text, const QString &keys)
+{
+    const AccessibleNode label = m_session->waitForShown(QStringLiteral("label"), text, 20000);
+    ASSERT_FALSE(label.role.isEmpty()) << "no box saying \"" << text.toStdString() << "\"";
+    ASSERT_TRUE(m_session->answerWindow(label.window, keys));
+    ASSERT_TRUE(WaitUntil([&] { return FindShown(m_session->widgets(), QStringLiteral("label"), text).role.isEmpty(); },
+                          10000))
+        << "the box \"" << text.toStdString() << "\" stayed";
+}
+
+void E2eTest::confirmImportPreview()
+{
+    const QString preview = QStringLiteral("차단 리스트 가져오기");
+    const AccessibleNode ok = m_session->waitForWidget([&](const AccessibleNode &n) {
+        return n.window == preview && n.shown() && n.role == QLatin1String("push button") && n.name == QStringLiteral("확인");
+    });
+    ASSERT_FALSE(ok.role.isEmpty()) << "no import preview";
+    ASSERT_TRUE(m_session->clickWidget(ok));
+}
+
+void E2eTest::choosePageMenuItem(const QString &text)
+{
+    // The enabled items at the end of the menu, last first (the engine's
+    // "기타" and "웹 페이지" sub-menus follow menu 119). Pop-up menus are not
+    // in the accessibility tree: the item is reached from the menu's end with
+    // Up, as a keyboard user would.
+    static const QStringList fromEnd = {
+        QStringLiteral("기타"), QStringLiteral("웹 페이지"), QStringLiteral("최신추천베스트"),
+        QStringLiteral("아프리카 방송보기"), QStringLiteral("차단 글씨 흰색"), QStringLiteral("웹필터사용"),
+        QStringLiteral("새창시새탭"), QStringLiteral("파일에서 가져오기"), QStringLiteral("파일로 내보내기"),
+        QStringLiteral("마지막 가져오기 취소"), QStringLiteral("이 리스트 구독")};
+    const int ups = int(fromEnd.indexOf(text)) + 1;
+    ASSERT_GT(ups, 0) << "not an item at the menu's end: " << text.toStdString();
+    const QRect window = m_session->mainWindowRect();
+    ASSERT_FALSE(window.isEmpty());
+    const QPoint blank(window.left() + window.width() * 3 / 4, window.top() + window.height() * 2 / 3);
+    // The page first: a click on a page still coming up may ask for no menu.
+    auto page = m_session->waitForPage([](const QString &) { return true; });
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(m_session->waitForScript(*page, QStringLiteral("document.readyState === 'complete'")));
+    // The menu is a window that was not there before the click; a click that
+    // brought none is made again.
+    const QList<qulonglong> before = m_session->x().windowsOf(m_session->pid());
+    const auto menuShown = [&] {
+        for (qulonglong w : m_session->x().windowsOf(m_session->pid()))
+            if (!before.contains(w))
+                return true;
+        return false;
+    };
+    for (int attempt = 0; attempt < 3 && !menuShown(); ++attempt) {
+        ASSERT_TRUE(m_session->x().click(blank, 3));
+        WaitUntil(menuShown, 5000);
+    }
+    ASSERT_TRUE(menuShown()) << "no page menu";
+    // The pointer leaves the menu so that no item is active: Up then starts at the end.
+    ASSERT_TRUE(m_session->x().moveTo(blank - QPoint(40, 40)));
+    for (int i = 0; i < ups; ++i)
+        ASSERT_TRUE(m_session->x().key(QStringLiteral("Up")));
+    ASSERT_TRUE(m_session->x().key(QStringLiteral("Return")));
+}
+
 QMap<int, QJsonObject> TitlesById(const QJsonValue &probe)
 {
     QMap<int, QJsonObject> titles;

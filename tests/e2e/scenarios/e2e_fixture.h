@@ -32,6 +32,14 @@ protected:
     void clickRibbon(const QString &text);
     // "차단코드 추가": types the code into the add dialog and confirms both boxes.
     void addDenyCodeThroughRibbon(const QString &code);
+    // Waits for a message box saying `text`, answers it with the keys and
+    // waits for it to go.
+    void answerBox(const QString &text, const QString &keys);
+    // The deny-list import's preview "차단 리스트 가져오기": its OK button.
+    void confirmImportPreview();
+    // Right-clicks a blank part of the page and chooses an item of the
+    // program's own entries at the menu's end (menu 119) by the keys.
+    void choosePageMenuItem(const QString &text);
 
     std::unique_ptr<KestrovaSession> m_session;
 };
