@@ -1,6 +1,8 @@
 #include "denylist/ui/dlg_deny_list_view.h"
 #include "denylist/ui/followed_lists_box.h"
 
+#include <QApplication>
+
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -42,12 +44,12 @@ CDlgDenyListView::CDlgDenyListView(DenyListHost *host, QWidget *owner)
     setFont(DialogFont());
     const DialogBaseUnits units = BaseUnitsOf(font());
     // The template's 228 units, and the followed lists below them.
-    setFixedSize(MapDialogSize(units, 246, 228 + kFollowedListsHeight));
+    setFixedSize(MapDialogSize(units, 246 + kExtrasWidth, 228 + kFollowedListsHeight));
 
     auto *closeButton = new QPushButton(QStringLiteral("닫기"), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setDefault(true);
-    PlaceControl(closeButton, units, 191, 211, 50, 14);
+    PlaceControl(closeButton, units, 191 + kExtrasWidth, 211, 50, 14);
     auto *viewButton = new QPushButton(QStringLiteral("프로필 보기"), this);
     viewButton->setObjectName(QStringLiteral("viewProfileButton"));
     PlaceControl(viewButton, units, 4, 211, 53, 14);
@@ -55,13 +57,13 @@ CDlgDenyListView::CDlgDenyListView(DenyListHost *host, QWidget *owner)
     deleteButton->setObjectName(QStringLiteral("deleteButton"));
     PlaceControl(deleteButton, units, 60, 211, 71, 14);
     m_wndList = new CDenyListCtrl(this);
-    PlaceControl(m_wndList, units, 4, 4, 237, 191);
+    PlaceControl(m_wndList, units, 4, 4, 237 + kExtrasWidth, 191);
     m_wndAutoProfile = new QCheckBox(QStringLiteral("선택시 자동으로 프로필 보기"), this);
     m_wndAutoProfile->setObjectName(QStringLiteral("autoProfileCheck"));
     PlaceControl(m_wndAutoProfile, units, 5, 199, 118, 10);
     if (m_host) {
         m_followedLists = new FollowedListsBox(m_host->stores(), this);
-        PlaceControl(m_followedLists, units, 4, 228, 237, kFollowedListsHeight - 4);
+        PlaceControl(m_followedLists, units, 4, 228, 237 + kExtrasWidth, kFollowedListsHeight - 4);
     }
     // Tab order of the template: list first, as the dialog opens with it.
     setTabOrder(m_wndList, m_wndAutoProfile);
@@ -98,7 +100,7 @@ void CDlgDenyListView::OnInitDialog()
     m_wndList->InsertColumn(2, QStringLiteral("최근 프로필명"), 90);
     m_wndList->InsertColumn(3, QStringLiteral("프로필확인 시각"), 115);
     m_wndList->InsertColumn(kNoteColumn, QStringLiteral("메모"), 120);
-    m_wndList->InsertColumn(kExpiryColumn, QStringLiteral("차단 기한"), 115);
+    m_wndList->InsertColumn(kExpiryColumn, QStringLiteral("차단 기한"), 135);
 
     if (m_host) {
         m_wndList->setUpdatesEnabled(false);
@@ -200,7 +202,11 @@ bool CDlgDenyListView::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // The Enter that ends a note's edit is the editor's, not a request
+        // for the profile (the focus is still in the cell's editor then).
+        QWidget *focus = QApplication::focusWidget();
+        const bool editing = focus && focus != m_wndList && m_wndList && m_wndList->isAncestorOf(focus);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !editing) {
             OnViewProfile();
             return true;
         }

@@ -40,6 +40,7 @@ public:
     bool autoProfile() const { return m_bAutoProfile != 0; }
     FollowedListsBox *followedLists() const { return m_followedLists; }
     static constexpr int kFollowedListsHeight = 76; // dialog units below the template's
+    static constexpr int kExtrasWidth = 130;        // dialog units right of it, for the note and expiry
 
 protected:
     // Enter anywhere in the dialog views the selected profile.

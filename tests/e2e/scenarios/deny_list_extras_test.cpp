@@ -482,7 +482,16 @@ TEST_F(E2eDenyListExtras, AFollowedListAddsItsCodesAndLeavingItTakesThemOut)
                  }).role.isEmpty())
         << "no outcome of the last read";
     s.screenshot(QStringLiteral("followed-list"));
-    ASSERT_TRUE(s.answerWindow(dialog, QStringLiteral("Escape")));
+    // Closed by its own button: a key would go to whichever window of that
+    // name the window system picks.
+    const AccessibleNode close = FindNode(s.widgets(), [&](const AccessibleNode &n) {
+        return n.window == dialog && n.shown() && n.role == QLatin1String("push button") && n.name == QStringLiteral("닫기");
+    });
+    ASSERT_FALSE(close.role.isEmpty()) << "no close button in the dialog";
+    ASSERT_TRUE(s.clickWidget(close));
+    ASSERT_TRUE(WaitUntil([&] {
+        return FindNode(s.widgets(), [&](const AccessibleNode &n) { return n.window == dialog && n.shown(); }).role.isEmpty();
+    }, 10000));
 
     // Leaving it: the three codes that came only from it go; the one denied before stays.
     ASSERT_NO_FATAL_FAILURE(choosePageMenuItem(QStringLiteral("이 리스트 구독")));

@@ -116,13 +116,16 @@ TEST_F(DenyListDialogTest, ShowsTheListWithNumbersAndProfileTimes)
     EXPECT_EQ(FindTopLevelWindow(kDialogClass, QStringLiteral("차단 리스트")), dialog);
     // The template's size, with the followed lists below it.
     EXPECT_EQ(dialog->size(),
-              MapDialogSize(BaseUnitsOf(dialog->font()), 246, 228 + CDlgDenyListView::kFollowedListsHeight));
+              MapDialogSize(BaseUnitsOf(dialog->font()), 246 + CDlgDenyListView::kExtrasWidth,
+                            228 + CDlgDenyListView::kFollowedListsHeight));
+    // Every column shows without scrolling sideways.
+    EXPECT_LE(dialog->listCtrl()->horizontalHeader()->length(), dialog->listCtrl()->viewport()->width());
 
     const CDenyListCtrl *list = dialog->listCtrl();
     ASSERT_EQ(list->columnCount(), 6);
     const QStringList headings{QStringLiteral("#"), QStringLiteral("아이디 고유값"), QStringLiteral("최근 프로필명"),
                                QStringLiteral("프로필확인 시각"), QStringLiteral("메모"), QStringLiteral("차단 기한")};
-    const int widths[] = {40, 90, 90, 115, 120, 115};
+    const int widths[] = {40, 90, 90, 115, 120, 135};
     for (int column = 0; column < 6; ++column) {
         EXPECT_EQ(list->horizontalHeaderItem(column)->text(), headings[column]);
         EXPECT_EQ(list->columnWidth(column), widths[column]);
@@ -299,6 +302,8 @@ TEST_F(DenyListDialogTest, NoteAndExpiryColumns)
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_TRUE(WaitFor([&] { return frame->stores().denyList()[1].note == QStringLiteral("광고 계정"); }));
     EXPECT_EQ(frame->stores().denyList()[0].note, QStringLiteral("도배"));
+    // That Enter ended the edit only: the row's profile was not opened.
+    EXPECT_FALSE(WaitFor([&] { return view->GetLocationURL().contains(QStringLiteral("b2")); }, 1500));
     dialog->close();
 }
 

@@ -1,7 +1,9 @@
 // Followed deny lists through the window: the command follows the article
 // shown, the frame reads it on the fetch thread and takes its codes in, the
 // dialog lists it, and the same command leaves it again.
+#include <QPointer>
 #include <QTableWidget>
+#include <QTest>
 
 #include "deny_list_ui_fixture.h"
 #include "denylist/deny_subscriptions.h"
@@ -62,7 +64,13 @@ TEST_F(FollowedListsTest, TheCommandFollowsTheArticleItsCodesArriveAndTheSameCom
     EXPECT_EQ(lists->item(0, FollowedListsBox::kUrlColumn)->text(), article);
     EXPECT_EQ(lists->item(0, FollowedListsBox::kOutcomeColumn)->text(), QStringLiteral("새 코드 2개 추가"));
     EXPECT_FALSE(lists->item(0, FollowedListsBox::kLastReadColumn)->text().isEmpty());
-    dialog->close();
+    // Escape ends the dialog from its new part as from the rest.
+    QPointer<CDlgDenyListView> open(dialog);
+    lists->setFocus();
+    QTest::keyClick(lists, Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([&] { return !open || !open->isVisible(); }, 5000));
+    if (open)
+        open->close();
 
     // Leaving it takes out only what came from it alone.
     prompts.clear();

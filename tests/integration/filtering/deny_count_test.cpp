@@ -1,5 +1,7 @@
 // The status bar's count of the titles and comments of denied authors on the
 // active tab's page, as the page's marks land.
+#include <QCoreApplication>
+#include <QLabel>
 #include <set>
 
 #include "filtering_fixture.h"
@@ -39,6 +41,13 @@ TEST_F(FilteringDenyCount, ListPageCountFollowsTheActiveTabAndItsPage)
     ASSERT_TRUE(WaitForMarkCalls(QStringLiteral("D003"), 1));
     EXPECT_EQ(view->denyCount().titles(), greyed);
     EXPECT_EQ(PaneText(), expected);
+    // The whole count shows, however long the page's status text is.
+    auto *pane = frame->findChild<QLabel *>(QStringLiteral("paneDenyCount"));
+    ASSERT_NE(pane, nullptr);
+    frame->SetStatusText(QString(400, u'가'));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(expected));
 
     // A second tab has a page of its own; the first tab's count comes back with it.
     ASSERT_TRUE(frame->OnFileNew());
