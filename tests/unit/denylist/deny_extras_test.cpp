@@ -128,7 +128,7 @@ TEST_F(DenyExtrasTest, AMissingOrBrokenSideFileCostsOnlyTheExtras)
     const Case cases[] = {
         {"missing", std::nullopt, {}},
         {"cut in half", good.left(good.size() / 2), {}},
-        {"garbage", QByteArray("\x00\xff{{[[not json", 17), {}},
+        {"garbage", QByteArray(1, '\0') + QByteArray("\xff{{[[not json"), {}},
         {"empty", QByteArray(), {}},
         {"an array", QByteArray("[1,2,3]"), {}},
         {"wrong shapes", QByteArray(R"({"codes":{"a1":1},"removedByHand":"x","subscriptions":[1,"y",{"url":5}],"lastImport":[]})"), {}},
