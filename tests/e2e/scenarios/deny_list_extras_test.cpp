@@ -19,8 +19,7 @@ class E2eDenyListExtras : public E2eTest {
 protected:
     static bool isItem(const AccessibleNode &n)
     {
-        return n.role == QLatin1String("table cell") || n.role == QLatin1String("cell")
-            || n.role == QLatin1String("tree item");
+        return isCell(n) || n.role == QLatin1String("tree item");
     }
     // The shown item of a window's list or tree whose text is `name`.
     AccessibleNode shownItem(const QString &window, const QString &name)

@@ -13,10 +13,6 @@ const QString kDialog = QStringLiteral("차단 리스트");
 
 class E2eDenyList : public E2eTest {
 protected:
-    static bool isCell(const AccessibleNode &n)
-    {
-        return n.role == QLatin1String("cell") || n.role == QLatin1String("table cell");
-    }
     // The deny-list dialog's rows as shown: the texts of the cells on each row, top to bottom.
     QList<QStringList> dialogRows()
     {

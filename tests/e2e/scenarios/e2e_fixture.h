@@ -16,6 +16,12 @@ class E2eTest : public ::testing::Test {
 protected:
     void TearDown() override;
 
+    // A cell of a table as the accessibility bus names it (Qt gives both roles).
+    static bool isCell(const AccessibleNode &n)
+    {
+        return n.role == QLatin1String("cell") || n.role == QLatin1String("table cell");
+    }
+
     // Makes the session (not yet started).
     KestrovaSession &makeSession(SessionOptions options = {});
     KestrovaSession &session() { return *m_session; }
