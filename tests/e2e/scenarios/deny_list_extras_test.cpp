@@ -454,6 +454,12 @@ TEST_F(E2eDenyListExtras, AFollowedListAddsItsCodesAndLeavingItTakesThemOut)
     auto page = s.waitForPage([&](const QString &u) { return u.contains(QStringLiteral("articleId=%1").arg(article->id)); });
     ASSERT_TRUE(page);
     ASSERT_TRUE(s.waitForScript(*page, QStringLiteral("document.body.innerText.includes('KestrovaDenyListEnd')")));
+    // The alert says the program has read the page; a menu opened before it
+    // could be closed by the alert's window coming up.
+    const AccessibleNode alert = s.waitForWidget([](const AccessibleNode &n) {
+        return n.shown() && n.name.contains(QStringLiteral("이 페이지에 포함된 차단리스트를 추가하시려면 여기를 눌러주세요"));
+    }, 30000);
+    ASSERT_FALSE(alert.role.isEmpty()) << "no deny-list alert";
 
     ASSERT_NO_FATAL_FAILURE(choosePageMenuItem(QStringLiteral("이 리스트 구독")));
     ASSERT_NO_FATAL_FAILURE(answerBox(QStringLiteral("이 글의 차단 리스트를 구독합니다. 새로 올라오는 아이디는 "

@@ -66,7 +66,15 @@ void E2eTest::addDenyCodeThroughRibbon(const QString &code)
 void E2eTest::answerBox(const QString &text, const QString &keys)
 {
     const AccessibleNode label = m_session->waitForShown(QStringLiteral("label"), text, 20000);
-    ASSERT_FALSE(label.role.isEmpty()) << "no box saying \"" << text.toStdString() << "\"";
+    if (label.role.isEmpty()) {
+        QStringList shown;
+        for (const AccessibleNode &n : m_session->widgets())
+            if (n.shown() && n.role == QLatin1String("label") && !n.name.isEmpty())
+                shown << n.window + QStringLiteral(": ") + n.name;
+        m_session->screenshot(QStringLiteral("missing-box"));
+        FAIL() << "no box saying \"" << text.toStdString() << "\"; labels shown: "
+               << shown.join(QStringLiteral(" | ")).toStdString();
+    }
     ASSERT_TRUE(m_session->answerWindow(label.window, keys));
     ASSERT_TRUE(WaitUntil([&] { return FindShown(m_session->widgets(), QStringLiteral("label"), text).role.isEmpty(); },
                           10000))
