@@ -1,5 +1,6 @@
 #include "html_view.h"
 
+#include <QCryptographicHash>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -7,6 +8,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 #include "browser_window.h"
 #include "document_script.h"
@@ -87,8 +89,62 @@ struct HtmlView::Impl {
     // A page reloading a frame in a loop must not queue without bound.
     static constexpr size_t kMaxQueuedFrames = 16;
 
-    QString programUrl(const QUrl &url) const { return ToProgramUrl(url, CurrentTempPageAddress()); }
-    QString programUrl(const QString &url) const { return ToProgramUrl(url, CurrentTempPageAddress()); }
+    // The temporary page goes to the engine as content at the file's address;
+    // the engine then names it by a data address in navigation requests,
+    // history and load reports. Those data addresses (by digest, the newest
+    // few, for back and forward) stand for the file.
+    QUrl pendingTempContent; // a content load of the file, not yet requested by the engine
+    std::deque<std::pair<QByteArray, QUrl>> tempContents;
+    static constexpr size_t kMaxTempContents = 16;
+
+    static QByteArray contentKey(const QUrl &url)
+    {
+        return QCryptographicHash::hash(url.toEncoded(QUrl::RemoveFragment), QCryptographicHash::Sha1);
+    }
+
+    QUrl contentBase(const QUrl &url) const
+    {
+        if (url.scheme() != QLatin1String("data") || tempContents.empty())
+            return url;
+        const QByteArray key = contentKey(url);
+        for (const auto &[k, base] : tempContents)
+            if (k == key)
+                return base;
+        return url;
+    }
+
+    // A main-frame request for the content load just issued names it.
+    QUrl learnContentRequest(const QUrl &url, bool isMainFrame)
+    {
+        if (!isMainFrame || url.scheme() != QLatin1String("data") || !pendingTempContent.isValid())
+            return contentBase(url);
+        const QUrl base = std::exchange(pendingTempContent, QUrl());
+        tempContents.emplace_back(contentKey(url), base);
+        if (tempContents.size() > kMaxTempContents)
+            tempContents.pop_front();
+        return base;
+    }
+
+    // Loads the temporary page's file as content; false when it is not that
+    // file or cannot go as content (then it is loaded as a file).
+    bool loadTempContent(const QUrl &target)
+    {
+        const std::optional<QByteArray> text = ReadTempPageForLoad(target, CurrentTempPageAddress());
+        if (!text)
+            return false;
+        noteAccepted(target, true);
+        pendingTempContent = target;
+        page->setContent(*text, QStringLiteral("text/html;charset=UTF-8"), target);
+        return true;
+    }
+
+    QString programUrl(const QUrl &url) const { return ToProgramUrl(contentBase(url), CurrentTempPageAddress()); }
+    QString programUrl(const QString &url) const
+    {
+        if (url.startsWith(QLatin1String("data:"), Qt::CaseInsensitive) && !tempContents.empty())
+            return programUrl(QUrl(url));
+        return ToProgramUrl(url, CurrentTempPageAddress());
+    }
 
     QString programTitle(const QString &title) const
     {
@@ -98,6 +154,8 @@ struct HtmlView::Impl {
         if (!temp.filePath.isEmpty()
             && (title == file.toString() || title == temp.filePath || title == file.toString(QUrl::FullyEncoded)))
             return temp.programUrl;
+        if (title.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+            return programUrl(title);
         return title;
     }
 
@@ -286,8 +344,9 @@ struct HtmlView::Impl {
         }
     }
 
-    bool onNavigationRequest(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame)
+    bool onNavigationRequest(const QUrl &requested, QWebEnginePage::NavigationType type, bool isMainFrame)
     {
+        const QUrl url = learnContentRequest(requested, isMainFrame);
         bool cancel = false;
         QPointer<HtmlView> guard(q);
         // Redirects are part of the navigation already announced; the program
@@ -391,9 +450,13 @@ void HtmlView::Navigate2(const QString &url)
     const QUrl target = ToEngineUrl(url, CurrentTempPageAddress());
     if (!target.isValid())
         return;
+    // The temporary page is handed to the engine as its text at the file's
+    // address: a file load goes to a renderer of its own, which costs every
+    // list click about 90 ms before the first paint. The page's address, its
+    // links and what the program is told stay those of the file.
     QPointer<EnginePage> page(d->page);
     d->startLoad([this, page, target] {
-        if (!page)
+        if (!page || d->loadTempContent(target))
             return;
         d->noteAccepted(target, true);
         page->load(target);
@@ -412,7 +475,11 @@ void HtmlView::GoForward()
 
 void HtmlView::Refresh()
 {
-    d->startLoad([this] { d->page->triggerAction(QWebEnginePage::Reload); });
+    // The temporary page is read from its file again, as a file reload would.
+    d->startLoad([this] {
+        if (!d->loadTempContent(d->page->url()))
+            d->page->triggerAction(QWebEnginePage::Reload);
+    });
 }
 
 void HtmlView::Stop()

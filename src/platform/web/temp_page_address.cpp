@@ -1,6 +1,7 @@
 #include "temp_page_address.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "platform/data_paths.h"
 
@@ -48,6 +49,23 @@ QString ToProgramUrl(const QString &url, const TempPageAddress &temp)
     if (parsed.isLocalFile())
         return ToProgramUrl(parsed, temp);
     return url;
+}
+
+std::optional<QByteArray> ReadTempPageForLoad(const QUrl &url, const TempPageAddress &temp)
+{
+    // The engine carries content as a data address of at most 2 MB, base64
+    // encoded; 1 MiB of page stays well inside it.
+    constexpr qint64 kMaxContent = 1024 * 1024;
+    if (!url.isLocalFile() || url.hasFragment() || temp.filePath.isEmpty()
+        || QDir::cleanPath(url.toLocalFile()) != QDir::cleanPath(temp.filePath))
+        return std::nullopt;
+    QFile file(temp.filePath);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxContent)
+        return std::nullopt;
+    QByteArray bytes = file.read(kMaxContent + 1);
+    if (bytes.size() > kMaxContent)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace kestrova::web

@@ -3,8 +3,11 @@
 // ("file://C:\Temp.html") and the real file in the program's private temporary
 // directory. The engine only ever sees the file; the program only ever sees
 // the address. These functions translate between the two.
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
+
+#include <optional>
 
 namespace kestrova::web {
 
@@ -28,5 +31,11 @@ QUrl ToEngineUrl(const QString &address, const TempPageAddress &temp);
 // every other URL is returned as its full text.
 QString ToProgramUrl(const QUrl &url, const TempPageAddress &temp);
 QString ToProgramUrl(const QString &url, const TempPageAddress &temp);
+
+// The temporary page's bytes when `url` is its file (without a fragment) and
+// the page is small enough for the engine to take as content; nothing
+// otherwise (another address, a missing file, a page too large), and the file
+// is loaded as a file.
+std::optional<QByteArray> ReadTempPageForLoad(const QUrl &url, const TempPageAddress &temp);
 
 } // namespace kestrova::web

@@ -1,6 +1,8 @@
 // The rewritten list page: the program says "file://C:\Temp.html", the engine
 // loads the file in the private temporary directory, and the program only ever
 // sees its own address back. The local page gets no access to other local files.
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QWebEngineView>
@@ -58,6 +60,25 @@ TEST_F(WebTest, TempPageAddressIsMappedBothWays)
     ASSERT_TRUE(view->waitForCompletions(2));
     EXPECT_EQ(view->completions[1].url, address);
     EXPECT_EQ(view->GetHtmlDocument()->RenderedText(), QStringLiteral("두 번째"));
+
+    // Away and back: the page comes back under its own address, and no
+    // other name of it (the engine's content address) reaches the program.
+    server.setPage(QStringLiteral("/away"), Page(QStringLiteral("다른 곳")));
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/away"))));
+    view->GoBack();
+    ASSERT_TRUE(view->waitForCompletions(4));
+    EXPECT_EQ(view->completions[3].url, address);
+    EXPECT_EQ(view->GetLocationURL(), address);
+    EXPECT_EQ(view->GetHtmlDocument()->RenderedText(), QStringLiteral("두 번째"));
+    auto named = [](const QStringList &texts) {
+        return std::any_of(texts.begin(), texts.end(), [](const QString &t) { return t.contains(QLatin1String("data:")); });
+    };
+    QStringList navigated;
+    for (const auto &n : view->navigations)
+        navigated << n.url;
+    EXPECT_FALSE(named(navigated)) << navigated.join(u'|').toStdString();
+    EXPECT_FALSE(named(view->statusTexts)) << view->statusTexts.join(u'|').toStdString();
+    EXPECT_FALSE(named(view->titles)) << view->titles.join(u'|').toStdString();
 }
 
 TEST_F(WebTest, TempPageCannotReadOtherLocalFiles)

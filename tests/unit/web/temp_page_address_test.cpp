@@ -1,6 +1,9 @@
 // The temporary page's program address and its real file.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "qstring_printer.h"
 
 #include "temp_page_address.h"
@@ -58,4 +61,36 @@ TEST(WebTempPage, FileIsReportedAsProgramAddress)
     const QString shown = ToProgramUrl(QUrl::fromLocalFile(kTemp.filePath), kTemp);
     EXPECT_TRUE(shown.contains(QStringLiteral("C:\\Temp.html")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Temp.html")));
+}
+
+// The page goes to the engine as content only when it is the temporary
+// file itself, without a fragment, and small enough to be carried as such.
+TEST(WebTempPage, OnlyTheWholeFileWithinItsLimitGoesAsContent)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const TempPageAddress temp{QStringLiteral("file://C:\\Temp.html"), dir.filePath(QStringLiteral("Temp.html"))};
+    const QUrl file = QUrl::fromLocalFile(temp.filePath);
+    EXPECT_FALSE(ReadTempPageForLoad(file, temp)) << "a missing file";
+
+    auto write = [&](const QByteArray &bytes) {
+        QFile f(temp.filePath);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    };
+    const QByteArray page = QByteArrayLiteral("<html><body>목록</body></html>");
+    ASSERT_TRUE(write(page));
+    EXPECT_EQ(ReadTempPageForLoad(file, temp).value_or(QByteArray()), page);
+    EXPECT_EQ(ReadTempPageForLoad(QUrl::fromLocalFile(dir.filePath(QStringLiteral("./Temp.html"))), temp).value_or(QByteArray()),
+              page);
+
+    QUrl withFragment = file;
+    withFragment.setFragment(QStringLiteral("row3"));
+    EXPECT_FALSE(ReadTempPageForLoad(withFragment, temp)) << "a fragment keeps the file load";
+    EXPECT_FALSE(ReadTempPageForLoad(QUrl::fromLocalFile(dir.filePath(QStringLiteral("Other.html"))), temp));
+    EXPECT_FALSE(ReadTempPageForLoad(QUrl(QStringLiteral("http://tolva.localhost/gaia/do/debate/list")), temp));
+
+    ASSERT_TRUE(write(QByteArray(1024 * 1024, 'a')));
+    EXPECT_TRUE(ReadTempPageForLoad(file, temp)) << "1 MiB still goes as content";
+    ASSERT_TRUE(write(QByteArray(1024 * 1024 + 1, 'a')));
+    EXPECT_FALSE(ReadTempPageForLoad(file, temp)) << "a larger page is loaded as a file";
 }
