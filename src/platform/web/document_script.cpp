@@ -84,7 +84,7 @@ void DocumentScript::takeSnapshot(bool keepNodes, std::function<void(const QVari
                               if (!self)
                                   return;
                               if (!IsScriptMissing(answer)) {
-                                  done(answer);
+                                  done(DecodeSnapshotAnswer(answer));
                                   return;
                               }
                               // The document came up without the script: put it in
@@ -93,7 +93,7 @@ void DocumentScript::takeSnapshot(bool keepNodes, std::function<void(const QVari
                               self->m_page->runJavaScript(SnapshotCall(keepNodes), QWebEngineScript::ApplicationWorld,
                                                           [self, done](const QVariant &again) {
                                                               if (self)
-                                                                  done(again);
+                                                                  done(DecodeSnapshotAnswer(again));
                                                           });
                           });
 }

@@ -114,8 +114,19 @@ QString MarkCall(const QString &token, const FontInsertion &insertion)
 
 QString SnapshotCall(bool keepNodes)
 {
-    return keepNodes ? QStringLiteral("typeof kestrovaDom==='object'?kestrovaDom.snapshot(true):'missing'")
-                     : QStringLiteral("typeof kestrovaDom==='object'?kestrovaDom.snapshot(false):'missing'");
+    // One JSON text rather than the object itself: the engine converts an
+    // answer value by value, twice (in the renderer and again for Qt), which
+    // for a page of a few hundred comments costs more than the snapshot.
+    return keepNodes ? QStringLiteral("typeof kestrovaDom==='object'?JSON.stringify(kestrovaDom.snapshot(true)):'missing'")
+                     : QStringLiteral("typeof kestrovaDom==='object'?JSON.stringify(kestrovaDom.snapshot(false)):'missing'");
+}
+
+QVariant DecodeSnapshotAnswer(const QVariant &raw)
+{
+    if (raw.typeId() != QMetaType::QString || IsScriptMissing(raw))
+        return raw;
+    const QJsonDocument json = QJsonDocument::fromJson(raw.toString().toUtf8());
+    return json.isObject() ? json.toVariant() : QVariant();
 }
 
 bool IsScriptMissing(const QVariant &answer)

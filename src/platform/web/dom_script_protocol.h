@@ -2,7 +2,7 @@
 // What the program and the document script (kestrova_dom.js, running in the
 // page's isolated world) hand each other.
 //
-// The script answers a snapshot request with a plain object:
+// The script answers a snapshot request with a plain object (as JSON text):
 //   { docToken, token, doc: DOC }
 //   DOC = { url, title, accessible, hasBody, rootOpen, inner, rootClose,
 //           urls: [[value, absolute]...], texts: [string...], frames: [DOC...] }
@@ -47,7 +47,13 @@ ScriptSnapshot SnapshotFromScript(const QVariant &answer,
 QString MarkCall(const QString &token, const FontInsertion &insertion);
 
 // The script call that takes a snapshot. `keepNodes` false: a read-only
-// snapshot that cannot receive insertions (and evicts nothing).
+// snapshot that cannot receive insertions (and evicts nothing). The object
+// comes back as its JSON text.
 QString SnapshotCall(bool keepNodes);
+
+// The snapshot object from what the snapshot call answered: its JSON text
+// decoded; "missing" and answers that are no text are passed on as they
+// came, text that is not a JSON object reads as no answer.
+QVariant DecodeSnapshotAnswer(const QVariant &raw);
 
 } // namespace kestrova::web

@@ -108,6 +108,37 @@ TEST(WebScriptProtocol, AnswersTellAbsentScriptsAndDocumentsStillParsing)
     }
 }
 
+// The snapshot travels as JSON text; what it decodes to reads like the object.
+TEST(WebScriptProtocol, SnapshotTextDecodesToTheObject)
+{
+    QVariantMap top = Doc("http://tolva.localhost/read");
+    top["frames"] = QVariantList{Doc("http://tolva.localhost/commentList")};
+    const QVariantMap object{{"docToken", "d1"}, {"token", "d1.2"}, {"doc", top}, {"ready", "complete"}};
+    const QVariant text(QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(object)).toJson(QJsonDocument::Compact)));
+    const QVariant decoded = DecodeSnapshotAnswer(text);
+    ASSERT_TRUE(IsScriptAnswer(decoded));
+    const ScriptSnapshot s = SnapshotFromScript(decoded);
+    EXPECT_EQ(s.token, QStringLiteral("d1.2"));
+    EXPECT_EQ(s.document.texts, (QStringList{QStringLiteral("hi "), QStringLiteral("x")}));
+    ASSERT_EQ(s.document.frames.size(), 1u);
+    EXPECT_EQ(s.document.frames[0].url, QStringLiteral("http://tolva.localhost/commentList"));
+    EXPECT_EQ(s.document.frames[0].innerHtml, SnapshotFromScript(QVariantMap{{"doc", top}}).document.innerHtml);
+
+    // Text as the page holds it: a lone surrogate and a NUL, as the engine escapes them.
+    const QVariant odd = DecodeSnapshotAnswer(
+        QStringLiteral(R"({"docToken":"d","doc":{"accessible":true,"hasBody":true,"texts":["a\ud800b\u0000c"]}})"));
+    const QStringList texts = SnapshotFromScript(odd).document.texts;
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0], QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0) + QStringLiteral("c"));
+
+    // Not a snapshot: no answer; "missing" and non-text answers pass through.
+    for (const QString &bad : {QStringLiteral("{\"docToken\": "), QStringLiteral("[1,2]"), QStringLiteral("nonsense")})
+        EXPECT_FALSE(DecodeSnapshotAnswer(bad).isValid()) << bad.toStdString();
+    EXPECT_TRUE(IsScriptMissing(DecodeSnapshotAnswer(QStringLiteral("missing"))));
+    EXPECT_FALSE(DecodeSnapshotAnswer(QVariant()).isValid());
+    EXPECT_EQ(DecodeSnapshotAnswer(QVariant(true)), QVariant(true));
+}
+
 TEST(WebScriptProtocol, DeeplyNestedFramesAreCut)
 {
     QVariantMap doc = Doc("http://a.localhost/");
