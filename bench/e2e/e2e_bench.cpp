@@ -139,6 +139,9 @@ TreeMemory BareWindowMemory()
 // 2. Memory with one tab, then with ten (pop-ups opened from the page become tabs).
 void MemoryWithTabs()
 {
+    // The floor first, alone: processes of the same engine alive beside it
+    // would share its library pages and so lower its PSS.
+    const TreeMemory bare = BareWindowMemory();
     SessionOptions options;
     options.accessibility = false;
     KestrovaSession s(QStringLiteral("bench-memory"), options);
@@ -166,7 +169,6 @@ void MemoryWithTabs()
                 one.rssKiB / 1024, one.pssKiB / 1024);
     std::printf("%-44s %d tabs, %d processes, RSS %lld MiB, PSS %lld MiB\n", "memory", int(s.pages().size()),
                 ten.processes, ten.rssKiB / 1024, ten.pssKiB / 1024);
-    const TreeMemory bare = BareWindowMemory();
     std::printf("%-44s %d tabs, %d processes, RSS %lld MiB, PSS %lld MiB\n", "memory, bare Qt WebEngine window", 1,
                 bare.processes, bare.rssKiB / 1024, bare.pssKiB / 1024);
     if (bare.pssKiB > 0)

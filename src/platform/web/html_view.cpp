@@ -15,6 +15,7 @@
 #include "dom_script_protocol.h"
 #include "engine_page.h"
 #include "html_document.h"
+#include "platform/heap_trim.h"
 #include "temp_page_address.h"
 #include "web_profile.h"
 
@@ -214,6 +215,8 @@ struct HtmlView::Impl {
     {
         QPointer<HtmlView> guard(q);
         q->OnDocumentComplete(url);
+        // The snapshot and what the program made of it are garbage now.
+        TrimHeapWhenQuiet();
         if (!guard)
             return;
         emit q->documentCompleted(url);

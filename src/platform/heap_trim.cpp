@@ -1,0 +1,54 @@
+#include "platform/heap_trim.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace kestrova {
+namespace {
+
+quint64 g_trims = 0;
+
+QTimer *TrimTimer()
+{
+    // Parented to the application so that it goes before the event loop does.
+    static QTimer *timer = [] {
+        auto *t = new QTimer(QCoreApplication::instance());
+        t->setSingleShot(true);
+        QObject::connect(t, &QTimer::timeout, [] {
+#if defined(__GLIBC__)
+            malloc_trim(0);
+#endif
+            ++g_trims;
+        });
+        return t;
+    }();
+    return timer;
+}
+
+} // namespace
+
+void ConfigureHeap()
+{
+#if defined(__GLIBC__)
+    // A fixed threshold also stops the library from raising it to the size of
+    // the largest block freed so far, which moves later page-sized buffers
+    // into the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024);
+#endif
+}
+
+void TrimHeapWhenQuiet(std::chrono::milliseconds quiet)
+{
+    if (!QCoreApplication::instance())
+        return;
+    TrimTimer()->start(quiet);
+}
+
+quint64 HeapTrimsDone() { return g_trims; }
+
+} // namespace kestrova

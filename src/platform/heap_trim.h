@@ -1,0 +1,24 @@
+#pragma once
+// The program's heap and what it gives back to the system. A page's snapshot,
+// a list page's text and its rewrite are megabytes that live for a moment;
+// left to itself the C library keeps the freed memory for the rest of the run.
+#include <QtGlobal>
+
+#include <chrono>
+
+namespace kestrova {
+
+// At start-up, before anything large is allocated: large blocks get mappings
+// of their own, returned when freed, instead of raising the heap's thresholds
+// for the rest of the run.
+void ConfigureHeap();
+
+// Once the program has been quiet for `quiet` (calls in a burst, the loads of
+// several tabs, come to one), the heap's free pages go back to the system.
+// Called on the user-interface thread, which runs the trim.
+void TrimHeapWhenQuiet(std::chrono::milliseconds quiet = std::chrono::seconds(1));
+
+// How many trims have run (for tests and the log).
+quint64 HeapTrimsDone();
+
+} // namespace kestrova
