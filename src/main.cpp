@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app/kestrova_app.h"
-#include "platform/heap_trim.h"
 
 namespace {
 
@@ -30,7 +29,6 @@ int main(int argc, char **argv)
 {
     if (AnswerInfoOption(argc, argv))
         return 0;
-    kestrova::ConfigureHeap();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
     kestrova::CKestrovaApp app;

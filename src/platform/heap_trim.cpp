@@ -31,17 +31,6 @@ QTimer *TrimTimer()
 
 } // namespace
 
-void ConfigureHeap()
-{
-#if defined(__GLIBC__)
-    // A fixed threshold also stops the library from raising it to the size of
-    // the largest block freed so far, which moves later page-sized buffers
-    // into the heap for good.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024);
-#endif
-}
-
 void TrimHeapWhenQuiet(std::chrono::milliseconds quiet)
 {
     if (!QCoreApplication::instance())

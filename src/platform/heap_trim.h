@@ -8,11 +8,6 @@
 
 namespace kestrova {
 
-// At start-up, before anything large is allocated: large blocks get mappings
-// of their own, returned when freed, instead of raising the heap's thresholds
-// for the rest of the run.
-void ConfigureHeap();
-
 // Once the program has been quiet for `quiet` (calls in a burst, the loads of
 // several tabs, come to one), the heap's free pages go back to the system.
 // Called on the user-interface thread, which runs the trim.

@@ -30,8 +30,7 @@ qint64 ResidentKiB()
 
 TEST(HeapTrim, FreedPagesGoBackOnceAfterABurst)
 {
-    ConfigureHeap();
-    // 32 MiB in blocks below the mapping threshold, with every 16th kept:
+    // 32 MiB in small blocks, with every 16th kept:
     // the freed space lies between live blocks, where only a trim reaches it.
     std::vector<char *> blocks;
     for (int i = 0; i < 4096; ++i) {
