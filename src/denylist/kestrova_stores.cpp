@@ -37,17 +37,30 @@ bool KestrovaStores::IsDenied(const QString &code) const
 {
     // An empty code stands for "author unknown": it must never deny, even if
     // an empty entry slipped into the list.
-    if (code.isEmpty())
-        return false;
+    return !code.isEmpty() && m_deniedCodes.contains(code);
+}
+
+void KestrovaStores::indexCode(const QString &code) { ++m_deniedCodes[code]; }
+
+void KestrovaStores::unindexCode(const QString &code)
+{
+    const auto it = m_deniedCodes.find(code);
+    if (it != m_deniedCodes.end() && --it.value() <= 0)
+        m_deniedCodes.erase(it);
+}
+
+void KestrovaStores::reindexCodes()
+{
+    m_deniedCodes.clear();
+    m_deniedCodes.reserve(qsizetype(m_denyList.size()));
     for (const DenyListEntry &entry : m_denyList)
-        if (entry.code == code)
-            return true;
-    return false;
+        indexCode(entry.code);
 }
 
 void KestrovaStores::AddDenied(const DenyListEntry &entry)
 {
     m_denyList.push_back(entry);
+    indexCode(entry.code);
     // Denied again: whoever adds it has decided, the removal no longer stands.
     std::erase_if(m_extras.handRemovals, [&](const HandRemoval &r) { return r.code == entry.code; });
     denyListChanged();
@@ -59,6 +72,7 @@ void KestrovaStores::RemoveDenied(const QString &code)
     if (it == m_denyList.end())
         return;
     m_denyList.erase(it);
+    unindexCode(code);
     denyListChanged();
 }
 
@@ -67,6 +81,7 @@ void KestrovaStores::ClearDenyList()
     if (m_denyList.empty())
         return;
     m_denyList.clear();
+    m_deniedCodes.clear();
     denyListChanged();
 }
 
@@ -105,6 +120,7 @@ void KestrovaStores::RemoveDeniedByHand(const QString &code)
         return;
     const QString name = it->profileName;
     m_denyList.erase(it);
+    unindexCode(code);
     const qint64 at = now();
     // Old removals are forgotten as new ones come.
     std::erase_if(m_extras.handRemovals, [&](const HandRemoval &r) {
@@ -144,8 +160,10 @@ int KestrovaStores::RemoveExpired(qint64 nowSeconds)
     const auto removed = std::erase_if(m_denyList, [&](const DenyListEntry &e) {
         return e.expiresAt != 0 && e.expiresAt <= nowSeconds;
     });
-    if (removed > 0)
+    if (removed > 0) {
+        reindexCodes();
         denyListChanged();
+    }
     return int(removed);
 }
 
@@ -190,6 +208,7 @@ bool KestrovaStores::UndoLastImport()
     DenyListSnapshot before = std::move(m_extras.lastImport->before);
     m_extras.lastImport.reset();
     m_denyList = std::move(before.entries);
+    reindexCodes();
     m_extras.handRemovals = std::move(before.handRemovals);
     m_extras.subscriptions = std::move(before.subscriptions);
     denyListChanged();
@@ -256,6 +275,7 @@ void KestrovaStores::LoadDenyList()
         DenyListEntry entry;
         entry.code = code;
         m_denyList.push_back(std::move(entry));
+        indexCode(code);
     }
     if (!codes.isEmpty())
         denyListChanged(); // once for the whole file

@@ -4,6 +4,7 @@
 // article lists. Plain data and linear scans; everything runs on the
 // user-interface thread. The lists are read through their accessors and
 // changed only through the operations below.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -193,7 +194,14 @@ private:
     // that changed the entry.
     bool mergeProfile(const DenyListEntry &record);
 
+    // The list's codes with how often each stands in it, for IsDenied: the
+    // filters ask once per title and comment, against thousands of codes.
+    void indexCode(const QString &code);
+    void unindexCode(const QString &code);
+    void reindexCodes();
+
     std::deque<DenyListEntry> m_denyList;
+    QHash<QString, int> m_deniedCodes;
     std::deque<AuthorCacheRecord> m_authorCache;
     std::deque<BoardArticleList> m_boardArticles;
     DenyListExtras m_extras;

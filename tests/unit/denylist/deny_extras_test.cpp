@@ -195,4 +195,41 @@ TEST_F(DenyExtrasTest, TheTwoOldFilesStayWhatThePlainListWrites)
     }
 }
 
+// IsDenied answers from an index of the list's codes; after every kind of
+// change it answers exactly what a walk over the list would.
+TEST_F(DenyExtrasTest, IsDeniedFollowsEveryChangeOfTheList)
+{
+    const QString sub = QStringLiteral("http://f/sub");
+    const QStringList universe = {QStringLiteral("a1"), QStringLiteral("b2"), QStringLiteral("c3"), QStringLiteral("i1"),
+                                  QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("d4"), QStringLiteral("zz")};
+    test::SetDenyList(stores, {Entry(QStringLiteral("a1")), Entry(QStringLiteral("b2")), Extra(QStringLiteral("c3"), {}, kNow + 10, {})});
+    struct Op {
+        const char *name;
+        std::function<void()> run;
+    };
+    const Op ops[] = {
+        {"add a duplicate", [&] { stores.AddDenied(Entry(QStringLiteral("d4"))); stores.AddDenied(Entry(QStringLiteral("d4"))); }},
+        {"remove one of the two", [&] { stores.RemoveDenied(QStringLiteral("d4")); }},
+        {"remove the other", [&] { stores.RemoveDenied(QStringLiteral("d4")); }},
+        {"follow and read", [&] { Follow(stores, sub); ApplySubscriptionRead(stores, sub, {QStringLiteral("s1"), QStringLiteral("s2")}, kNow); }},
+        {"import", [&] {
+             ApplyImportPlan(stores, PlanImport(stores, {QStringLiteral("i1"), QStringLiteral("a1")}, {DenySourceKind::Article, QStringLiteral("u")}));
+         }},
+        {"undo", [&] { stores.UndoLastImport(); }},
+        {"hand removal", [&] { stores.RemoveDeniedByHand(QStringLiteral("a1")); }},
+        {"expiry passes", [&] { now = kNow + 20; stores.RemoveExpired(now); }},
+        {"unfollow", [&] { Unfollow(stores, sub); }},
+        {"clear", [&] { stores.ClearDenyList(); }},
+        {"add after clearing", [&] { stores.AddDenied(Entry(QStringLiteral("zz"))); }},
+    };
+    for (const Op &op : ops) {
+        SCOPED_TRACE(op.name);
+        op.run();
+        const QStringList listed = test::CodesOf(stores.denyList());
+        for (const QString &code : universe)
+            EXPECT_EQ(stores.IsDenied(code), listed.contains(code)) << code.toStdString() << " in " << listed.join(u' ').toStdString();
+    }
+    EXPECT_TRUE(stores.IsDenied(QStringLiteral("zz")));
+}
+
 } // namespace
