@@ -1,5 +1,7 @@
 #include "xdotool.h"
 
+#include <algorithm>
+
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -116,7 +118,13 @@ bool XDoTool::key(const QString &keys) const
 
 bool XDoTool::type(const QString &text) const
 {
-    return run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("12"), text}, 60000).has_value();
+    // A character outside the keyboard map (Hangul) is typed by binding it to
+    // a spare key for the moment of the stroke; a program that reads the
+    // stroke after the binding has moved on sees nothing. Such text goes
+    // slowly enough for a busy program to keep up.
+    const bool mapped = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const QString delayMs = mapped ? QStringLiteral("12") : QStringLiteral("80");
+    return run({QStringLiteral("type"), QStringLiteral("--delay"), delayMs, text}, 60000).has_value();
 }
 
 } // namespace kestrova::e2e
