@@ -185,6 +185,9 @@ struct HtmlView::Impl {
     {
         whenOutsideHandler([this, load = std::move(load)] {
             ++loadsStarted;
+            // A content load the engine never asked about was superseded; the
+            // next data address is not the temporary page.
+            pendingTempContent = QUrl();
             load();
         });
     }

@@ -81,6 +81,25 @@ TEST_F(WebTest, TempPageAddressIsMappedBothWays)
     EXPECT_FALSE(named(view->titles)) << view->titles.join(u'|').toStdString();
 }
 
+// A page of the program's own text asked for right after the temporary page
+// supersedes it, and stands at its own address, not the temporary page's.
+TEST_F(WebTest, AContentPageRightAfterTheTempPageIsNotTakenForIt)
+{
+    WriteTempPage(Page(QStringLiteral("목록")));
+    const QString base = server.url(QStringLiteral("/gaia/do/debate/list?bbsId=D1"));
+    view->Navigate2(kestrova::TempPageUrl());
+    view->LoadHtml(QStringLiteral("<html><body>안내</body></html>"), base);
+    ASSERT_TRUE(WaitUntil([&] {
+        return !view->completions.isEmpty() && view->GetHtmlDocument()
+            && view->GetHtmlDocument()->RenderedText() == QStringLiteral("안내");
+    }, 15000));
+    EXPECT_EQ(view->completions.last().url, base);
+    EXPECT_EQ(view->GetLocationURL(), base);
+    // The program is not told of the temporary page for the later one.
+    ASSERT_FALSE(view->navigations.isEmpty());
+    EXPECT_NE(view->navigations.last().url, kestrova::TempPageUrl());
+}
+
 TEST_F(WebTest, TempPageCannotReadOtherLocalFiles)
 {
     const QString secretPath = QFileInfo(kestrova::TempPagePath()).absolutePath() + QStringLiteral("/secret.txt");
