@@ -35,6 +35,12 @@ void DocumentBridge::frameLoaded(const QString &docToken, const QString &url)
     emit frameReported(docToken, url);
 }
 
+void DocumentBridge::documentLoaded(const QString &docToken, const QString &snapshotText)
+{
+    if (!docToken.isEmpty())
+        emit documentReported(snapshotText);
+}
+
 QString DocumentScript::source()
 {
     static const QString text = [] {
@@ -61,13 +67,19 @@ DocumentScript::DocumentScript(QWebEnginePage *page)
     auto *channel = new QWebChannel(this);
     auto *bridge = new DocumentBridge(channel);
     connect(bridge, &DocumentBridge::frameReported, this, &DocumentScript::frameLoaded);
+    connect(bridge, &DocumentBridge::documentReported, this, [this](const QString &text) { m_loadedSnapshot = text; });
     channel->registerObject(QStringLiteral("kestrovaBridge"), bridge);
     page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
 
-    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] { m_rendererGone = true; });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        m_rendererGone = true;
+        m_loadedSnapshot.clear();
+    });
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
             m_rendererGone = false; // a new load brings a new renderer
+            m_loadedSnapshot.clear(); // belongs to the document being left
+        }
     });
 }
 
@@ -96,6 +108,14 @@ void DocumentScript::takeSnapshot(bool keepNodes, std::function<void(const QVari
                                                                   done(DecodeSnapshotAnswer(again));
                                                           });
                           });
+}
+
+QVariant DocumentScript::takeLoadedSnapshot()
+{
+    flushInsertions(); // as a snapshot asked for now would see them
+    if (m_loadedSnapshot.isEmpty())
+        return {};
+    return DecodeSnapshotAnswer(std::exchange(m_loadedSnapshot, QString()));
 }
 
 void DocumentScript::applyInsertion(const QString &snapshotToken, const FontInsertion &insertion)

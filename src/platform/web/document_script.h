@@ -21,8 +21,10 @@ public:
     using QObject::QObject;
 public slots:
     void frameLoaded(const QString &docToken, const QString &url);
+    void documentLoaded(const QString &docToken, const QString &snapshotText);
 signals:
     void frameReported(const QString &docToken, const QString &url);
+    void documentReported(const QString &snapshotText);
 };
 
 class DocumentScript : public QObject {
@@ -36,6 +38,10 @@ public:
     // no renderer (it crashed and nothing has been loaded since), the answer is
     // an empty one at once: a request would never be answered.
     void takeSnapshot(bool keepNodes, std::function<void(const QVariant &answer)> done);
+    // The snapshot the document sent by itself when it completed (the answer
+    // takeSnapshot(true) would give then), if one came since the last load
+    // started; an invalid QVariant otherwise. Each is handed out once.
+    QVariant takeLoadedSnapshot();
     // The page's renderer died and nothing has been loaded since.
     bool rendererGone() const { return m_rendererGone; }
     // Sends one insertion; calls go to the page in the order they are made,
@@ -55,6 +61,7 @@ private:
     QWebEnginePage *m_page;
     bool m_rendererGone = false;
     QString m_pendingInsertions; // script text not yet sent
+    QString m_loadedSnapshot;    // sent by the document at its completion, not yet taken
 };
 
 } // namespace kestrova::web

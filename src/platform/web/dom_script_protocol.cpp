@@ -77,6 +77,13 @@ bool IsStillParsing(const QVariant &answer)
     return IsScriptAnswer(answer) && answer.toMap().value(QStringLiteral("ready")).toString() == QLatin1String("loading");
 }
 
+QUrl SnapshotAddress(const QVariant &answer)
+{
+    if (!IsScriptAnswer(answer))
+        return {};
+    return QUrl(answer.toMap().value(QStringLiteral("doc")).toMap().value(QStringLiteral("url")).toString());
+}
+
 ScriptSnapshot SnapshotFromScript(const QVariant &answer, const std::function<QString(const QString &)> &mapUrl)
 {
     ScriptSnapshot result;

@@ -13,6 +13,7 @@
 // snapshot: FONT insertions carry it, and the script drops any insertion whose
 // snapshot it no longer holds (the document was replaced).
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <functional>
 
@@ -34,6 +35,8 @@ bool IsScriptAnswer(const QVariant &answer);
 bool IsScriptMissing(const QVariant &answer);
 // True when the answering document was still being parsed.
 bool IsStillParsing(const QVariant &answer);
+// The address of the top document an answer was taken of (empty when none).
+QUrl SnapshotAddress(const QVariant &answer);
 
 // Reads the script's answer. Anything missing or of the wrong type reads as
 // empty; an answer that is not an object gives an empty, bodiless document.

@@ -264,34 +264,51 @@ struct HtmlView::Impl {
     void snapshotLoadedPage(quint64 gen, const QUrl &url, bool succeeded, int attempt)
     {
         QPointer<HtmlView> guard(q);
-        script->takeSnapshot(true, [this, guard, gen, url, succeeded, attempt](const QVariant &answer) {
-            if (!guard || gen != generation)
-                return;
-            const bool unanswered = !IsScriptAnswer(answer) && !script->rendererGone();
-            const bool parsing = succeeded && IsStillParsing(answer);
-            if ((unanswered && attempt < kUnansweredAttempts) || (parsing && attempt < kParsingAttempts)) {
-                QTimer::singleShot(retryDelayMs(attempt), q, [this, gen, url, succeeded, attempt] {
+        if (attempt == 0) {
+            // The document's own snapshot from its completion, when it is of
+            // this address (one of a document being left could come late).
+            const QVariant sent = script->takeLoadedSnapshot();
+            if (IsScriptAnswer(sent) && sameRequest(SnapshotAddress(sent), url)) {
+                runLater([this, gen, url, succeeded, sent] {
                     if (gen == generation)
-                        snapshotLoadedPage(gen, url, succeeded, attempt + 1);
+                        loadedPageSnapshot(gen, url, succeeded, 0, sent);
                 });
                 return;
             }
-            snapshotBusy = false;
-            ScriptSnapshot snapshot = SnapshotFromScript(answer, [this](const QString &u) { return programUrl(u); });
-            const bool sameDocument = document && !snapshot.docToken.isEmpty() && snapshot.docToken == docToken;
-            readyState = READYSTATE_COMPLETE;
-            pageComplete = true;
-            if (sameDocument) {
-                pumpFrames();
-                return;
-            }
-            install(std::move(snapshot));
-            completedPageUrl = programUrl(url);
-            q->OnStatusTextChange(QStringLiteral("완료"));
-            if (!guard)
-                return;
-            complete(programUrl(url));
+        }
+        script->takeSnapshot(true, [this, guard, gen, url, succeeded, attempt](const QVariant &answer) {
+            if (guard && gen == generation)
+                loadedPageSnapshot(gen, url, succeeded, attempt, answer);
         });
+    }
+
+    void loadedPageSnapshot(quint64 gen, const QUrl &url, bool succeeded, int attempt, const QVariant &answer)
+    {
+        QPointer<HtmlView> guard(q);
+        const bool unanswered = !IsScriptAnswer(answer) && !script->rendererGone();
+        const bool parsing = succeeded && IsStillParsing(answer);
+        if ((unanswered && attempt < kUnansweredAttempts) || (parsing && attempt < kParsingAttempts)) {
+            QTimer::singleShot(retryDelayMs(attempt), q, [this, gen, url, succeeded, attempt] {
+                if (gen == generation)
+                    snapshotLoadedPage(gen, url, succeeded, attempt + 1);
+            });
+            return;
+        }
+        snapshotBusy = false;
+        ScriptSnapshot snapshot = SnapshotFromScript(answer, [this](const QString &u) { return programUrl(u); });
+        const bool sameDocument = document && !snapshot.docToken.isEmpty() && snapshot.docToken == docToken;
+        readyState = READYSTATE_COMPLETE;
+        pageComplete = true;
+        if (sameDocument) {
+            pumpFrames();
+            return;
+        }
+        install(std::move(snapshot));
+        completedPageUrl = programUrl(url);
+        q->OnStatusTextChange(QStringLiteral("완료"));
+        if (!guard)
+            return;
+        complete(programUrl(url));
     }
 
     // True when the page ended on an address superseded by the program's last

@@ -11,6 +11,9 @@
 //   frame completion reports    an embedded frame that finishes loading after
 //                               the page has completed is reported over the
 //                               web channel ("kestrovaBridge.frameLoaded")
+//   the completion snapshot     the snapshot the program takes when the page
+//                               completes, sent ahead the moment it does
+//                               ("kestrovaBridge.documentLoaded")
 (function () {
   'use strict';
   if (window !== window.top || typeof window.kestrovaDom === 'object')
@@ -335,6 +338,25 @@
       return;
     report(sub ? String(sub.URL) : frameSource(el));
   }
+
+  // The engine reports a finished load to the program only after the load
+  // event, and the program's snapshot request then waits its turn behind the
+  // renderer's first paint. Sent from here, the snapshot is on its way before
+  // the report. pageshow follows the load event and the page's own load
+  // handlers in the same task, so the document is the one the program would
+  // have seen. A page restored from the back-forward cache loads nothing.
+  function sendLoaded(event) {
+    if (!bridge || event.persisted)
+      return;
+    let text;
+    try {
+      text = JSON.stringify(snapshot(true));
+    } catch (e) {
+      return; // the program asks for it as before
+    }
+    bridge.documentLoaded(docToken, text);
+  }
+  window.addEventListener('pageshow', sendLoaded);
 
   function connect() {
     if (connecting || typeof qt !== 'object' || !qt || !qt.webChannelTransport)

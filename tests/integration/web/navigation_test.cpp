@@ -34,6 +34,26 @@ TEST_F(WebTest, CompletesWithSnapshotTakenBeforeTheEvent)
     EXPECT_EQ(view->completions.size(), 1) << "one completion per page";
 }
 
+// The document completes after the page's own load handlers have run: what
+// they write is in the completed document, as the old control showed it.
+TEST_F(WebTest, CompletionSeesWhatThePageLoadHandlersWrote)
+{
+    server.setPage(QStringLiteral("/a"),
+                   Page(QStringLiteral("<p id=one>one before</p><p id=two>two before</p>"
+                                       "<script>addEventListener('load', function () {"
+                                       "  document.getElementById('one').textContent = 'one after load';"
+                                       "});</script>"),
+                        QStringLiteral("<script>onload = function () {"
+                                       "  document.getElementById('two').textContent = 'two after load';"
+                                       "};</script>")));
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/a"))));
+    ASSERT_EQ(view->completions.size(), 1);
+    const QString html = view->completions[0].innerHtml;
+    EXPECT_TRUE(html.contains(QStringLiteral("one after load"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("two after load"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("before"))) << html.toStdString();
+}
+
 TEST_F(WebTest, CancelledPageNavigationKeepsTheDocument)
 {
     server.setPage(QStringLiteral("/home"), Page(QStringLiteral("<a id=l href=\"/gaia/do/debate/list?bbsId=D1\">list</a>")));

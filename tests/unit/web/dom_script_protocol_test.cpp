@@ -123,6 +123,9 @@ TEST(WebScriptProtocol, SnapshotTextDecodesToTheObject)
     ASSERT_EQ(s.document.frames.size(), 1u);
     EXPECT_EQ(s.document.frames[0].url, QStringLiteral("http://tolva.localhost/commentList"));
     EXPECT_EQ(s.document.frames[0].innerHtml, SnapshotFromScript(QVariantMap{{"doc", top}}).document.innerHtml);
+    // The address it was taken of is the top document's, not a frame's.
+    EXPECT_EQ(SnapshotAddress(decoded), QUrl(QStringLiteral("http://tolva.localhost/read")));
+    EXPECT_TRUE(SnapshotAddress(QVariant(QStringLiteral("missing"))).isEmpty());
 
     // Text as the page holds it: a lone surrogate and a NUL, as the engine escapes them.
     const QVariant odd = DecodeSnapshotAnswer(
