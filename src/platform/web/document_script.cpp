@@ -67,7 +67,10 @@ DocumentScript::DocumentScript(QWebEnginePage *page)
     auto *channel = new QWebChannel(this);
     auto *bridge = new DocumentBridge(channel);
     connect(bridge, &DocumentBridge::frameReported, this, &DocumentScript::frameLoaded);
-    connect(bridge, &DocumentBridge::documentReported, this, [this](const QString &text) { m_loadedSnapshot = text; });
+    connect(bridge, &DocumentBridge::documentReported, this, [this](const QString &text) {
+        m_loadedSnapshot = text;
+        emit documentSentSnapshot();
+    });
     channel->registerObject(QStringLiteral("kestrovaBridge"), bridge);
     page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
 

@@ -54,6 +54,8 @@ public:
 
 signals:
     void frameLoaded(const QString &docToken, const QString &url);
+    // The document sent its completion snapshot (takeLoadedSnapshot gives it).
+    void documentSentSnapshot();
 
 private:
     void flushInsertions();

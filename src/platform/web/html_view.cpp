@@ -8,6 +8,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <utility>
 
 #include "browser_window.h"
@@ -57,6 +58,15 @@ struct HtmlView::Impl {
     quint64 generation = 0;   // bumped by every top-level load start
     bool pageComplete = false;
     bool snapshotBusy = false;
+    // The load whose end is waiting for its snapshot, while one is asked for:
+    // the document's own snapshot can overtake the request.
+    struct Completion {
+        quint64 gen = 0;
+        QUrl url;
+        bool succeeded = false;
+        int attempt = 0;
+    };
+    std::optional<Completion> awaited;
     struct FrameReport {
         QString docToken;
         QString url;
@@ -235,6 +245,7 @@ struct HtmlView::Impl {
             readyState = READYSTATE_LOADING;
             pageComplete = false;
             snapshotBusy = false;
+            awaited.reset();
             frameReports.clear();
             q->OnStatusTextChange(QStringLiteral("여는 중: ") + programUrl(info.url()));
             return;
@@ -263,23 +274,38 @@ struct HtmlView::Impl {
 
     void snapshotLoadedPage(quint64 gen, const QUrl &url, bool succeeded, int attempt)
     {
+        if (takeSentSnapshot({gen, url, succeeded, attempt}))
+            return;
+        awaited = Completion{gen, url, succeeded, attempt};
         QPointer<HtmlView> guard(q);
-        if (attempt == 0) {
-            // The document's own snapshot from its completion, when it is of
-            // this address (one of a document being left could come late).
-            const QVariant sent = script->takeLoadedSnapshot();
-            if (IsScriptAnswer(sent) && sameRequest(SnapshotAddress(sent), url)) {
-                runLater([this, gen, url, succeeded, sent] {
-                    if (gen == generation)
-                        loadedPageSnapshot(gen, url, succeeded, 0, sent);
-                });
-                return;
-            }
-        }
-        script->takeSnapshot(true, [this, guard, gen, url, succeeded, attempt](const QVariant &answer) {
-            if (guard && gen == generation)
-                loadedPageSnapshot(gen, url, succeeded, attempt, answer);
+        script->takeSnapshot(true, [this, guard, gen, attempt](const QVariant &answer) {
+            if (!guard || gen != generation || !awaited || awaited->attempt != attempt)
+                return; // superseded, or the document's own snapshot came first
+            const Completion c = *std::exchange(awaited, std::nullopt);
+            loadedPageSnapshot(c.gen, c.url, c.succeeded, c.attempt, answer);
         });
+    }
+
+    // Completes with the snapshot the document sent by itself, when one has
+    // come and is of the address that finished loading (one of a document
+    // being left could come late).
+    bool takeSentSnapshot(const Completion &c)
+    {
+        const QVariant sent = script->takeLoadedSnapshot();
+        if (!IsScriptAnswer(sent) || !sameRequest(SnapshotAddress(sent), c.url))
+            return false;
+        awaited.reset();
+        runLater([this, c, sent] {
+            if (c.gen == generation)
+                loadedPageSnapshot(c.gen, c.url, c.succeeded, c.attempt, sent);
+        });
+        return true;
+    }
+
+    void onDocumentSentSnapshot()
+    {
+        if (awaited && awaited->gen == generation)
+            takeSentSnapshot(*awaited);
     }
 
     void loadedPageSnapshot(quint64 gen, const QUrl &url, bool succeeded, int attempt, const QVariant &answer)
@@ -439,6 +465,7 @@ HtmlView::HtmlView(QWidget *parent)
             [this](const QWebEngineLoadingInfo &info) { d->onLoadingChanged(info); });
     connect(d->script, &DocumentScript::frameLoaded, this,
             [this](const QString &token, const QString &url) { d->onFrameReported(token, url); });
+    connect(d->script, &DocumentScript::documentSentSnapshot, this, [this] { d->onDocumentSentSnapshot(); });
     connect(d->page, &QWebEnginePage::linkHovered, this,
             [this](const QString &url) { OnStatusTextChange(url.isEmpty() ? url : d->programUrl(url)); });
     connect(d->page, &QWebEnginePage::titleChanged, this,
