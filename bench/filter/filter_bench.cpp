@@ -1,7 +1,10 @@
-// The forum page scans and the list-page rewrite on 1 MB pages, asking a
-// 6000-code deny list held by the real stores. Most authors on the pages are
-// not denied, so nearly every question walks the whole list.
+// The forum page scans and the list-page rewrite, asking a 6000-code deny list
+// held by the real stores. The rewrite and the whole-page readers get 1 MB
+// pages; a scan reads at most its row limit, so its page holds exactly that
+// many rows and its throughput counts only text it reads.
 #include <benchmark/benchmark.h>
+
+#include <limits>
 
 #include "platform/hosts.h"
 #include "denylist/kestrova_stores.h"
@@ -49,11 +52,11 @@ IsDeniedFn Denied()
     return [](const QString &code) { return Stores().IsDenied(code); };
 }
 
-// A board list as the rendering layer serialises it, rows until 1 MB.
-QString SerialisedListPage()
+// A board list as the rendering layer serialises it, rows until 1 MB or `rows`.
+QString SerialisedListPage(int rows = std::numeric_limits<int>::max())
 {
     QString page = QStringLiteral("<HEAD></HEAD><BODY><H3>자유토론 게시판 리스트</H3><UL>");
-    for (int i = 0; page.size() < kPageSize; ++i) {
+    for (int i = 0; page.size() < kPageSize && i < rows; ++i) {
         page += QStringLiteral("<LI class=\"n1\"><SPAN class=num>%1</SPAN><SPAN class=title><A href=\"%2gaia/do/"
                                "debate/read?bbsId=D003&amp;articleId=%1&amp;pageNo=1\">토론 제목 %1 &lt;의견&gt;</A>"
                                "</SPAN><SPAN class=writer><A href=\"%3/profile/list?key=%4&amp;group_id=1\">작성자"
@@ -76,11 +79,11 @@ QString RawListPage()
     return page + QStringLiteral("</ul><a href=\"list?pageNo=2\">2</a><a href=\"write\">쓰기</a></body></html>");
 }
 
-// A comment list frame, comments until 1 MB.
-QString CommentFrame()
+// A comment list frame, comments until 1 MB or `comments`.
+QString CommentFrame(int comments = std::numeric_limits<int>::max())
 {
     QString page = QStringLiteral("<HTML><HEAD></HEAD><BODY><DL>");
-    for (int i = 0; page.size() < kPageSize; ++i) {
+    for (int i = 0; page.size() < kPageSize && i < comments; ++i) {
         page += QStringLiteral("<DT><A href=\"%1/profile/list?key=%2&amp;group_id=1\">이름</A></DT>"
                                "<DD class=Cmt_body>댓글 %3 입니다 &lt;반론&gt;<SPAN class=date>2024</SPAN></DD>\r\n")
                     .arg(ForumBaseUrl(), Code(i % 1000), QString::number(i));
@@ -100,8 +103,10 @@ BENCHMARK(BM_RewriteListPage)->Unit(benchmark::kMillisecond);
 
 void BM_FindDeniedListRows(benchmark::State &state)
 {
-    const QString page = SerialisedListPage();
+    const QString page = SerialisedListPage(kListRowLimit);
     const IsDeniedFn denied = Denied();
+    if (FindDeniedListRows(page, denied).size() < 10)
+        state.SkipWithError("the scan finds too few denied authors: it is not reading the page");
     for (auto _ : state)
         benchmark::DoNotOptimize(FindDeniedListRows(page, denied));
     ReportThroughput(state, page.size());
@@ -110,8 +115,10 @@ BENCHMARK(BM_FindDeniedListRows)->Unit(benchmark::kMicrosecond);
 
 void BM_FindDeniedBestTitles(benchmark::State &state)
 {
-    const QString page = SerialisedListPage();
+    const QString page = SerialisedListPage(kBestRowLimit);
     const IsDeniedFn denied = Denied();
+    if (FindDeniedBestTitles(page, denied).size() < 10)
+        state.SkipWithError("the scan finds too few denied authors: it is not reading the page");
     for (auto _ : state)
         benchmark::DoNotOptimize(FindDeniedBestTitles(page, denied));
     ReportThroughput(state, page.size());
@@ -120,8 +127,10 @@ BENCHMARK(BM_FindDeniedBestTitles)->Unit(benchmark::kMicrosecond);
 
 void BM_FindDeniedComments(benchmark::State &state)
 {
-    const QString page = CommentFrame();
+    const QString page = CommentFrame(kCommentLimit);
     const IsDeniedFn denied = Denied();
+    if (FindDeniedComments(page, ForumBaseUrl(), denied).size() < 10)
+        state.SkipWithError("the scan finds too few denied authors: it is not reading the page");
     for (auto _ : state)
         benchmark::DoNotOptimize(FindDeniedComments(page, ForumBaseUrl(), denied));
     ReportThroughput(state, page.size());
