@@ -288,8 +288,9 @@ struct HtmlView::Impl {
 
     // Completes with the snapshot the document sent by itself, when one has
     // come and is of the address that finished loading (one of a document
-    // being left could come late).
-    bool takeSentSnapshot(const Completion &c)
+    // being left could come late). `c` is a copy: it may be the one `awaited`
+    // held, which this resets.
+    bool takeSentSnapshot(Completion c)
     {
         const QVariant sent = script->takeLoadedSnapshot();
         if (!IsScriptAnswer(sent) || !sameRequest(SnapshotAddress(sent), c.url))
