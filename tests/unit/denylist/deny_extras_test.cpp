@@ -73,6 +73,26 @@ protected:
         return s;
     }
 
+    // A named change of the stores, for tables that check something after each.
+    struct Op {
+        const char *name;
+        std::function<void()> run;
+    };
+    // The changes that reach the list through an import, its undo, a hand
+    // removal, an expiry and leaving the followed list `sub`.
+    std::vector<Op> ImportUndoRemovalExpiryUnfollow(const QString &sub)
+    {
+        return {
+            {"import", [this] {
+                 ApplyImportPlan(stores, PlanImport(stores, {QStringLiteral("i1"), QStringLiteral("a1")}, {DenySourceKind::Article, QStringLiteral("u")}));
+             }},
+            {"undo", [this] { stores.UndoLastImport(); }},
+            {"hand removal", [this] { stores.RemoveDeniedByHand(QStringLiteral("a1")); }},
+            {"expiry passes", [this] { now = kNow + 20; stores.RemoveExpired(now); }},
+            {"unfollow", [this, sub] { Unfollow(stores, sub); }},
+        };
+    }
+
     QString dir;
     qint64 now = kNow;
     KestrovaStores stores;
@@ -160,23 +180,14 @@ TEST_F(DenyExtrasTest, TheTwoOldFilesStayWhatThePlainListWrites)
     test::SetDenyList(stores, {Entry(QStringLiteral("a1"), QStringLiteral("가"), 1215579909), Entry(QStringLiteral("b2")),
                                Extra(QStringLiteral("c3"), {}, kNow + 10, {})});
     ASSERT_NO_FATAL_FAILURE(SaveAll(stores));
-    struct Op {
-        const char *name;
-        std::function<void()> run;
-    };
-    const Op ops[] = {
+    std::vector<Op> ops = {
         {"note", [&] { stores.SetDeniedNote(QStringLiteral("a1"), QStringLiteral("메모")); }},
         {"expiry", [&] { stores.SetDeniedExpiry(QStringLiteral("b2"), kNow + 86400); }},
         {"follow", [&] { Follow(stores, sub); }},
         {"subscription read", [&] { ApplySubscriptionRead(stores, sub, {QStringLiteral("s1"), QStringLiteral("s2")}, kNow); }},
-        {"import", [&] {
-             ApplyImportPlan(stores, PlanImport(stores, {QStringLiteral("i1"), QStringLiteral("a1")}, {DenySourceKind::Article, QStringLiteral("u")}));
-         }},
-        {"undo", [&] { stores.UndoLastImport(); }},
-        {"hand removal", [&] { stores.RemoveDeniedByHand(QStringLiteral("a1")); }},
-        {"expiry passes", [&] { now = kNow + 20; stores.RemoveExpired(now); }},
-        {"unfollow", [&] { Unfollow(stores, sub); }},
     };
+    for (Op &op : ImportUndoRemovalExpiryUnfollow(sub))
+        ops.push_back(std::move(op));
     for (const Op &op : ops) {
         SCOPED_TRACE(op.name);
         // The reference: the files as they were, rewritten by the plain writers.
@@ -203,25 +214,18 @@ TEST_F(DenyExtrasTest, IsDeniedFollowsEveryChangeOfTheList)
     const QStringList universe = {QStringLiteral("a1"), QStringLiteral("b2"), QStringLiteral("c3"), QStringLiteral("i1"),
                                   QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("d4"), QStringLiteral("zz")};
     test::SetDenyList(stores, {Entry(QStringLiteral("a1")), Entry(QStringLiteral("b2")), Extra(QStringLiteral("c3"), {}, kNow + 10, {})});
-    struct Op {
-        const char *name;
-        std::function<void()> run;
-    };
-    const Op ops[] = {
+    std::vector<Op> ops = {
         {"add a duplicate", [&] { stores.AddDenied(Entry(QStringLiteral("d4"))); stores.AddDenied(Entry(QStringLiteral("d4"))); }},
         {"remove one of the two", [&] { stores.RemoveDenied(QStringLiteral("d4")); }},
         {"remove the other", [&] { stores.RemoveDenied(QStringLiteral("d4")); }},
         {"follow and read", [&] { Follow(stores, sub); ApplySubscriptionRead(stores, sub, {QStringLiteral("s1"), QStringLiteral("s2")}, kNow); }},
-        {"import", [&] {
-             ApplyImportPlan(stores, PlanImport(stores, {QStringLiteral("i1"), QStringLiteral("a1")}, {DenySourceKind::Article, QStringLiteral("u")}));
-         }},
-        {"undo", [&] { stores.UndoLastImport(); }},
-        {"hand removal", [&] { stores.RemoveDeniedByHand(QStringLiteral("a1")); }},
-        {"expiry passes", [&] { now = kNow + 20; stores.RemoveExpired(now); }},
-        {"unfollow", [&] { Unfollow(stores, sub); }},
+    };
+    for (Op &op : ImportUndoRemovalExpiryUnfollow(sub))
+        ops.push_back(std::move(op));
+    ops.insert(ops.end(), {
         {"clear", [&] { stores.ClearDenyList(); }},
         {"add after clearing", [&] { stores.AddDenied(Entry(QStringLiteral("zz"))); }},
-    };
+    });
     for (const Op &op : ops) {
         SCOPED_TRACE(op.name);
         op.run();
