@@ -1,8 +1,8 @@
 #pragma once
 // The three stores the main frame owns: the deny list (persistent, in
 // "kestrova.ini" and "KestrovaProfile.dat"), the author cache and the board
-// article lists. Plain data and linear scans; everything runs on the
-// user-interface thread. The lists are read through their accessors and
+// article lists. Plain data and linear scans (the deny list's codes are also
+// indexed, for IsDenied); everything runs on the user-interface thread. The lists are read through their accessors and
 // changed only through the operations below.
 #include <QHash>
 #include <QString>

@@ -257,7 +257,7 @@ struct HtmlView::Impl {
         const QUrl url = succeeded ? page->url() : info.url();
         const quint64 gen = ++generation; // a second end of the same load supersedes the first
         snapshotBusy = true;
-        snapshotLoadedPage(gen, url, succeeded, 0);
+        snapshotLoadedPage({gen, url, succeeded, 0});
     }
 
     // The engine's end of a load is not always the document's: right after a
@@ -272,17 +272,17 @@ struct HtmlView::Impl {
 
     static int retryDelayMs(int attempt) { return std::min(20 << std::min(attempt, 5), 500); }
 
-    void snapshotLoadedPage(quint64 gen, const QUrl &url, bool succeeded, int attempt)
+    void snapshotLoadedPage(const Completion &c)
     {
-        if (takeSentSnapshot({gen, url, succeeded, attempt}))
+        if (takeSentSnapshot(c))
             return;
-        awaited = Completion{gen, url, succeeded, attempt};
+        awaited = c;
         QPointer<HtmlView> guard(q);
-        script->takeSnapshot(true, [this, guard, gen, attempt](const QVariant &answer) {
-            if (!guard || gen != generation || !awaited || awaited->attempt != attempt)
+        script->takeSnapshot(true, [this, guard, c](const QVariant &answer) {
+            if (!guard || c.gen != generation || !awaited || awaited->attempt != c.attempt)
                 return; // superseded, or the document's own snapshot came first
-            const Completion c = *std::exchange(awaited, std::nullopt);
-            loadedPageSnapshot(c.gen, c.url, c.succeeded, c.attempt, answer);
+            awaited.reset();
+            loadedPageSnapshot(c, answer);
         });
     }
 
@@ -298,7 +298,7 @@ struct HtmlView::Impl {
         awaited.reset();
         runLater([this, c, sent] {
             if (c.gen == generation)
-                loadedPageSnapshot(c.gen, c.url, c.succeeded, c.attempt, sent);
+                loadedPageSnapshot(c, sent);
         });
         return true;
     }
@@ -309,15 +309,15 @@ struct HtmlView::Impl {
             takeSentSnapshot(*awaited);
     }
 
-    void loadedPageSnapshot(quint64 gen, const QUrl &url, bool succeeded, int attempt, const QVariant &answer)
+    void loadedPageSnapshot(const Completion &c, const QVariant &answer)
     {
         QPointer<HtmlView> guard(q);
         const bool unanswered = !IsScriptAnswer(answer) && !script->rendererGone();
-        const bool parsing = succeeded && IsStillParsing(answer);
-        if ((unanswered && attempt < kUnansweredAttempts) || (parsing && attempt < kParsingAttempts)) {
-            QTimer::singleShot(retryDelayMs(attempt), q, [this, gen, url, succeeded, attempt] {
-                if (gen == generation)
-                    snapshotLoadedPage(gen, url, succeeded, attempt + 1);
+        const bool parsing = c.succeeded && IsStillParsing(answer);
+        if ((unanswered && c.attempt < kUnansweredAttempts) || (parsing && c.attempt < kParsingAttempts)) {
+            QTimer::singleShot(retryDelayMs(c.attempt), q, [this, c] {
+                if (c.gen == generation)
+                    snapshotLoadedPage({c.gen, c.url, c.succeeded, c.attempt + 1});
             });
             return;
         }
@@ -331,11 +331,11 @@ struct HtmlView::Impl {
             return;
         }
         install(std::move(snapshot));
-        completedPageUrl = programUrl(url);
+        completedPageUrl = programUrl(c.url);
         q->OnStatusTextChange(QStringLiteral("완료"));
         if (!guard)
             return;
-        complete(programUrl(url));
+        complete(programUrl(c.url));
     }
 
     // True when the page ended on an address superseded by the program's last

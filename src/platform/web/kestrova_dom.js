@@ -342,9 +342,10 @@
   // The engine reports a finished load to the program only after the load
   // event, and the program's snapshot request then waits its turn behind the
   // renderer's first paint. Sent from here, the snapshot is usually there
-  // before the report, and when not, it overtakes the request. pageshow follows the load event and the page's own load
-  // handlers in the same task, so the document is the one the program would
-  // have seen. A page restored from the back-forward cache loads nothing.
+  // before the report, and when not, it overtakes the request. pageshow
+  // follows the load event and the page's own load handlers in the same task,
+  // so the document is the one the program would have seen. A page restored
+  // from the back-forward cache loads nothing.
   let loadedUnsent = false; // completed before the channel was up: sent once it is
   function sendLoaded(event) {
     if (event && event.persisted)
