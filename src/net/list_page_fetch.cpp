@@ -104,7 +104,8 @@ void ListPageFetch::Run(const std::shared_ptr<Job> &job)
     if (!client.ConnectUrl(job->serverUrl)) {
         result.outcome = ListPageResult::Outcome::Unreachable;
     } else {
-        const bool requested = FetchPage(client, job->path, kNoByteLimit, result.body);
+        // One byte more than a page may have tells a page that goes on past it.
+        const bool requested = FetchPage(client, job->path, kMaxListPageBytes + 1, result.body);
         result.status = client.responseStatus();
         const W3Client::Failure failure = client.lastFailure();
         client.Close();
@@ -115,6 +116,10 @@ void ListPageFetch::Run(const std::shared_ptr<Job> &job)
             result.outcome = ListPageResult::Outcome::ServerError;
         else if (failure == W3Client::Failure::TimedOut)
             result.outcome = ListPageResult::Outcome::TimedOut; // the body never finished
+        else if (result.body.size() > kMaxListPageBytes)
+            result.outcome = ListPageResult::Outcome::TooLarge;
+        if (result.outcome == ListPageResult::Outcome::TooLarge)
+            result.body.clear();
     }
     if (job->cancelled)
         return;

@@ -22,11 +22,16 @@ struct ListPageResult {
         Unreachable, // refused, or no answer could be had
         TimedOut,    // no connection, no progress, or not done by the total deadline
         ServerError, // the server answered with a 5xx status
+        TooLarge,    // the page went on past kMaxListPageBytes
     };
     Outcome outcome = Outcome::Page;
     long status = 0;
     QByteArray body;
 };
+
+// The largest list page a tab takes (the forum's pages are a few hundred KiB;
+// one of tens of MiB is a fault or an attack, and would take the engine ages).
+inline constexpr qint64 kMaxListPageBytes = 32ll * 1024 * 1024;
 
 struct FetchLimits {
     std::chrono::milliseconds connect{5000};
@@ -44,7 +49,7 @@ public:
     void setLimits(const FetchLimits &limits) { m_limits = limits; }
 
     // Fetches `path` from the server of `serverUrl`: ConnectUrl, FetchPage
-    // without a byte limit, Close. A fetch in flight is cancelled first.
+    // up to kMaxListPageBytes, Close. A fetch in flight is cancelled first.
     void start(const QByteArray &serverUrl, const QByteArray &path);
     // Aborts the fetch in flight; `finished` does not come for it.
     void cancel();

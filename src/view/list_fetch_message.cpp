@@ -16,6 +16,8 @@ QString ListFetchMessageReason(ListPageResult::Outcome outcome, long status)
         return QStringLiteral("게시판 서버가 제시간에 응답하지 않았습니다.");
     case ListPageResult::Outcome::ServerError:
         return QStringLiteral("게시판 서버에서 오류가 났습니다 (상태 %1).").arg(status);
+    case ListPageResult::Outcome::TooLarge:
+        return QStringLiteral("게시판 목록이 너무 커서 열지 않았습니다 (%1MB 넘음).").arg(kMaxListPageBytes / (1024 * 1024));
     case ListPageResult::Outcome::Unreachable:
     case ListPageResult::Outcome::Page:
         break;

@@ -60,6 +60,9 @@ TEST_F(ListPageFetchTest, EachServerAnswerHasItsOutcome)
         {"error", LoopbackServer::Page("<h1>500</h1>", 500), {2s, 2s, 5s}, Outcome::ServerError, 500},
         {"stalled", stalled, {2s, 300ms, 5s}, Outcome::TimedOut, 0},
         {"trickling", trickling, {2s, 2s, 600ms}, Outcome::TimedOut, 200},
+        // The largest page a tab takes comes whole; one byte more is refused.
+        {"largest", LoopbackServer::Page(test::PatternBytes(kMaxListPageBytes)), {2s, 10s, 120s}, Outcome::Page, 200},
+        {"too-large", LoopbackServer::Page(test::PatternBytes(kMaxListPageBytes + 1)), {2s, 10s, 120s}, Outcome::TooLarge, 200},
     };
     for (const OutcomeCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,13 +72,16 @@ TEST_F(ListPageFetchTest, EachServerAnswerHasItsOutcome)
         f.fetch.setLimits(c.limits);
         f.fetch.start(serverUrl(), target);
         EXPECT_TRUE(f.fetch.isRunning());
-        ASSERT_TRUE(WaitUntil([&] { return !f.results.empty(); }, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return !f.results.empty(); }, 150000));
         EXPECT_FALSE(f.fetch.isRunning());
         ASSERT_EQ(f.results.size(), 1u);
         EXPECT_EQ(f.results[0].outcome, c.outcome);
         EXPECT_EQ(f.results[0].status, c.status);
         if (c.outcome == Outcome::Page || c.outcome == Outcome::ServerError) {
             EXPECT_EQ(f.results[0].body, c.page.body);
+        }
+        if (c.outcome == Outcome::TooLarge) {
+            EXPECT_TRUE(f.results[0].body.isEmpty());
         }
     }
 }
