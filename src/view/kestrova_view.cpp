@@ -98,6 +98,13 @@ void CKestrovaView::OnDocumentComplete(const QString &url)
     if (GetReadyState() != READYSTATE_COMPLETE)
         return;
     m_currentUrl = url;
+    // Back and forward can show the rewrite of an earlier list: the address
+    // box and the board scan follow the list shown.
+    if (IsTempPageAddress(url)) {
+        const QString list = TempPageListUrl();
+        if (!list.isEmpty())
+            m_listUrl = list;
+    }
     m_pHtmlDoc = GetHtmlDocument();
     // A frame completing after its page adds to the page's count; the page
     // itself starts it anew.

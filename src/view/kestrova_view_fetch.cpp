@@ -11,7 +11,6 @@
 #include "filter/list_rewrite.h"
 #include "net/list_page_fetch.h"
 #include "platform/code_page.h"
-#include "platform/data_paths.h"
 #include "res/resource.h"
 #include "platform/workspace.h"
 #include "view/list_fetch_message.h"
@@ -83,7 +82,7 @@ void CKestrovaView::OnListPageFetched(const ListPageResult &result)
     if (result.outcome == ListPageResult::Outcome::Page) {
         // A temporary page that cannot be written leaves the tab where it was.
         if (RewriteListPage(result.body))
-            Navigate2(TempPageUrl());
+            NavigateTempPage(m_listUrl);
         return;
     }
     // The message stands at the list's address: the address box shows it and

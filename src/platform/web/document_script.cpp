@@ -37,8 +37,9 @@ void DocumentBridge::frameLoaded(const QString &docToken, const QString &url)
 
 void DocumentBridge::documentLoaded(const QString &docToken, const QString &snapshotText)
 {
-    if (!docToken.isEmpty())
-        emit documentReported(snapshotText);
+    if (docToken.isEmpty())
+        return;
+    emit documentReported(docToken, IsOversizedSnapshot(snapshotText) ? QString() : snapshotText);
 }
 
 QString DocumentScript::source()
@@ -67,9 +68,9 @@ DocumentScript::DocumentScript(QWebEnginePage *page)
     auto *channel = new QWebChannel(this);
     auto *bridge = new DocumentBridge(channel);
     connect(bridge, &DocumentBridge::frameReported, this, &DocumentScript::frameLoaded);
-    connect(bridge, &DocumentBridge::documentReported, this, [this](const QString &text) {
+    connect(bridge, &DocumentBridge::documentReported, this, [this](const QString &docToken, const QString &text) {
         m_loadedSnapshot = text;
-        emit documentSentSnapshot();
+        emit documentSentSnapshot(docToken);
     });
     channel->registerObject(QStringLiteral("kestrovaBridge"), bridge);
     page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
@@ -111,6 +112,30 @@ void DocumentScript::takeSnapshot(bool keepNodes, std::function<void(const QVari
                                                                   done(DecodeSnapshotAnswer(again));
                                                           });
                           });
+}
+
+void DocumentScript::writePage(const QString &page, const QString &docToken, std::function<void(bool)> done)
+{
+    QPointer<DocumentScript> self(this);
+    if (m_rendererGone) {
+        QTimer::singleShot(0, this, [done = std::move(done)] { done(false); });
+        return;
+    }
+    const QString call = WritePageCall(page, docToken);
+    m_page->runJavaScript(call, QWebEngineScript::ApplicationWorld, [self, call, done = std::move(done)](const QVariant &answer) {
+        if (!self)
+            return;
+        if (!IsScriptMissing(answer)) {
+            done(answer.toBool());
+            return;
+        }
+        // The shell came up without the script: put it in and write once more.
+        self->m_page->runJavaScript(source(), QWebEngineScript::ApplicationWorld);
+        self->m_page->runJavaScript(call, QWebEngineScript::ApplicationWorld, [self, done](const QVariant &again) {
+            if (self)
+                done(again.toBool());
+        });
+    });
 }
 
 QVariant DocumentScript::takeLoadedSnapshot()

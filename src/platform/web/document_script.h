@@ -24,7 +24,8 @@ public slots:
     void documentLoaded(const QString &docToken, const QString &snapshotText);
 signals:
     void frameReported(const QString &docToken, const QString &url);
-    void documentReported(const QString &snapshotText);
+    // `snapshotText` is empty when it was too long to be read.
+    void documentReported(const QString &docToken, const QString &snapshotText);
 };
 
 class DocumentScript : public QObject {
@@ -42,6 +43,10 @@ public:
     // takeSnapshot(true) would give then), if one came since the last load
     // started; an invalid QVariant otherwise. Each is handed out once.
     QVariant takeLoadedSnapshot();
+    // Writes `page` into the document now shown (an empty shell), which then
+    // goes by `docToken` and sends its completion snapshot when its load
+    // event has run. `done` says whether the page was written.
+    void writePage(const QString &page, const QString &docToken, std::function<void(bool written)> done);
     // The page's renderer died and nothing has been loaded since.
     bool rendererGone() const { return m_rendererGone; }
     // Sends one insertion; calls go to the page in the order they are made,
@@ -54,8 +59,9 @@ public:
 
 signals:
     void frameLoaded(const QString &docToken, const QString &url);
-    // The document sent its completion snapshot (takeLoadedSnapshot gives it).
-    void documentSentSnapshot();
+    // The document `docToken` sent its completion snapshot (takeLoadedSnapshot
+    // gives it).
+    void documentSentSnapshot(const QString &docToken);
 
 private:
     void flushInsertions();

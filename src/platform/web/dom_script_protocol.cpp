@@ -124,16 +124,34 @@ QString SnapshotCall(bool keepNodes)
     // One JSON text rather than the object itself: the engine converts an
     // answer value by value, twice (in the renderer and again for Qt), which
     // for a page of a few hundred comments costs more than the snapshot.
-    return keepNodes ? QStringLiteral("typeof kestrovaDom==='object'?JSON.stringify(kestrovaDom.snapshot(true)):'missing'")
-                     : QStringLiteral("typeof kestrovaDom==='object'?JSON.stringify(kestrovaDom.snapshot(false)):'missing'");
+    return keepNodes ? QStringLiteral("typeof kestrovaDom==='object'?kestrovaDom.snapshotText(true):'missing'")
+                     : QStringLiteral("typeof kestrovaDom==='object'?kestrovaDom.snapshotText(false):'missing'");
 }
+
+QString WritePageCall(const QString &page, const QString &docToken)
+{
+    const QByteArray arguments = QJsonDocument(QJsonArray{page, docToken}).toJson(QJsonDocument::Compact);
+    return QStringLiteral("typeof kestrovaDom==='object'?(function(a){return kestrovaDom.writePage(a[0],a[1]);})(")
+        % QString::fromUtf8(arguments) % QStringLiteral("):'missing'");
+}
+
+bool IsOversizedSnapshot(const QString &text) { return text.size() > kMaxSnapshotChars; }
 
 QVariant DecodeSnapshotAnswer(const QVariant &raw)
 {
     if (raw.typeId() != QMetaType::QString || IsScriptMissing(raw))
         return raw;
-    const QJsonDocument json = QJsonDocument::fromJson(raw.toString().toUtf8());
+    // Shared, not copied, until its size is known to be sane.
+    const QString text = raw.toString();
+    if (IsOversizedSnapshot(text))
+        return RefusedSnapshotAnswer();
+    const QJsonDocument json = QJsonDocument::fromJson(text.toUtf8());
     return json.isObject() ? json.toVariant() : QVariant();
+}
+
+QVariant RefusedSnapshotAnswer()
+{
+    return QVariantMap{{QStringLiteral("refused"), true}};
 }
 
 bool IsScriptMissing(const QVariant &answer)

@@ -56,7 +56,21 @@ QString SnapshotCall(bool keepNodes);
 
 // The snapshot object from what the snapshot call answered: its JSON text
 // decoded; "missing" and answers that are no text are passed on as they
-// came, text that is not a JSON object reads as no answer.
+// came, text that is not a JSON object reads as no answer, and a text past
+// kMaxSnapshotChars is refused undecoded (RefusedSnapshotAnswer).
 QVariant DecodeSnapshotAnswer(const QVariant &raw);
+
+// The longest snapshot text the program reads. The document script hands
+// over nothing longer (it answers an empty, bodiless snapshot instead); this
+// guards the reader as well.
+inline constexpr qsizetype kMaxSnapshotChars = 64 * 1024 * 1024 + 4096;
+bool IsOversizedSnapshot(const QString &text);
+// What a refused snapshot reads as: an answer with no document token and an
+// empty, bodiless document, so the page completes with nothing to filter.
+QVariant RefusedSnapshotAnswer();
+
+// The script call that writes `page` into the current (empty) document, which
+// then goes by `docToken`. It answers true when the page was written.
+QString WritePageCall(const QString &page, const QString &docToken);
 
 } // namespace kestrova::web

@@ -1,7 +1,7 @@
 #include "html_view.h"
 
-#include <QCryptographicHash>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
@@ -18,6 +18,7 @@
 #include "html_document.h"
 #include "platform/heap_trim.h"
 #include "temp_page_address.h"
+#include "temp_page_loads.h"
 #include "web_profile.h"
 
 namespace kestrova::web {
@@ -62,9 +63,14 @@ struct HtmlView::Impl {
     // the document's own snapshot can overtake the request.
     struct Completion {
         quint64 gen = 0;
-        QUrl url;
+        QUrl url;           // as the engine names the page
+        QString programUrl; // as the program is told
         bool succeeded = false;
+        bool tempPage = false;
         int attempt = 0;
+        // A page being written into its shell: the document token it will
+        // have; its own completion snapshot ends the load.
+        QString writtenDoc;
     };
     std::optional<Completion> awaited;
     struct FrameReport {
@@ -79,7 +85,9 @@ struct HtmlView::Impl {
     // program load, so it is never issued a third time.
     struct Accepted {
         QUrl url;
-        bool programLoad; // asked for through Navigate2 (a plain GET, safe to repeat)
+        // Asks for it again; set for the program's own loads (a plain GET, or
+        // the temporary page), safe to repeat.
+        std::function<void()> reissue;
     };
     QList<Accepted> accepted;
 
@@ -88,83 +96,65 @@ struct HtmlView::Impl {
         return a.adjusted(QUrl::RemoveFragment) == b.adjusted(QUrl::RemoveFragment);
     }
 
-    void noteAccepted(const QUrl &url, bool programLoad)
+    void noteAccepted(const QUrl &url, std::function<void()> reissue = {})
     {
         if (!accepted.isEmpty() && sameRequest(accepted.last().url, url)) {
             accepted.last().url = url; // the engine's own spelling of the same request
             return;
         }
-        accepted.append({url, programLoad});
+        accepted.append({url, std::move(reissue)});
     }
 
     // A page reloading a frame in a loop must not queue without bound.
     static constexpr size_t kMaxQueuedFrames = 16;
 
-    // The temporary page goes to the engine as content at the file's address;
-    // the engine then names it by a data address in navigation requests,
-    // history and load reports. Those data addresses (by digest, the newest
-    // few, for back and forward) stand for the file.
-    QUrl pendingTempContent; // a content load of the file, not yet requested by the engine
-    std::deque<std::pair<QByteArray, QUrl>> tempContents;
-    static constexpr size_t kMaxTempContents = 16;
+    // The temporary page is shown at the address of the list it stands for
+    // (temp_page_address.h); the program keeps calling it by its own address.
+    TempPageLoads tempLoads;
+    QUrl tempBase; // the list the temporary page was last shown for
 
-    static QByteArray contentKey(const QUrl &url)
+    bool showTempPage(const QString &fragment)
     {
-        return QCryptographicHash::hash(url.toEncoded(QUrl::RemoveFragment), QCryptographicHash::Sha1);
-    }
-
-    QUrl contentBase(const QUrl &url) const
-    {
-        if (url.scheme() != QLatin1String("data") || tempContents.empty())
-            return url;
-        const QByteArray key = contentKey(url);
-        for (const auto &[k, base] : tempContents)
-            if (k == key)
-                return base;
-        return url;
-    }
-
-    // A main-frame request for the content load just issued names it.
-    QUrl learnContentRequest(const QUrl &url, bool isMainFrame)
-    {
-        if (!isMainFrame || url.scheme() != QLatin1String("data") || !pendingTempContent.isValid())
-            return contentBase(url);
-        const QUrl base = std::exchange(pendingTempContent, QUrl());
-        tempContents.emplace_back(contentKey(url), base);
-        if (tempContents.size() > kMaxTempContents)
-            tempContents.pop_front();
-        return base;
-    }
-
-    // Loads the temporary page's file as content; false when it is not that
-    // file or cannot go as content (then it is loaded as a file).
-    bool loadTempContent(const QUrl &target)
-    {
-        const std::optional<QByteArray> text = ReadTempPageForLoad(target, CurrentTempPageAddress());
-        if (!text)
+        const std::optional<TempPageLoad> load = tempLoads.prepare(CurrentTempPageAddress());
+        if (!load)
             return false;
-        noteAccepted(target, true);
-        pendingTempContent = target;
-        page->setContent(*text, QStringLiteral("text/html;charset=UTF-8"), target);
+        QUrl base = tempBase;
+        if (!fragment.isEmpty())
+            base.setFragment(fragment);
+        if (!base.isEmpty())
+            noteAccepted(base, [this, fragment] { showTempPage(fragment); });
+        page->setContent(load->content, QString::fromLatin1(load->contentType), base);
         return true;
     }
 
-    QString programUrl(const QUrl &url) const { return ToProgramUrl(contentBase(url), CurrentTempPageAddress()); }
+    static bool isTempPage(const QUrl &engineUrl) { return ReadTempPageMark(engineUrl).form != TempPageForm::None; }
+
+    QString programUrl(const QUrl &url) const
+    {
+        return isTempPage(url) ? CurrentTempPageAddress().programUrl : url.toString(QUrl::FullyEncoded);
+    }
     QString programUrl(const QString &url) const
     {
-        if (url.startsWith(QLatin1String("data:"), Qt::CaseInsensitive) && !tempContents.empty())
+        if (url.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
             return programUrl(QUrl(url));
-        return ToProgramUrl(url, CurrentTempPageAddress());
+        return url;
+    }
+
+    // The page now shown: a temporary page stands at the list's address, and
+    // only the address the engine was asked for tells it apart.
+    bool showsTempPage() const { return isTempPage(page->requestedUrl()); }
+    QString pageProgramUrl() const
+    {
+        if (!showsTempPage())
+            return programUrl(page->url());
+        QString address = CurrentTempPageAddress().programUrl;
+        if (page->url().hasFragment())
+            address += u'#' + page->url().fragment(QUrl::FullyEncoded);
+        return address;
     }
 
     QString programTitle(const QString &title) const
     {
-        // Without a <title> the engine shows the URL, which must not show the real file.
-        const TempPageAddress temp = CurrentTempPageAddress();
-        const QUrl file = QUrl::fromLocalFile(temp.filePath);
-        if (!temp.filePath.isEmpty()
-            && (title == file.toString() || title == temp.filePath || title == file.toString(QUrl::FullyEncoded)))
-            return temp.programUrl;
         if (title.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
             return programUrl(title);
         return title;
@@ -195,9 +185,6 @@ struct HtmlView::Impl {
     {
         whenOutsideHandler([this, load = std::move(load)] {
             ++loadsStarted;
-            // A content load the engine never asked about was superseded; the
-            // next data address is not the temporary page.
-            pendingTempContent = QUrl();
             load();
         });
     }
@@ -253,11 +240,38 @@ struct HtmlView::Impl {
         if (reissueDroppedLoad())
             return;
         accepted.clear();
-        const bool succeeded = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
-        const QUrl url = succeeded ? page->url() : info.url();
-        const quint64 gen = ++generation; // a second end of the same load supersedes the first
+        Completion c;
+        c.succeeded = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+        c.url = c.succeeded ? page->url() : info.url();
+        c.programUrl = c.succeeded ? pageProgramUrl() : programUrl(info.url());
+        c.tempPage = c.succeeded ? showsTempPage() : isTempPage(info.url());
+        c.gen = ++generation; // a second end of the same load supersedes the first
         snapshotBusy = true;
-        snapshotLoadedPage({gen, url, succeeded, 0});
+        const TempPageMark mark = ReadTempPageMark(page->requestedUrl());
+        if (c.succeeded && mark.form == TempPageForm::Written)
+            writeTempPage(c, mark.token);
+        else
+            snapshotLoadedPage(c);
+    }
+
+    // The shell of a page too large for a content address has loaded: the
+    // page goes into it now, and its own completion ends the load.
+    void writeTempPage(Completion c, const QString &token)
+    {
+        quint64 words[2];
+        QRandomGenerator::system()->fillRange(words);
+        c.writtenDoc = QString::number(words[0], 16) + QString::number(words[1], 16);
+        awaited = c;
+        const QString text = QString::fromUtf8(tempLoads.writtenText(token, CurrentTempPageAddress()));
+        QPointer<HtmlView> guard(q);
+        script->writePage(text, c.writtenDoc, [this, guard, c](bool written) {
+            if (!guard || c.gen != generation || written)
+                return;
+            // Nothing could be written: the page is the empty shell.
+            Completion shell = c;
+            shell.writtenDoc.clear();
+            snapshotLoadedPage(shell);
+        });
     }
 
     // The engine's end of a load is not always the document's: right after a
@@ -279,7 +293,8 @@ struct HtmlView::Impl {
         awaited = c;
         QPointer<HtmlView> guard(q);
         script->takeSnapshot(true, [this, guard, c](const QVariant &answer) {
-            if (!guard || c.gen != generation || !awaited || awaited->attempt != c.attempt)
+            if (!guard || c.gen != generation || !awaited || awaited->attempt != c.attempt
+                || !awaited->writtenDoc.isEmpty())
                 return; // superseded, or the document's own snapshot came first
             awaited.reset();
             loadedPageSnapshot(c, answer);
@@ -303,10 +318,22 @@ struct HtmlView::Impl {
         return true;
     }
 
-    void onDocumentSentSnapshot()
+    void onDocumentSentSnapshot(const QString &sentDoc)
     {
-        if (awaited && awaited->gen == generation)
+        if (!awaited || awaited->gen != generation)
+            return;
+        if (awaited->writtenDoc.isEmpty()) {
             takeSentSnapshot(*awaited);
+            return;
+        }
+        if (sentDoc != awaited->writtenDoc)
+            return; // the shell's own, sent before the page was written into it
+        // The written page has completed: from here on its end is an
+        // ordinary one (its own snapshot, or one asked for when that was
+        // refused).
+        Completion c = *awaited;
+        c.writtenDoc.clear();
+        snapshotLoadedPage(c);
     }
 
     void loadedPageSnapshot(const Completion &c, const QVariant &answer)
@@ -316,13 +343,18 @@ struct HtmlView::Impl {
         const bool parsing = c.succeeded && IsStillParsing(answer);
         if ((unanswered && c.attempt < kUnansweredAttempts) || (parsing && c.attempt < kParsingAttempts)) {
             QTimer::singleShot(retryDelayMs(c.attempt), q, [this, c] {
-                if (c.gen == generation)
-                    snapshotLoadedPage({c.gen, c.url, c.succeeded, c.attempt + 1});
+                if (c.gen == generation) {
+                    Completion again = c;
+                    ++again.attempt;
+                    snapshotLoadedPage(again);
+                }
             });
             return;
         }
         snapshotBusy = false;
         ScriptSnapshot snapshot = SnapshotFromScript(answer, [this](const QString &u) { return programUrl(u); });
+        if (c.tempPage)
+            snapshot.document.url = c.programUrl;
         const bool sameDocument = document && !snapshot.docToken.isEmpty() && snapshot.docToken == docToken;
         readyState = READYSTATE_COMPLETE;
         pageComplete = true;
@@ -331,18 +363,18 @@ struct HtmlView::Impl {
             return;
         }
         install(std::move(snapshot));
-        completedPageUrl = programUrl(c.url);
+        completedPageUrl = c.programUrl;
         q->OnStatusTextChange(QStringLiteral("완료"));
         if (!guard)
             return;
-        complete(programUrl(c.url));
+        complete(c.programUrl);
     }
 
     // True when the page ended on an address superseded by the program's last
     // load, which is then issued again.
     bool reissueDroppedLoad()
     {
-        if (accepted.size() < 2 || !accepted.last().programLoad)
+        if (accepted.size() < 2 || !accepted.last().reissue)
             return false;
         const QUrl shown = page->url();
         const QUrl wanted = accepted.last().url;
@@ -352,8 +384,9 @@ struct HtmlView::Impl {
                                               [&](const Accepted &a) { return sameRequest(a.url, shown); });
         if (!onSuperseded)
             return false;
+        const std::function<void()> reissue = accepted.last().reissue;
         accepted.clear();
-        page->load(wanted);
+        reissue();
         return true;
     }
 
@@ -394,9 +427,8 @@ struct HtmlView::Impl {
         }
     }
 
-    bool onNavigationRequest(const QUrl &requested, QWebEnginePage::NavigationType type, bool isMainFrame)
+    bool onNavigationRequest(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame)
     {
-        const QUrl url = learnContentRequest(requested, isMainFrame);
         bool cancel = false;
         QPointer<HtmlView> guard(q);
         // Redirects are part of the navigation already announced; the program
@@ -420,8 +452,8 @@ struct HtmlView::Impl {
         if (!guard)
             return false;
         --navigationDepth;
-        if (isMainFrame && !cancel)
-            noteAccepted(url, false);
+        if (isMainFrame && !cancel && !isTempPage(url))
+            noteAccepted(url); // the temporary page was noted at the list's address
         else if (isMainFrame && !accepted.isEmpty() && sameRequest(accepted.last().url, url))
             accepted.removeLast(); // a refused address is never asked for again
         return !cancel;
@@ -466,13 +498,13 @@ HtmlView::HtmlView(QWidget *parent)
             [this](const QWebEngineLoadingInfo &info) { d->onLoadingChanged(info); });
     connect(d->script, &DocumentScript::frameLoaded, this,
             [this](const QString &token, const QString &url) { d->onFrameReported(token, url); });
-    connect(d->script, &DocumentScript::documentSentSnapshot, this, [this] { d->onDocumentSentSnapshot(); });
+    connect(d->script, &DocumentScript::documentSentSnapshot, this,
+            [this](const QString &docToken) { d->onDocumentSentSnapshot(docToken); });
     connect(d->page, &QWebEnginePage::linkHovered, this,
             [this](const QString &url) { OnStatusTextChange(url.isEmpty() ? url : d->programUrl(url)); });
     connect(d->page, &QWebEnginePage::titleChanged, this,
             [this](const QString &title) { OnTitleChange(d->programTitle(title)); });
-    connect(d->page, &QWebEnginePage::urlChanged, this,
-            [this](const QUrl &url) { OnNavigateComplete2(d->programUrl(url)); });
+    connect(d->page, &QWebEnginePage::urlChanged, this, [this] { OnNavigateComplete2(d->pageProgramUrl()); });
     connect(d->page, &QWebEnginePage::windowCloseRequested, this, &HtmlView::windowCloseRequested);
     connect(d->page, &QWebEnginePage::renderProcessTerminated, this, [this] {
         // The document is gone with its renderer; nothing in flight will answer.
@@ -498,20 +530,30 @@ HtmlView::~HtmlView()
 
 void HtmlView::Navigate2(const QString &url)
 {
-    const QUrl target = ToEngineUrl(url, CurrentTempPageAddress());
+    QString fragment;
+    if (IsTempPageProgramAddress(url, CurrentTempPageAddress(), &fragment)) {
+        d->startLoad([this, fragment] { d->showTempPage(fragment); });
+        return;
+    }
+    const QUrl target = ToEngineUrl(url);
     if (!target.isValid())
         return;
-    // The temporary page is handed to the engine as its text at the file's
-    // address: a file load goes to a renderer of its own, which costs every
-    // list click about 90 ms before the first paint. The page's address, its
-    // links and what the program is told stay those of the file.
     QPointer<EnginePage> page(d->page);
     d->startLoad([this, page, target] {
-        if (!page || d->loadTempContent(target))
+        if (!page)
             return;
-        d->noteAccepted(target, true);
+        d->noteAccepted(target, [page, target] {
+            if (page)
+                page->load(target);
+        });
         page->load(target);
     });
+}
+
+void HtmlView::NavigateTempPage(const QString &pageUrl)
+{
+    d->tempBase = QUrl(pageUrl);
+    d->startLoad([this] { d->showTempPage(QString()); });
 }
 
 void HtmlView::GoBack()
@@ -528,8 +570,13 @@ void HtmlView::Refresh()
 {
     // The temporary page is read from its file again, as a file reload would.
     d->startLoad([this] {
-        if (!d->loadTempContent(d->page->url()))
-            d->page->triggerAction(QWebEnginePage::Reload);
+        if (d->showsTempPage()) {
+            const QUrl shown = d->page->url();
+            d->tempBase = shown.adjusted(QUrl::RemoveFragment);
+            if (d->showTempPage(shown.fragment()))
+                return;
+        }
+        d->page->triggerAction(QWebEnginePage::Reload);
     });
 }
 
@@ -569,11 +616,16 @@ void HtmlView::TakeSnapshot(std::function<void(const DocumentSnapshot &)> done)
     });
 }
 
-QString HtmlView::GetLocationURL() const { return d->programUrl(d->page->url()); }
+QString HtmlView::GetLocationURL() const { return d->pageProgramUrl(); }
 
 QString HtmlView::GetLocationName() const { return d->programTitle(d->page->title()); }
 
 QString HtmlView::CompletedPageURL() const { return d->completedPageUrl; }
+
+QString HtmlView::TempPageListUrl() const
+{
+    return d->showsTempPage() ? d->page->url().adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded) : QString();
+}
 
 QWebEngineView *HtmlView::engineView() const { return d->view; }
 

@@ -27,8 +27,15 @@ public:
     explicit HtmlView(QWidget *parent = nullptr);
     ~HtmlView() override;
 
-    // Loads the URL ("file://C:\Temp.html" is the rewritten list page).
+    // Loads the URL. "file://C:\Temp.html" is the rewritten list page, shown
+    // for the list it was last shown for (NavigateTempPage).
     void Navigate2(const QString &url);
+    // Shows the rewritten list page (the temporary page's file as it is now)
+    // as the page at `pageUrl`, the list it stands for: it has that page's
+    // origin, cookies and relative links, and loads its stylesheets, scripts
+    // and images as the forum's own page would. The program is told of it by
+    // the temporary page's address, also when the tab comes back to it.
+    void NavigateTempPage(const QString &pageUrl);
     void GoBack();
     void GoForward();
     void Refresh();
@@ -57,6 +64,9 @@ public:
     // The address of the top-level page at its last completion (never an
     // embedded frame's); empty before the first one.
     QString CompletedPageURL() const;
+    // The list the rewritten list page now shown stands for (back and forward
+    // can bring back one of an earlier list); empty when another page is shown.
+    QString TempPageListUrl() const;
 
     // The engine's widget (printing, focus, mouse event filters on its focus proxy).
     QWebEngineView *engineView() const;

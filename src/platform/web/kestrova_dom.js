@@ -4,16 +4,21 @@
 // page can neither see it nor change how it works. qwebchannel.js is loaded
 // into the same world just before it.
 //
-// It offers the program three things:
-//   kestrovaDom.snapshot(keep)  the serialisation and the text model of the
-//                               document and its same-origin frames
+// It offers the program these things:
+//   kestrovaDom.snapshotText(keep)  the serialisation and the text model of the
+//                               document and its same-origin frames, as JSON text
 //   kestrovaDom.mark(command)   wraps a text range of a snapshot in a FONT element
+//   kestrovaDom.writePage(text, token)  writes a page the program made into this
+//                               (empty) document, as its parser would have read it
 //   frame completion reports    an embedded frame that finishes loading after
 //                               the page has completed is reported over the
 //                               web channel ("kestrovaBridge.frameLoaded")
 //   the completion snapshot     the snapshot the program takes when the page
 //                               completes, sent ahead the moment it does
 //                               ("kestrovaBridge.documentLoaded")
+// Only events the engine dispatched count (Event.isTrusted): a page's scripts
+// can dispatch load and pageshow events of their own, which reach this world's
+// listeners too.
 (function () {
   'use strict';
   if (window !== window.top || typeof window.kestrovaDom === 'object')
@@ -28,7 +33,9 @@
       s += (b + 256).toString(16).slice(1);
     return s;
   }
-  const docToken = randomToken(); // one per document: a new document runs a new copy
+  // One per document: a new document runs a new copy; a page written into
+  // this one gets the token the program gave it.
+  let docToken = randomToken();
   let snapshotCount = 0;
   // Snapshots that can still receive insertions: token -> Map(path -> entry).
   // A few are kept so that insertions already sent for the previous snapshot
@@ -36,6 +43,9 @@
   const KEEP_SNAPSHOTS = 4;
   const snapshots = new Map();
   const MAX_FRAME_DEPTH = 8;
+  // A snapshot longer than this is not handed over; the program gets an empty,
+  // bodiless one instead (and its own reader refuses longer texts as well).
+  const MAX_SNAPSHOT_CHARS = 64 * 1024 * 1024;
 
   // --- serialisation and text model -------------------------------------------
   // The HTML is the engine's own serialisation of the root element (fast,
@@ -195,6 +205,29 @@
     return {docToken: docToken, token: keep ? token : '', doc: doc, ready: String(document.readyState)};
   }
 
+  function refusedSnapshot() {
+    return {docToken: docToken, token: '', refused: true, ready: String(document.readyState),
+      doc: {url: String(document.URL), title: String(document.title || ''), accessible: true, hasBody: false,
+        frames: []}};
+  }
+
+  function snapshotText(keep) {
+    let s = null;
+    let text = null;
+    try {
+      s = snapshot(keep);
+      text = JSON.stringify(s);
+    } catch (e) {
+      text = null;
+    }
+    if (text === null || text.length > MAX_SNAPSHOT_CHARS) {
+      if (s && s.token)
+        snapshots.delete(s.token);
+      text = JSON.stringify(refusedSnapshot());
+    }
+    return text;
+  }
+
   // --- FONT insertion --------------------------------------------------------
   // Wrapping splits text nodes. A snapshot refers to the text nodes it saw; each
   // such node keeps the list of pieces it has been split into (node, offset of
@@ -309,7 +342,7 @@
       pending.push(url);
   }
 
-  const watched = new WeakSet();
+  let watched = new WeakSet();
   function watchFrames(doc, depth) {
     if (depth > MAX_FRAME_DEPTH)
       return;
@@ -327,16 +360,22 @@
   }
 
   function onLoadCaptured(event) {
+    if (!event.isTrusted)
+      return;
     const el = event.target;
     if (!el || el.nodeType !== 1 || (el.localName !== 'iframe' && el.localName !== 'frame'))
       return;
+    // A frame this script cannot read adds nothing to the page's snapshot;
+    // reporting it would hand the program the page's own text under the
+    // frame's address.
     const sub = frameDocument(el);
-    if (sub)
-      watchFrames(sub, 1);
+    if (!sub)
+      return;
+    watchFrames(sub, 1);
     // Until the page itself has completed, its own completion covers the frame.
     if (document.readyState !== 'complete')
       return;
-    report(sub ? String(sub.URL) : frameSource(el));
+    report(String(sub.URL));
   }
 
   // The engine reports a finished load to the program only after the load
@@ -346,24 +385,50 @@
   // follows the load event and the page's own load handlers in the same task,
   // so the document is the one the program would have seen. A page restored
   // from the back-forward cache loads nothing.
+  //
+  // A page written into this document (writePage) has no pageshow of its own:
+  // its completion is the load event of the window, which the engine fires
+  // once the written page and everything it loads are in.
   let loadedUnsent = false; // completed before the channel was up: sent once it is
+  let written = false;
   function sendLoaded(event) {
-    if (event && event.persisted)
+    if (event && (!event.isTrusted || event.persisted))
       return;
     if (!bridge) {
       loadedUnsent = true;
       return;
     }
     loadedUnsent = false;
-    let text;
-    try {
-      text = JSON.stringify(snapshot(true));
-    } catch (e) {
-      return; // the program asks for it as before
-    }
-    bridge.documentLoaded(docToken, text);
+    bridge.documentLoaded(docToken, snapshotText(true));
   }
-  window.addEventListener('pageshow', sendLoaded);
+
+  function onWindowLoad(event) {
+    if (written)
+      sendLoaded(event);
+  }
+
+  // document.open() takes every listener off the document and the window,
+  // this world's too; they go back on after a page has been written.
+  function listen() {
+    window.addEventListener('pageshow', sendLoaded);
+    window.addEventListener('load', onWindowLoad);
+    watchFrames(document, 0);
+  }
+
+  function writePage(text, token) {
+    if (typeof text !== 'string' || typeof token !== 'string' || !token)
+      return false;
+    written = true;
+    docToken = token;
+    snapshots.clear();
+    watched = new WeakSet();
+    loadedUnsent = false;
+    document.open();
+    listen();
+    document.write(text);
+    document.close();
+    return true;
+  }
 
   function connect() {
     if (connecting || typeof qt !== 'object' || !qt || !qt.webChannelTransport)
@@ -378,10 +443,10 @@
     });
   }
 
-  watchFrames(document, 0);
+  listen();
   connect();
   if (!connecting)
     document.addEventListener('DOMContentLoaded', connect);
 
-  window.kestrovaDom = Object.freeze({snapshot: snapshot, mark: mark});
+  window.kestrovaDom = Object.freeze({snapshotText: snapshotText, mark: mark, writePage: writePage});
 })();

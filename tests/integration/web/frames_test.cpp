@@ -1,5 +1,7 @@
 // Embedded frames: listing and snapshots, frames that complete after the page,
 // cancelled frame navigations, framesets.
+#include <algorithm>
+
 #include "web_fixture.h"
 
 using namespace kestrova::web;
@@ -119,4 +121,37 @@ TEST_F(WebTest, FramesetAndNestedFrames)
     ASSERT_EQ(middle->EmbeddedObjectCount(), 1);
     ASSERT_NE(middle->EmbeddedObject(0), nullptr);
     EXPECT_EQ(middle->EmbeddedObject(0)->RenderedText(), QStringLiteral("leaf text"));
+}
+
+// Load events a page dispatches itself, and the loads of frames the program
+// cannot read, are not frame completions: a sandboxed frame naming an
+// author's profile must not make the page pass for that profile.
+TEST_F(WebTest, OnlyReadableFramesTheEngineLoadedAreReported)
+{
+    server.setPage(QStringLiteral("/profile/list"), Page(QStringLiteral("프로필")));
+    server.setPage(QStringLiteral("/late"), Page(QStringLiteral("늦은 프레임")));
+    server.setPage(QStringLiteral("/host"),
+                   Page(QStringLiteral("<p>article</p><iframe id=s sandbox src=\"/profile/list?key=DENIED&group_id=1\"></iframe>"
+                                       "<iframe id=c></iframe>"),
+                        QStringLiteral("<script>addEventListener('load', function () { setTimeout(function () {"
+                                       " document.getElementById('s').dispatchEvent(new Event('load'));"
+                                       " document.getElementById('c').dispatchEvent(new Event('load'));"
+                                       " window.dispatchEvent(new PageTransitionEvent('pageshow'));"
+                                       " var t = document.createElement('iframe'); t.sandbox = '';"
+                                       " t.onload = function () { document.getElementById('c').src = '/late'; };"
+                                       " t.src = '/profile/list?key=LATER&group_id=1'; document.body.appendChild(t);"
+                                       "}, 50); });</script>")));
+    const QString pageUrl = server.url(QStringLiteral("/host"));
+    ASSERT_TRUE(view->loadAndWait(pageUrl));
+    // The readable frame loaded last is reported; anything before it would
+    // have been reported first.
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::any_of(view->completions.begin(), view->completions.end(),
+                           [&](const RecordingView::Completion &c) { return c.url == server.url(QStringLiteral("/late")); });
+    }));
+    QStringList urls;
+    for (const auto &c : view->completions)
+        urls << c.url;
+    EXPECT_EQ(urls, (QStringList{pageUrl, server.url(QStringLiteral("/late"))}));
+    EXPECT_EQ(server.requestCount(QStringLiteral("/profile/list")), 2);
 }

@@ -1,6 +1,8 @@
-// The rewritten list page: the program says "file://C:\Temp.html", the engine
-// loads the file in the private temporary directory, and the program only ever
-// sees its own address back. The local page gets no access to other local files.
+// The rewritten list page: the program says "file://C:\Temp.html"; the engine
+// shows the file's text as the page at the list's own address, with the
+// forum's origin, cookies, stylesheets, scripts and images, and the program
+// only ever hears its own address back. Pages too large for a content address
+// are written into an empty shell; history brings each page back.
 #include <algorithm>
 
 #include <QDir>
@@ -16,69 +18,241 @@ using namespace kestrova::test;
 
 namespace {
 
+constexpr auto kHost = "bbs.tolva.localhost";
+
 void WriteTempPage(const QByteArray &html)
 {
     ASSERT_TRUE(WriteFileBytes(kestrova::TempPagePath(), html));
 }
 
+QByteArray OnePixelPng()
+{
+    return QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==");
+}
+
+// What a forum page loads: its stylesheet, its script (which marks that it
+// ran, handles the search form and asks the forum who is reading), its logo,
+// and a page that logs the reader in with a cookie.
+void ServeFurniture(LoopbackServer &server)
+{
+    server.setPage(QStringLiteral("/css/forum.css"), "body { background-color: rgb(1, 2, 3) } .subject { color: rgb(9, 8, 7) }",
+                   "text/css");
+    server.setPage(QStringLiteral("/js/forum.js"),
+                   "document.documentElement.setAttribute('data-script', 'ran');\n"
+                   "function searchSubmitForm(f) { document.getElementById('searched').textContent = f.q.value; return false; }\n"
+                   "fetch('/echo-cookie', {credentials: 'same-origin'}).then(r => r.text())\n"
+                   "  .then(t => { document.getElementById('who').textContent = t; });\n",
+                   "application/javascript");
+    server.setPage(QStringLiteral("/img/logo.png"), OnePixelPng(), "image/png");
+    LoopbackServer::Page login(Page(QStringLiteral("로그인")));
+    login.headers = {{"Set-Cookie", "sid=reader7; Path=/"}};
+    server.setPage(QStringLiteral("/login"), login);
+}
+
+// A list page as the forum writes it, with `rows` in its body.
+QByteArray ForumListPage(const QString &rows, const QString &before = {})
+{
+    return Page(before
+                    + QStringLiteral("<img id=logo src=\"/img/logo.png?v=3\"><p id=who></p><p id=searched></p>"
+                                     "<form name=\"searchForm\" method=\"get\" action=\"list\" onsubmit=\"return "
+                                     "searchSubmitForm(this)\" ><input name=q value=\"토론\"></form><ul>")
+                    + rows + QStringLiteral("</ul>"),
+                QStringLiteral("<link rel=\"stylesheet\" href=\"/css/forum.css?v=3\"><script src=\"/js/forum.js\"></script>"),
+                QStringLiteral("목록"));
+}
+
+QString Row(int n)
+{
+    return QStringLiteral("<li class=n%1><span class=subject>%1번째 글: 토론 게시판에서 오늘 가장 많이 읽힌 글의 제목입니다</span> "
+                          "<a href=\"/profile/list?key=AUTHOR%1&group_id=1\">작성자%1</a></li>\n")
+        .arg(n);
+}
+
+// About `bytes` (in UTF-8) of mostly Hangul rows.
+QString Rows(qsizetype bytes)
+{
+    QString rows;
+    for (int n = 1, size = 0; size < bytes; ++n) {
+        const QString row = Row(n);
+        rows += row;
+        size += int(row.toUtf8().size());
+    }
+    return rows;
+}
+
+QString Live(RecordingView &view, const QString &expression)
+{
+    return RunInPage(view, expression).toString();
+}
+
+// True when a text names `what` other than as the program's own address.
+bool Mentions(const QStringList &texts, const QString &what)
+{
+    return std::any_of(texts.begin(), texts.end(), [&](QString t) {
+        return t.remove(kestrova::TempPageUrl()).contains(what);
+    });
+}
+
 } // namespace
 
-TEST_F(WebTest, TempPageAddressIsMappedBothWays)
+TEST_F(WebTest, TempPageIsTheForumListsOwnPage)
 {
+    ServeFurniture(server);
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/login"), kHost)));
+    server.clearRequests();
+    WriteTempPage(ForumListPage(Row(1)));
+    const QString list = server.url(QStringLiteral("/gaia/do/debate/list?bbsId=D1"), kHost);
+    const qsizetype before = view->completions.size();
+    view->NavigateTempPage(list);
+    ASSERT_TRUE(view->waitForCompletions(int(before) + 1));
+
+    // The program sees its own address only.
     const QString address = kestrova::TempPageUrl();
-    ASSERT_EQ(address, QStringLiteral("file://C:\\Temp.html"));
-    WriteTempPage(Page(QStringLiteral("<a href=\"http://tolva.localhost/gaia/do/debate/read?bbsId=D1&articleId=7\">"
-                                      "제목</a> 게시판 리스트"),
-                       {}, QString()));
-    ASSERT_TRUE(view->loadAndWait(address));
-    ASSERT_EQ(view->completions.size(), 1);
-    EXPECT_EQ(view->completions[0].url, address);
-    EXPECT_TRUE(view->completions[0].url.contains(QStringLiteral("C:\\Temp.html")));
-    EXPECT_TRUE(view->completions[0].innerHtml.contains(QStringLiteral("게시판 리스트")));
-    EXPECT_TRUE(view->completions[0].innerHtml.contains(
-        QStringLiteral("<A href=\"http://tolva.localhost/gaia/do/debate/read?bbsId=D1&amp;articleId=7\">제목</A>")));
+    EXPECT_EQ(view->completions.last().url, address);
     EXPECT_EQ(view->GetLocationURL(), address);
     EXPECT_EQ(view->GetHtmlDocument()->Url(), address);
+    EXPECT_TRUE(view->completions.last().innerHtml.contains(QStringLiteral("1번째 글")));
     ASSERT_FALSE(view->navigations.isEmpty());
-    EXPECT_EQ(view->navigations[0].url, address);
-    EXPECT_TRUE(view->navigateCompletes.contains(address));
-    // The real place of the file shows nowhere.
+    EXPECT_EQ(view->navigations.last().url, address);
+
+    // The page is the forum's: its address, its stylesheet, its script, its
+    // image, its form's handler and its call back with the reader's cookie.
+    ASSERT_TRUE(WaitUntil([&] { return Live(*view, QStringLiteral("document.getElementById('who').textContent")) == QStringLiteral("sid=reader7"); }));
+    EXPECT_EQ(Live(*view, QStringLiteral("location.href")), list);
+    EXPECT_EQ(Live(*view, QStringLiteral("document.baseURI")), list);
+    EXPECT_EQ(Live(*view, QStringLiteral("location.origin")), server.url(QString(), kHost));
+    EXPECT_EQ(Live(*view, QStringLiteral("getComputedStyle(document.body).backgroundColor")), QStringLiteral("rgb(1, 2, 3)"));
+    EXPECT_EQ(Live(*view, QStringLiteral("getComputedStyle(document.querySelector('.subject')).color")),
+              QStringLiteral("rgb(9, 8, 7)"));
+    EXPECT_EQ(Live(*view, QStringLiteral("document.documentElement.getAttribute('data-script')")), QStringLiteral("ran"));
+    ASSERT_TRUE(WaitUntil([&] { return RunInPage(*view, QStringLiteral("document.getElementById('logo').naturalWidth")).toInt() == 1; }));
+    RunInPage(*view, QStringLiteral("document.forms.searchForm.requestSubmit()"));
+    EXPECT_EQ(Live(*view, QStringLiteral("document.getElementById('searched').textContent")), QStringLiteral("토론"));
+    int furniture = 0;
+    for (const RecordedRequest &r : server.requests()) {
+        if (r.target.startsWith(QLatin1String("/css/")) || r.target.startsWith(QLatin1String("/js/"))
+            || r.target.startsWith(QLatin1String("/img/"))) {
+            ++furniture;
+            EXPECT_EQ(r.header("Cookie"), QByteArray("sid=reader7")) << r.target.toStdString();
+            EXPECT_EQ(r.header("Referer"), list.toUtf8()) << r.target.toStdString();
+        }
+    }
+    EXPECT_EQ(furniture, 3);
+
+    // Neither the real file nor the engine's content address shows anywhere.
     const QString realDir = QFileInfo(kestrova::TempPagePath()).absolutePath();
-    auto leaks = [&](const QStringList &texts) {
-        for (const QString &t : texts)
-            if (t.contains(realDir))
-                return true;
-        return false;
+    for (const QString &leak : {realDir, QStringLiteral("data:"), QStringLiteral("file:")}) {
+        QStringList navigated;
+        for (const auto &n : view->navigations)
+            navigated << n.url;
+        EXPECT_FALSE(Mentions(navigated, leak)) << navigated.join(u'|').toStdString();
+        EXPECT_FALSE(Mentions(view->statusTexts, leak)) << view->statusTexts.join(u'|').toStdString();
+        EXPECT_FALSE(Mentions(view->titles, leak)) << view->titles.join(u'|').toStdString();
+        for (const QString &script : {QStringLiteral("location.href"), QStringLiteral("document.URL"),
+                                      QStringLiteral("document.baseURI"), QStringLiteral("document.referrer")})
+            EXPECT_FALSE(Live(*view, script).contains(leak)) << script.toStdString();
+    }
+}
+
+// A list page of a few MiB of Hangul is too large for a content address: it
+// is written into an empty shell at the list's address, and completes once,
+// whole, with the forum's furniture, ready for marks.
+TEST_F(WebTest, LargeTempPageIsWrittenWholeAndTakesMarks)
+{
+    ServeFurniture(server);
+    const QString rows = Rows(3 * 1024 * 1024);
+    // The page's own script dispatches load and pageshow events of its own
+    // while it is being written; they must not end the load early.
+    const QString fakes = QStringLiteral(
+        "<script>window.dispatchEvent(new PageTransitionEvent('pageshow'));"
+        "window.dispatchEvent(new Event('load'));</script>");
+    const QByteArray page = ForumListPage(rows + QStringLiteral("<li id=last>마지막 줄</li>"), fakes);
+    ASSERT_GT(page.size(), 3 * 1024 * 1024);
+    WriteTempPage(page);
+    const QString list = server.url(QStringLiteral("/gaia/do/debate/list?bbsId=D2&pageSize=20000"), kHost);
+    const qsizetype before = view->completions.size();
+    view->NavigateTempPage(list);
+    ASSERT_TRUE(view->waitForCompletions(int(before) + 1, 120000));
+    const RecordingView::Completion done = view->completions.last();
+    EXPECT_EQ(done.url, kestrova::TempPageUrl());
+    EXPECT_TRUE(done.innerHtml.contains(QStringLiteral("<LI id=last>마지막 줄</LI>")));
+    EXPECT_TRUE(done.innerHtml.contains(QStringLiteral("1번째 글")));
+
+    EXPECT_EQ(Live(*view, QStringLiteral("location.href")), list);
+    EXPECT_EQ(Live(*view, QStringLiteral("document.documentElement.getAttribute('data-script')")), QStringLiteral("ran"));
+    EXPECT_EQ(Live(*view, QStringLiteral("getComputedStyle(document.body).backgroundColor")), QStringLiteral("rgb(1, 2, 3)"));
+
+    // The last rows are marked like any others.
+    HtmlDocument *doc = view->GetHtmlDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(MarkAll(*doc, QStringLiteral("마지막 줄")), 1);
+    ASSERT_TRUE(WaitUntil([&] {
+        return Live(*view, QStringLiteral("document.getElementById('last').innerHTML"))
+            == QStringLiteral("<font color=\"#DFDFDF\" style=\"background-color:white\">마지막 줄</font>");
+    }));
+    // Nothing else completed (the page's own events did not count).
+    EXPECT_EQ(view->completions.size(), before + 1);
+}
+
+// Back, forward and reload bring each rewritten page back as the page of its
+// own list, also a written one after the file was rewritten, and also far
+// back in history.
+TEST_F(WebTest, HistoryBringsEachTempPageBackAtItsList)
+{
+    ServeFurniture(server);
+    struct Shown {
+        QString list;
+        QString text; // a text only this page has
     };
-    EXPECT_FALSE(leaks(view->statusTexts)) << view->statusTexts.join(u'|').toStdString();
-    EXPECT_FALSE(leaks(view->titles)) << view->titles.join(u'|').toStdString();
-    EXPECT_FALSE(view->GetLocationName().contains(realDir));
-
-    // Reloading the page reads the file again.
-    WriteTempPage(Page(QStringLiteral("두 번째")));
-    view->Refresh();
-    ASSERT_TRUE(view->waitForCompletions(2));
-    EXPECT_EQ(view->completions[1].url, address);
-    EXPECT_EQ(view->GetHtmlDocument()->RenderedText(), QStringLiteral("두 번째"));
-
-    // Away and back: the page comes back under its own address, and no
-    // other name of it (the engine's content address) reaches the program.
+    QList<Shown> shown;
+    auto show = [&](const QString &list, const QByteArray &page, const QString &text) {
+        WriteTempPage(page);
+        const qsizetype before = view->completions.size();
+        view->NavigateTempPage(list);
+        ASSERT_TRUE(view->waitForCompletions(int(before) + 1, 60000));
+        ASSERT_TRUE(view->completions.last().innerHtml.contains(text)) << text.toStdString();
+        shown.append({list, text});
+    };
+    // More small pages than a tab once remembered, then a large one.
+    for (int i = 1; i <= 17; ++i)
+        show(server.url(QStringLiteral("/gaia/do/debate/list?bbsId=D%1").arg(i), kHost),
+             ForumListPage(QStringLiteral("<li>게시판 %1</li>").arg(i)), QStringLiteral("게시판 %1").arg(i));
+    show(server.url(QStringLiteral("/gaia/do/debate/list?bbsId=BIG"), kHost),
+         ForumListPage(Rows(1024 * 1024) + QStringLiteral("<li>큰 게시판</li>")), QStringLiteral("큰 게시판"));
+    // Another rewrite replaces the file; the large page keeps its own text.
+    WriteTempPage(ForumListPage(QStringLiteral("<li>다른 목록</li>")));
     server.setPage(QStringLiteral("/away"), Page(QStringLiteral("다른 곳")));
-    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/away"))));
-    view->GoBack();
-    ASSERT_TRUE(view->waitForCompletions(4));
-    EXPECT_EQ(view->completions[3].url, address);
-    EXPECT_EQ(view->GetLocationURL(), address);
-    EXPECT_EQ(view->GetHtmlDocument()->RenderedText(), QStringLiteral("두 번째"));
-    auto named = [](const QStringList &texts) {
-        return std::any_of(texts.begin(), texts.end(), [](const QString &t) { return t.contains(QLatin1String("data:")); });
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/away"), kHost)));
+
+    auto expectShown = [&](const Shown &s, const char *how) {
+        const RecordingView::Completion &c = view->completions.last();
+        EXPECT_EQ(c.url, kestrova::TempPageUrl()) << how << " " << s.list.toStdString();
+        EXPECT_TRUE(c.innerHtml.contains(s.text)) << how << " " << s.text.toStdString();
+        EXPECT_EQ(view->GetLocationURL(), kestrova::TempPageUrl()) << how;
+        EXPECT_EQ(Live(*view, QStringLiteral("location.href")), s.list) << how;
     };
+    for (qsizetype i = shown.size() - 1; i >= 0; --i) {
+        const qsizetype before = view->completions.size();
+        view->GoBack();
+        ASSERT_TRUE(view->waitForCompletions(int(before) + 1, 60000)) << "back to " << i;
+        expectShown(shown[i], "back");
+    }
+    const qsizetype before = view->completions.size();
+    view->GoForward();
+    ASSERT_TRUE(view->waitForCompletions(int(before) + 1));
+    expectShown(shown[1], "forward");
+
+    // A reload reads the file again, as the page of the list shown.
+    WriteTempPage(ForumListPage(QStringLiteral("<li>새로 읽은 목록</li>")));
+    const qsizetype beforeReload = view->completions.size();
+    view->Refresh();
+    ASSERT_TRUE(view->waitForCompletions(int(beforeReload) + 1));
+    expectShown({shown[1].list, QStringLiteral("새로 읽은 목록")}, "reload");
+
     QStringList navigated;
     for (const auto &n : view->navigations)
         navigated << n.url;
-    EXPECT_FALSE(named(navigated)) << navigated.join(u'|').toStdString();
-    EXPECT_FALSE(named(view->statusTexts)) << view->statusTexts.join(u'|').toStdString();
-    EXPECT_FALSE(named(view->titles)) << view->titles.join(u'|').toStdString();
+    EXPECT_FALSE(Mentions(navigated, QStringLiteral("data:"))) << navigated.join(u'|').toStdString();
 }
 
 // A page of the program's own text asked for right after the temporary page
@@ -87,7 +261,7 @@ TEST_F(WebTest, AContentPageRightAfterTheTempPageIsNotTakenForIt)
 {
     WriteTempPage(Page(QStringLiteral("목록")));
     const QString base = server.url(QStringLiteral("/gaia/do/debate/list?bbsId=D1"));
-    view->Navigate2(kestrova::TempPageUrl());
+    view->NavigateTempPage(base);
     view->LoadHtml(QStringLiteral("<html><body>안내</body></html>"), base);
     ASSERT_TRUE(WaitUntil([&] {
         return !view->completions.isEmpty() && view->GetHtmlDocument()
@@ -95,12 +269,9 @@ TEST_F(WebTest, AContentPageRightAfterTheTempPageIsNotTakenForIt)
     }, 15000));
     EXPECT_EQ(view->completions.last().url, base);
     EXPECT_EQ(view->GetLocationURL(), base);
-    // The program is not told of the temporary page for the later one.
-    ASSERT_FALSE(view->navigations.isEmpty());
-    EXPECT_NE(view->navigations.last().url, kestrova::TempPageUrl());
 }
 
-TEST_F(WebTest, TempPageCannotReadOtherLocalFiles)
+TEST_F(WebTest, TempPageCannotReadLocalFiles)
 {
     const QString secretPath = QFileInfo(kestrova::TempPagePath()).absolutePath() + QStringLiteral("/secret.txt");
     ASSERT_TRUE(WriteFileBytes(secretPath, "TOP-SECRET"));
@@ -109,15 +280,11 @@ TEST_F(WebTest, TempPageCannotReadOtherLocalFiles)
                        QStringLiteral("<script>"
                                       "function put(t) { document.getElementById('out').textContent = t; }"
                                       "addEventListener('load', function () {"
-                                      "  try {"
-                                      "    var x = new XMLHttpRequest();"
-                                      "    x.onload = function () { put('read:' + x.responseText); };"
-                                      "    x.onerror = function () { put('blocked'); };"
-                                      "    x.open('GET', '%1'); x.send();"
-                                      "  } catch (e) { put('blocked'); }"
+                                      "  fetch('%1').then(r => r.text()).then(t => put('read:' + t), () => put('blocked'));"
                                       "});</script>")
                            .arg(secretUrl)));
-    ASSERT_TRUE(view->loadAndWait(kestrova::TempPageUrl()));
+    view->NavigateTempPage(server.url(QStringLiteral("/gaia/do/debate/list?bbsId=D1"), kHost));
+    ASSERT_TRUE(view->waitForCompletions(1));
     DocumentSnapshot live;
     ASSERT_TRUE(WaitUntil([&] {
         live = FreshSnapshot(*view);

@@ -186,3 +186,42 @@ TEST(WebScriptProtocol, MarkCallCarriesDataNotCode)
     EXPECT_EQ(attrs[1].toArray(), (QJsonArray{"style", "x');alert(1);//"}));
     EXPECT_EQ(attrs[2].toArray(), (QJsonArray{"title", "</script>"}));
 }
+
+// A snapshot text past the limit is refused before it is parsed: the page
+// completes with an empty, bodiless document of no known token.
+TEST(WebScriptProtocol, OversizedSnapshotIsRefusedUnread)
+{
+    QString huge = QStringLiteral(R"({"docToken":"d","token":"d.1","doc":{"url":"http://x.localhost/","accessible":true,"hasBody":true,"inner":")");
+    huge += QString(kMaxSnapshotChars, u'a');
+    huge += QStringLiteral(R"("}})");
+    ASSERT_TRUE(IsOversizedSnapshot(huge));
+    const QVariant refused = DecodeSnapshotAnswer(huge);
+    ASSERT_TRUE(IsScriptAnswer(refused));
+    EXPECT_EQ(refused, RefusedSnapshotAnswer());
+    const ScriptSnapshot s = SnapshotFromScript(refused);
+    EXPECT_TRUE(s.docToken.isEmpty());
+    EXPECT_TRUE(s.token.isEmpty());
+    EXPECT_FALSE(s.document.hasBody);
+    EXPECT_TRUE(s.document.innerHtml.isEmpty());
+
+    // Just inside the limit it is read.
+    QString fits = QStringLiteral(R"({"docToken":"d","doc":{"accessible":true,"hasBody":true,"inner":"x"}})");
+    fits.insert(fits.size() - 2, QString(kMaxSnapshotChars - fits.size() - 16, u' '));
+    ASSERT_FALSE(IsOversizedSnapshot(fits));
+    EXPECT_EQ(SnapshotFromScript(DecodeSnapshotAnswer(fits)).docToken, QStringLiteral("d"));
+}
+
+// The page to write travels as a JSON string argument: nothing in it can end
+// the call or run as the program's code.
+TEST(WebScriptProtocol, WritePageCallCarriesThePageAsData)
+{
+    const QString page = QStringLiteral("<script>\")});alert(1);//</script>\n목록 \\ \u2028 끝");
+    const QString call = WritePageCall(page, QStringLiteral("tok\"1"));
+    const QString prefix = QStringLiteral("typeof kestrovaDom==='object'?(function(a){return kestrovaDom.writePage(a[0],a[1]);})(");
+    const QString suffix = QStringLiteral("):'missing'");
+    ASSERT_TRUE(call.startsWith(prefix)) << call.toStdString();
+    ASSERT_TRUE(call.endsWith(suffix)) << call.toStdString();
+    const QJsonDocument args = QJsonDocument::fromJson(call.mid(prefix.size(), call.size() - prefix.size() - suffix.size()).toUtf8());
+    ASSERT_TRUE(args.isArray());
+    EXPECT_EQ(args.array(), (QJsonArray{page, QStringLiteral("tok\"1")}));
+}
