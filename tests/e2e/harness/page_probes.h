@@ -59,6 +59,28 @@ inline QString CommentsProbe()
 })())JS");
 }
 
+// True when the page shown is the program's rewrite of a board list: the
+// rewrite makes the list's article links absolute, the forum writes them
+// relative ("read?bbsId=..."). The rewrite stands at the list's own address.
+inline QString RewrittenListProbe()
+{
+    return QStringLiteral(R"JS((() => {
+  const links = Array.from(document.querySelectorAll('ul.article_list a[href*="read?bbsId"]'));
+  return document.readyState === 'complete' && !location.href.startsWith('file:') && links.length > 0
+      && links.every(a => /^https?:\/\/[^\/]+\/gaia\/do\/debate\/read\?bbsId=/.test(a.getAttribute('href')));
+})())JS");
+}
+
+// True when the page shows the forum's own list as the forum wrote it.
+inline QString ForumWrittenListProbe()
+{
+    return QStringLiteral(R"JS((() => {
+  const links = Array.from(document.querySelectorAll('ul.article_list a[href*="read?bbsId"]'));
+  return document.readyState === 'complete' && links.length > 0
+      && links.every(a => a.getAttribute('href').startsWith('read?bbsId='));
+})())JS");
+}
+
 // The colours the deny mark gives text.
 inline const QString kGrey = QStringLiteral("rgb(223, 223, 223)");
 inline const QString kWhite = QStringLiteral("rgb(255, 255, 255)");

@@ -331,8 +331,9 @@ TEST_F(E2eDenyListExtras, TheStatusBarCountsTheDeniedTitlesAndCommentsOfThePage)
 
     // The rewritten list: every denied row counts once.
     ASSERT_NO_FATAL_FAILURE(clickRibbon(QStringLiteral("자토방")));
-    auto list = s.waitForPage([](const QString &url) { return url.startsWith(QLatin1String("file://")) && url.endsWith(QLatin1String("/Temp.html")); });
+    auto list = s.waitForPage([&](const QString &url) { return url == freeBoardListUrl(); });
     ASSERT_TRUE(list);
+    ASSERT_TRUE(s.waitForScript(*list, RewrittenListProbe()));
     const QString listCount = QStringLiteral("차단: 글 %1").arg(deniedRows);
     EXPECT_TRUE(WaitUntil([&] { return countShown(listCount); }, 30000)) << "no \"" << listCount.toStdString() << "\"";
     EXPECT_EQ(greyTitles(*list), deniedRows);

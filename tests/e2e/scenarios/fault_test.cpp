@@ -61,12 +61,11 @@ TEST_P(E2eListFaults, TheWindowAnswersAndTheTabShowsASanePage)
         EXPECT_TRUE(WaitUntil([&] { return s.addressText() == listUrl; }, 10000))
             << s.addressText().value_or(QString()).toStdString();
     } else {
-        auto temp = s.waitForPage([](const QString &url) { return url.endsWith(QLatin1String("/Temp.html")); }, 20000);
-        ASSERT_TRUE(temp) << "the tab did not show the temporary page";
-        // The target names the temporary page as soon as its load starts; the
-        // document shown may still be the portal's.
-        ASSERT_TRUE(s.waitForScript(
-            *temp, QStringLiteral("location.href.endsWith('/Temp.html') && document.readyState === 'complete'")));
+        auto temp = s.waitForPage([&](const QString &url) { return url == listUrl; }, 20000);
+        ASSERT_TRUE(temp) << "the tab did not show the list";
+        // The target names the list as soon as its load starts; the document
+        // shown may still be the portal's.
+        ASSERT_TRUE(s.waitForScript(*temp, RewrittenListProbe()));
         const int rows = temp->evaluate(ListTitlesProbe()).toArray().size();
         EXPECT_GT(rows, 0);
         EXPECT_LT(rows, tolva::ForumData::kRowsPerPage);

@@ -70,10 +70,11 @@ TEST_F(E2eListFiltering, RewrittenListGreysDeniedTitlesWhiteWithWholeWhiteAndRel
     for (const QString &c : kDenied)
         ASSERT_NO_FATAL_FAILURE(addDenyCodeThroughRibbon(c));
 
-    // The built-in site "자토방": the list is fetched, rewritten and shown from the temporary page.
+    // The built-in site "자토방": the list is fetched, rewritten and shown at its own address.
     ASSERT_NO_FATAL_FAILURE(clickRibbon(QStringLiteral("자토방")));
-    auto page = s.waitForPage([](const QString &url) { return url.startsWith(QLatin1String("file://")) && url.endsWith(QLatin1String("/Temp.html")); });
-    ASSERT_TRUE(page) << "the tab did not load the temporary page";
+    auto page = s.waitForPage([&](const QString &url) { return url == freeBoardListUrl(); });
+    ASSERT_TRUE(page) << "the tab did not show the list";
+    ASSERT_TRUE(s.waitForScript(*page, RewrittenListProbe())) << "the list shown is not the rewrite";
     EXPECT_TRUE(WaitUntil([&] { return s.addressText() == freeBoardListUrl(); }, 15000))
         << "address box: " << s.addressText().value_or(QString()).toStdString();
     ASSERT_NO_FATAL_FAILURE(expectTitles(*page, kGrey));
@@ -89,8 +90,9 @@ TEST_F(E2eListFiltering, RewrittenListGreysDeniedTitlesWhiteWithWholeWhiteAndRel
     ASSERT_TRUE(page->evaluate(QStringLiteral("window.__e2eOld = true")).toBool());
     ASSERT_NO_FATAL_FAILURE(clickRibbon(QStringLiteral("새로 고침")));
     ASSERT_TRUE(s.waitForScript(*page, QStringLiteral("window.__e2eOld !== true && document.readyState === 'complete'")));
-    auto reloaded = s.waitForPage([](const QString &url) { return url.endsWith(QLatin1String("/Temp.html")); });
+    auto reloaded = s.waitForPage([&](const QString &url) { return url == freeBoardListUrl(); });
     ASSERT_TRUE(reloaded);
+    ASSERT_TRUE(s.waitForScript(*reloaded, RewrittenListProbe()));
     ASSERT_NO_FATAL_FAILURE(expectTitles(*reloaded, kWhite));
     EXPECT_EQ(s.addressText().value_or(QString()), freeBoardListUrl());
     s.screenshot(QStringLiteral("list-denied-white"));
@@ -106,8 +108,9 @@ TEST_F(E2eListFiltering, ALoginThatRefreshesToTheListEndsOnTheRewrittenList)
     ASSERT_EQ(s.launch(), QString());
     const QString list = s.forum().forumBaseUrl() + QStringLiteral("/gaia/do/debate/list?bbsId=D003");
     ASSERT_TRUE(s.typeAddress(s.forum().forumBaseUrl() + QStringLiteral("/login?user=%ED%86%A0%EB%A1%A0%EC%99%95")));
-    auto page = s.waitForPage([](const QString &url) { return url.startsWith(QLatin1String("file://")) && url.endsWith(QLatin1String("/Temp.html")); });
-    ASSERT_TRUE(page) << "the tab did not end on the temporary page";
+    auto page = s.waitForPage([&](const QString &url) { return url == list; });
+    ASSERT_TRUE(page) << "the tab did not end on the list";
+    ASSERT_TRUE(s.waitForScript(*page, RewrittenListProbe())) << "the list shown is not the rewrite";
     EXPECT_TRUE(WaitUntil([&] { return s.addressText() == list; }, 15000))
         << "address box: " << s.addressText().value_or(QString()).toStdString();
     ASSERT_NO_FATAL_FAILURE(expectTitles(*page, kGrey));
@@ -125,10 +128,9 @@ TEST_F(E2eListFiltering, WithTheWebFilterTheListLoadsFromTheForumAndIsMarkedInTh
     ASSERT_NO_FATAL_FAILURE(clickRibbon(QStringLiteral("자토방")));
     auto page = s.waitForPage([&](const QString &url) { return url == freeBoardListUrl(); });
     ASSERT_TRUE(page) << "the list did not load from the forum";
+    // The forum's own page, not a rewrite of it, marked in the document.
+    ASSERT_TRUE(s.waitForScript(*page, ForumWrittenListProbe()));
     ASSERT_NO_FATAL_FAILURE(expectTitles(*page, kGrey));
-    // No temporary page was made for it.
-    for (const DevToolsTarget &t : s.pages())
-        EXPECT_FALSE(t.url.endsWith(QLatin1String("Temp.html"))) << t.url.toStdString();
     EXPECT_EQ(s.addressText().value_or(QString()), freeBoardListUrl());
     s.screenshot(QStringLiteral("web-filter-list"));
 }
