@@ -105,7 +105,7 @@ TEST_F(ForumBrowserTest, ListRowsShowTheNumberBeforeTheDecodedTitle)
         EXPECT_TRUE(rows[i].startsWith(id)) << rows[i].toStdString();
         EXPECT_GT(rows[i].indexOf(title), id.size() - 1) << rows[i].toStdString();
     }
-    EXPECT_EQ(Eval(QStringLiteral("document.querySelector('li').className")).toString(), QStringLiteral("n1 first"));
+    EXPECT_EQ(Eval(QStringLiteral("document.querySelector('ul.article_list li').className")).toString(), QStringLiteral("n1 first"));
 }
 
 } // namespace
