@@ -115,8 +115,9 @@ inline constexpr int kManyComments = 200;
 inline constexpr int kFirstTenNotInBest[] = {100298, 100295, 100293};
 
 // The archive: tens of thousands of older debates, enough for a list page of
-// many megabytes (pageSize=16000 gives about 5 MiB). Its titles repeat, as on
-// any board that old; its articles are drawn from their numbers.
+// many megabytes (about 400 bytes a row: pageSize=13000 gives some 5 MiB,
+// pageSize=50000 about 19 MiB). Its titles repeat, as on any board that old;
+// its articles are drawn from their numbers.
 inline constexpr std::string_view kArchiveBoard = "D009"; // "지난 토론 모음"
 inline constexpr int kArchiveFirstId = 400001;
 inline constexpr int kArchiveArticles = 60000;

@@ -42,6 +42,15 @@
 // editor writes them ("<br />" and a line feed, blanks, a line of words).
 // After a login the forum sends the reader to the list by a refresh; an old
 // board address ("/bbs?bbsId=") by a 302 answer.
+//
+// Around every page's content stand the furniture of page_shell.h: the head's
+// stylesheet and script, a header (logo, login links, the board menu with
+// root-relative links, the login box the script fills from "memberState"),
+// and a footer. None of it holds what a scan looks for: no profile link, no
+// "read?bbsId", "key=", "gLno", "게시판 리스트", "Kestrova" or "isAutoPlay", no
+// element of class "n1", no six digits in a row, no 'a href="list' (the menu's
+// links are root-relative). The paging links and the page form follow the
+// rows; the first link of the paging on page 1 is page 2.
 #include "forum_pages.h"
 
 #include <algorithm>
