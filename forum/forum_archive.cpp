@@ -35,8 +35,9 @@ struct DrawnHead {
 };
 
 // The row of an archive article, drawn from its random source in a fixed
-// order: the author first (so that drawnAuthor reads only that), then the rest.
-DrawnHead DrawHead(Rng &rng, const Board &board, int articleId, int authorCount)
+// order: the author first (so that drawnAuthor reads only that), the title
+// (all a search reads), then the rest.
+DrawnHead DrawHead(Rng &rng, const Board &board, int articleId, int authorCount, bool titleOnly = false)
 {
     DrawnHead head;
     ListedArticle &row = head.row;
@@ -45,6 +46,8 @@ DrawnHead DrawHead(Rng &rng, const Board &board, int articleId, int authorCount)
     head.topic = rng.pick(pools::kTopics);
     const std::string_view form = rng.pick(pools::kTitleForms);
     row.title = std::string(rng.pick(pools::kArchiveTitleHeads)) + content::FillTopic(form, head.topic);
+    if (titleOnly)
+        return head;
     head.minute = kNewestMinute - static_cast<long>(board.drawnNewestId - articleId) * kMinutesApart - rng.below(60);
     row.time = content::FormatTime(head.minute);
     row.views = rng.between(20, 9999);
@@ -75,6 +78,12 @@ Board ForumData::makeArchive() const
     std::sort(best.rbegin(), best.rend());
     archive.bestIds = best;
     return archive;
+}
+
+std::string ForumData::drawnTitle(const Board &board, int articleId) const
+{
+    Rng rng = RngOf(articleId);
+    return DrawHead(rng, board, articleId, static_cast<int>(m_authors.size()), true).row.title;
 }
 
 int ForumData::drawnAuthor(int articleId) const

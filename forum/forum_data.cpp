@@ -108,7 +108,7 @@ std::vector<int> ForumData::matchingIds(const Board &board, std::string_view sub
     }
     ids.reserve(subject.empty() ? static_cast<size_t>(board.drawnCount) : 0);
     for (int id = board.drawnNewestId; id > board.drawnNewestId - board.drawnCount; --id) {
-        if (subject.empty() || containsIgnoringAsciiCase(drawnRow(board, id).title, subject))
+        if (subject.empty() || containsIgnoringAsciiCase(drawnTitle(board, id), subject))
             ids.push_back(id);
     }
     return ids;

@@ -187,6 +187,7 @@ private:
     void addShowcase(Board &d003);
     Board makeArchive() const;
     ListedArticle drawnRow(const Board &board, int articleId) const;
+    std::string drawnTitle(const Board &board, int articleId) const;
     int drawnAuthor(int articleId) const;
     Article drawnArticle(const Board &board, int articleId) const;
     static ListedArticle RowOf(const Article &article);

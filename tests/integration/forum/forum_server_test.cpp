@@ -308,10 +308,12 @@ TEST_F(ForumServerTest, EveryPageKindWearsTheSiteFurniture)
         EXPECT_EQ(page.find("<img src=\"/img/logo.png\" width=\"139\" height=\"36\"") != std::string::npos, forum);
         EXPECT_EQ(page.find("<img src=\"/img/portal_logo.png\"") != std::string::npos, c.kind == Kind::Portal);
         EXPECT_EQ(page.find("<span id=\"memberState\"") != std::string::npos, c.kind == Kind::Forum);
-        if (c.kind == Kind::Frame)
+        if (c.kind == Kind::Frame) {
             EXPECT_NE(page.find("<body class=\"frame\">"), std::string::npos);
-        if (c.kind == Kind::Popup)
+        }
+        if (c.kind == Kind::Popup) {
             EXPECT_NE(page.find("<body class=\"popup\">"), std::string::npos);
+        }
         if (!forum)
             continue;
         PageParts parts = SplitPage(page);
