@@ -4,6 +4,7 @@
 #include "html_text.h"
 #include "page_shell.h"
 #include "side_pages.h"
+#include "site_assets.h"
 
 namespace tolva {
 
@@ -14,6 +15,16 @@ bool DemoSite::IsForumHost(std::string_view host)
 
 PageResponse DemoSite::handle(const PageRequest &request)
 {
+    if (request.path == kSeenPath)
+        return m_seen.report(request);
+    const std::optional<std::string> session = CookieValue(request.cookies, kSessionCookie);
+    m_seen.note(request, session && m_sessions.user(*session));
+    const bool known = IsForumHost(request.host) || request.host == hosts::kPortal || request.host == hosts::kMaker
+        || request.host == hosts::kLive;
+    if (known) {
+        if (std::optional<PageResponse> asset = AssetResponse(request))
+            return std::move(*asset);
+    }
     if (IsForumHost(request.host))
         return ForumPage(request, m_sessions, m_edits);
     if (request.host == hosts::kPortal)

@@ -9,6 +9,7 @@
 // The query string goes with <path>. The same faults, by the names "stall",
 // "stall:<seconds>", "cut", "500", "big:<MB>", "zero" and "trickle[:<seconds>]", can be laid on every
 // list page with the command-line flag --fault-list. Without them nothing fails.
+// What the server was asked is counted under /__seen (request_log.h).
 #include <optional>
 #include <string>
 #include <string_view>

@@ -44,6 +44,21 @@ const Board *ForumData::board(std::string_view id) const
     return nullptr;
 }
 
+std::shared_ptr<const Article> ForumData::findArticle(std::string_view boardId, int articleId) const
+{
+    const Board *b = board(boardId);
+    if (!b)
+        return nullptr;
+    if (b->drawnCount > 0) {
+        if (articleId > b->drawnNewestId || articleId <= b->drawnNewestId - b->drawnCount)
+            return nullptr;
+        return std::make_shared<const Article>(drawnArticle(*b, articleId));
+    }
+    // Held articles live as long as the forum: a pointer that owns nothing.
+    const Article *held = article(boardId, articleId);
+    return held ? std::shared_ptr<const Article>(std::shared_ptr<const Article>(), held) : nullptr;
+}
+
 const Article *ForumData::article(std::string_view boardId, int articleId) const
 {
     const Board *b = board(boardId);
@@ -83,15 +98,65 @@ std::vector<const Article *> ForumData::matching(const Board &board, std::string
     return rows;
 }
 
-int ForumData::pageCount(const Board &board, std::string_view subject) const
+std::vector<int> ForumData::matchingIds(const Board &board, std::string_view subject) const
 {
-    const int n = static_cast<int>(matching(board, subject).size());
-    return std::max(1, (n + kRowsPerPage - 1) / kRowsPerPage);
+    std::vector<int> ids;
+    if (board.drawnCount == 0) {
+        for (const Article *a : matching(board, subject))
+            ids.push_back(a->id);
+        return ids;
+    }
+    ids.reserve(subject.empty() ? static_cast<size_t>(board.drawnCount) : 0);
+    for (int id = board.drawnNewestId; id > board.drawnNewestId - board.drawnCount; --id) {
+        if (subject.empty() || containsIgnoringAsciiCase(drawnTitle(board, id), subject))
+            ids.push_back(id);
+    }
+    return ids;
 }
 
-int ForumData::clampPage(const Board &board, int pageNo, std::string_view subject) const
+namespace {
+
+int PagesFor(size_t rows, int pageSize)
 {
-    return std::clamp(pageNo, 1, pageCount(board, subject));
+    return std::max(1, static_cast<int>((rows + static_cast<size_t>(pageSize) - 1) / static_cast<size_t>(pageSize)));
+}
+
+int ClampPageSize(int pageSize)
+{
+    return std::clamp(pageSize, 1, ForumData::kMaxPageSize);
+}
+
+} // namespace
+
+int ForumData::pageCount(const Board &board, std::string_view subject, int pageSize) const
+{
+    return PagesFor(matchingIds(board, subject).size(), ClampPageSize(pageSize));
+}
+
+int ForumData::clampPage(const Board &board, int pageNo, std::string_view subject, int pageSize) const
+{
+    return std::clamp(pageNo, 1, pageCount(board, subject, pageSize));
+}
+
+ForumData::ListPage ForumData::listPage(const Board &board, int pageNo, int pageSize, std::string_view subject) const
+{
+    pageSize = ClampPageSize(pageSize);
+    const std::vector<int> ids = matchingIds(board, subject);
+    ListPage page;
+    page.total = ids.size();
+    page.pageCount = PagesFor(ids.size(), pageSize);
+    page.pageNo = std::clamp(pageNo, 1, page.pageCount);
+    const size_t first = static_cast<size_t>(page.pageNo - 1) * static_cast<size_t>(pageSize);
+    const size_t last = std::min(ids.size(), first + static_cast<size_t>(pageSize));
+    page.rows.reserve(last > first ? last - first : 0);
+    for (size_t i = first; i < last; ++i)
+        page.rows.push_back(board.drawnCount > 0 ? drawnRow(board, ids[i]) : RowOf(*article(board.id, ids[i])));
+    return page;
+}
+
+ListedArticle ForumData::RowOf(const Article &a)
+{
+    return {a.id, a.author, a.title, a.time, a.views, a.agrees, a.comments.size()};
 }
 
 std::vector<const Article *> ForumData::pageRows(const Board &board, int pageNo, std::string_view subject) const
@@ -104,11 +169,16 @@ std::vector<const Article *> ForumData::pageRows(const Board &board, int pageNo,
     return {all.begin() + static_cast<long>(first), all.begin() + static_cast<long>(last)};
 }
 
-int ForumData::pageOf(const Board &board, int articleId) const
+int ForumData::pageOf(const Board &board, int articleId, int pageSize) const
 {
+    pageSize = ClampPageSize(pageSize);
+    if (board.drawnCount > 0) {
+        const int index = board.drawnNewestId - articleId;
+        return index >= 0 && index < board.drawnCount ? index / pageSize + 1 : 1;
+    }
     for (size_t i = 0; i < board.articles.size(); ++i) {
         if (board.articles[i].id == articleId)
-            return static_cast<int>(i) / kRowsPerPage + 1;
+            return static_cast<int>(i) / pageSize + 1;
     }
     return 1;
 }
@@ -131,6 +201,26 @@ std::vector<const Article *> ForumData::bestArticles(const Board &board) const
             rows.push_back(a);
     }
     return rows;
+}
+
+std::vector<ListedArticle> ForumData::bestRows(const Board &board) const
+{
+    std::vector<ListedArticle> rows;
+    for (int id : board.bestIds)
+        rows.push_back(board.drawnCount > 0 ? drawnRow(board, id) : RowOf(*article(board.id, id)));
+    return rows;
+}
+
+int ForumData::articleCountOf(int author) const
+{
+    int count = 0;
+    for (const Board &b : m_boards) {
+        for (const Article &a : b.articles)
+            count += a.author == author ? 1 : 0;
+        for (int id = b.drawnNewestId; id > b.drawnNewestId - b.drawnCount; --id)
+            count += drawnAuthor(id) == author ? 1 : 0;
+    }
+    return count;
 }
 
 } // namespace tolva

@@ -5,6 +5,7 @@
 // every run of the server and every test sees the same forum. Tests ask this
 // API what a page must show: who wrote an article, which articles stand on a
 // list page, which authors the recommended-best list names.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,22 @@ struct Board {
     std::string name;
     std::vector<Article> articles; // newest first
     std::vector<int> bestIds;      // the recommended-best list, newest first
+    // A board too big to hold (the archive): `articles` stays empty and its
+    // articles, numbered from drawnNewestId down without gaps, are drawn from
+    // their numbers whenever a page shows them.
+    int drawnCount = 0;
+    int drawnNewestId = 0;
+};
+
+// One row of a list page: what the row shows of its article.
+struct ListedArticle {
+    int id = 0;
+    int author = 0; // index into ForumData::authors()
+    std::string title;
+    std::string time; // "2024.05.20 14:03"
+    int views = 0;
+    int agrees = 0;
+    size_t comments = 0;
 };
 
 // Fixed facts of the generated forum that tests and other components rely on.
@@ -97,6 +114,14 @@ inline constexpr int kManyComments = 200;
 // so their authors must be fetched one by one.
 inline constexpr int kFirstTenNotInBest[] = {100298, 100295, 100293};
 
+// The archive: tens of thousands of older debates, enough for a list page of
+// many megabytes (about 400 bytes a row: pageSize=13000 gives some 5 MiB,
+// pageSize=50000 about 19 MiB). Its titles repeat, as on any board that old;
+// its articles are drawn from their numbers.
+inline constexpr std::string_view kArchiveBoard = "D009"; // "지난 토론 모음"
+inline constexpr int kArchiveFirstId = 400001;
+inline constexpr int kArchiveArticles = 60000;
+
 // How many bytes of an article page the program's background fetch reads.
 inline constexpr int kFetchByteLimit = 23552;
 // The broadcast the articles link to.
@@ -106,7 +131,8 @@ inline constexpr int kPlayerHeight = 300;
 
 class ForumData {
 public:
-    static constexpr int kRowsPerPage = 20;
+    static constexpr int kRowsPerPage = 20;    // a list page's rows unless the request names a pageSize
+    static constexpr int kMaxPageSize = 50000; // a larger pageSize is cut to this
 
     // The one generated forum (built on first use; thread-safe).
     static const ForumData &instance();
@@ -115,30 +141,56 @@ public:
     const std::vector<Board> &boards() const { return m_boards; }
 
     const Board *board(std::string_view id) const;
+    // The articles held in memory; nothing for the archive's (see findArticle).
     const Article *article(std::string_view boardId, int articleId) const;
+    // Any article, held or drawn; nothing when there is no such article.
+    std::shared_ptr<const Article> findArticle(std::string_view boardId, int articleId) const;
     const Author *authorByCode(std::string_view code) const;
     const Author &authorOf(const Article &article) const { return m_authors.at(article.author); }
     // "Who wrote article N": its author's code, or empty when there is no such article.
     std::string authorCodeOf(std::string_view boardId, int articleId) const;
 
-    // The board's articles whose title contains `subject` (ASCII letters
+    // The board's held articles whose title contains `subject` (ASCII letters
     // compared without case; empty matches all), newest first.
     std::vector<const Article *> matching(const Board &board, std::string_view subject = {}) const;
-    // Pages count from 1; a page number outside 1..pageCount is clamped into it.
-    int pageCount(const Board &board, std::string_view subject = {}) const;
-    int clampPage(const Board &board, int pageNo, std::string_view subject = {}) const;
+    // The numbers of all the board's matching articles, held or drawn, newest first.
+    std::vector<int> matchingIds(const Board &board, std::string_view subject = {}) const;
+    // Pages of `pageSize` rows count from 1; a page number outside
+    // 1..pageCount is clamped into it.
+    int pageCount(const Board &board, std::string_view subject = {}, int pageSize = kRowsPerPage) const;
+    int clampPage(const Board &board, int pageNo, std::string_view subject = {}, int pageSize = kRowsPerPage) const;
+    // A page of held articles (of kRowsPerPage rows).
     std::vector<const Article *> pageRows(const Board &board, int pageNo, std::string_view subject = {}) const;
+    // One list page of any board, held or drawn: its rows, its number
+    // (clamped), how many pages and matching articles there are.
+    struct ListPage {
+        std::vector<ListedArticle> rows;
+        int pageNo = 1;
+        int pageCount = 1;
+        size_t total = 0;
+    };
+    ListPage listPage(const Board &board, int pageNo, int pageSize = kRowsPerPage, std::string_view subject = {}) const;
     // The unfiltered list page that shows the article (1 when it is not on the board).
-    int pageOf(const Board &board, int articleId) const;
+    int pageOf(const Board &board, int articleId, int pageSize = kRowsPerPage) const;
     // The author codes of the rows of a list page, in row order.
     std::vector<std::string> authorCodesOnPage(std::string_view boardId, int pageNo) const;
-    // The recommended-best articles, in page order.
+    // The recommended-best articles, in page order (held boards).
     std::vector<const Article *> bestArticles(const Board &board) const;
+    // The recommended-best rows of any board, in page order.
+    std::vector<ListedArticle> bestRows(const Board &board) const;
+    // How many articles the author wrote on all boards.
+    int articleCountOf(int author) const;
 
 private:
     ForumData();
     void generate();
     void addShowcase(Board &d003);
+    Board makeArchive() const;
+    ListedArticle drawnRow(const Board &board, int articleId) const;
+    std::string drawnTitle(const Board &board, int articleId) const;
+    int drawnAuthor(int articleId) const;
+    Article drawnArticle(const Board &board, int articleId) const;
+    static ListedArticle RowOf(const Article &article);
 
     std::vector<Author> m_authors;
     std::vector<Board> m_boards;

@@ -42,6 +42,15 @@
 // editor writes them ("<br />" and a line feed, blanks, a line of words).
 // After a login the forum sends the reader to the list by a refresh; an old
 // board address ("/bbs?bbsId=") by a 302 answer.
+//
+// Around every page's content stand the furniture of page_shell.h: the head's
+// stylesheet and script, a header (logo, login links, the board menu with
+// root-relative links, the login box the script fills from "memberState"),
+// and a footer. None of it holds what a scan looks for: no profile link, no
+// "read?bbsId", "key=", "gLno", "게시판 리스트", "Kestrova" or "isAutoPlay", no
+// element of class "n1", no six digits in a row, no 'a href="list' (the menu's
+// links are root-relative). The paging links and the page form follow the
+// rows; the first link of the paging on page 1 is page 2.
 #include "forum_pages.h"
 
 #include <algorithm>
@@ -52,6 +61,8 @@
 #include "page_shell.h"
 #include "post_edits.h"
 #include "session_store.h"
+#include "site_assets.h"
+#include "site_pictures.h"
 
 namespace tolva {
 namespace {
@@ -88,17 +99,10 @@ std::string ProfileUrl(const Context &ctx, const Author &author)
     return ctx.forumBase + "/profile/list?key=" + author.code + "&group_id=1";
 }
 
-std::string ReadHref(const Article &a, int pageNo)
+std::string ReadHref(std::string_view boardId, int articleId, int pageNo)
 {
-    return "read?bbsId=" + a.boardId + "&articleId=" + std::to_string(a.id) + "&pageNo=" + std::to_string(pageNo);
-}
-
-std::string ListHref(const Board &board, int pageNo, std::string_view subject)
-{
-    std::string href = "list?bbsId=" + board.id + "&pageNo=" + std::to_string(pageNo);
-    if (!subject.empty())
-        href += "&sortKey=depth&searchKey=subject&searchValue=" + FormEncode(subject);
-    return href;
+    return "read?bbsId=" + std::string(boardId) + "&articleId=" + std::to_string(articleId) + "&pageNo="
+        + std::to_string(pageNo);
 }
 
 std::string TopBar(const Context &ctx)
@@ -114,9 +118,37 @@ std::string TopBar(const Context &ctx)
     return html + "</div>\n";
 }
 
-std::string Page(const Context &ctx, std::string_view title, std::string_view body)
+// The header's board menu (the board on show marked "on", the live boards
+// flagged with new posts, the archive not) and the login box the site script fills.
+std::string BoardMenu(const Context &ctx, const Board *current)
 {
-    return Shell(title, TopBar(ctx) + std::string(body));
+    std::string html = "<ul id=\"lnb\">\n";
+    for (const Board &b : ctx.data.boards()) {
+        html += &b == current ? "<li class=\"on\">" : "<li>";
+        html += "<a href=\"" + std::string(kDebatePath) + "list?bbsId=" + b.id + "\">" + Escape(b.name) + "</a>";
+        if (b.drawnCount == 0)
+            html += " <img src=\"" + std::string(kNewIconPath) + "\" width=\"10\" height=\"10\" alt=\"새 글\">";
+        html += "</li>\n";
+    }
+    return html + "</ul>\n<span id=\"memberState\" class=\"member_state\" data-state=\"loading\">로그인 확인 중</span>\n";
+}
+
+std::string ForumFooter(const Context &ctx)
+{
+    return Footer("<p class=\"family\"><a href=\"" + ctx.portalBase + "/\"><img src=\"" + ctx.portalBase
+                  + std::string(kPortalLogoPath) + "\" width=\"" + std::to_string(pictures::kPortalBadgeWidth)
+                  + "\" height=\"" + std::to_string(pictures::kPortalBadgeHeight) + "\" alt=\"포털\"></a></p>\n");
+}
+
+std::string Page(const Context &ctx, std::string_view title, std::string_view body, const Board *current = nullptr)
+{
+    return Shell(title, body, {ForumLogo() + TopBar(ctx) + BoardMenu(ctx, current), ForumFooter(ctx), {}});
+}
+
+// A document shown in a frame of an article page.
+std::string FramePage(std::string_view title, std::string_view body)
+{
+    return Shell(title, body, {{}, {}, "frame"});
 }
 
 std::optional<int> IntParam(const PageRequest &r, std::string_view key)
@@ -125,44 +157,92 @@ std::optional<int> IntParam(const PageRequest &r, std::string_view key)
     return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
 }
 
-// The search form, "게시판 리스트", one page of rows, the paging links and the
-// write link: the board list of list pages and article pages alike.
-std::string BoardListSection(const Context &ctx, const Board &board, int pageNo, std::string_view subject)
+// The query keys a list address carries besides its board and page: the
+// subject search and a page size other than the usual.
+struct ListQuery {
+    std::string subject;
+    int pageSize = ForumData::kRowsPerPage;
+};
+
+std::string ListHref(const Board &board, int pageNo, const ListQuery &query)
 {
-    const ForumData &data = ctx.data;
-    pageNo = data.clampPage(board, pageNo, subject);
+    std::string href = "list?bbsId=" + board.id + "&pageNo=" + std::to_string(pageNo);
+    if (!query.subject.empty())
+        href += "&sortKey=depth&searchKey=subject&searchValue=" + FormEncode(query.subject);
+    if (query.pageSize != ForumData::kRowsPerPage)
+        href += "&pageSize=" + std::to_string(query.pageSize);
+    return href;
+}
+
+// A link to another page of the list; 'a href="list' leads, as the rewrite
+// of a list page expects of every list link.
+std::string PageLink(const Board &board, int pageNo, const ListQuery &query, std::string_view cssClass,
+                     std::string_view text)
+{
+    std::string html = "<a href=\"" + ListHref(board, pageNo, query) + "\"";
+    if (!cssClass.empty())
+        html += " class=\"" + std::string(cssClass) + "\"";
+    return html + ">" + std::string(text) + "</a> ";
+}
+
+// The paging links of a list, ten page numbers at a time with the way to the
+// first, the previous ten, the next ten and the last page; then the page form
+// the site script's goPage(n) sends (it works without the script too).
+std::string Paging(const Board &board, int pageNo, int pages, const ListQuery &query)
+{
+    constexpr int kPagesPerBlock = 10;
+    const int first = (pageNo - 1) / kPagesPerBlock * kPagesPerBlock + 1;
+    const int last = std::min(pages, first + kPagesPerBlock - 1);
+    std::string html = "<div class=\"paging\">";
+    if (first > 1)
+        html += PageLink(board, 1, query, "first", "처음") + PageLink(board, first - 1, query, "prev", "이전");
+    for (int p = first; p <= last; ++p)
+        html += p == pageNo ? "<strong>" + std::to_string(p) + "</strong> " : PageLink(board, p, query, {}, std::to_string(p));
+    if (last < pages)
+        html += PageLink(board, last + 1, query, "next", "다음") + PageLink(board, pages, query, "last", "끝");
+    html += "</div>\n<form name=\"pageForm\" method=\"get\" action=\"list\" class=\"page_jump\" "
+            "onsubmit=\"return goPage(this.pageNo.value)\">\n<input type=\"hidden\" name=\"bbsId\" value=\""
+        + Escape(board.id) + "\">\n";
+    if (!query.subject.empty())
+        html += "<input type=\"hidden\" name=\"sortKey\" value=\"depth\">\n<input type=\"hidden\" name=\"searchKey\" "
+                "value=\"subject\">\n<input type=\"hidden\" name=\"searchValue\" value=\"" + Escape(query.subject) + "\">\n";
+    if (query.pageSize != ForumData::kRowsPerPage)
+        html += "<input type=\"hidden\" name=\"pageSize\" value=\"" + std::to_string(query.pageSize) + "\">\n";
+    return html + "<input type=\"text\" name=\"pageNo\" value=\"" + std::to_string(pageNo) + "\" size=\"5\" title=\"쪽 번호\"> / "
+        + std::to_string(pages) + "쪽 <input type=\"submit\" value=\"이동\">\n</form>\n";
+}
+
+// The search form, "게시판 리스트", one page of rows, the paging and the
+// write link: the board list of list pages and article pages alike.
+std::string BoardListSection(const Context &ctx, const Board &board, const ForumData::ListPage &page,
+                             const ListQuery &query)
+{
     std::string html;
     html += "<form name=\"searchForm\" method=\"get\" action=\"list\" onsubmit=\"return searchSubmitForm(this)\" >\n"
             "<input type=\"hidden\" name=\"bbsId\" value=\"" + Escape(board.id) + "\">\n"
             "<input type=\"hidden\" name=\"sortKey\" value=\"depth\">\n"
             "<select name=\"searchKey\"><option value=\"subject\" selected>제목</option></select>\n"
-            "<input type=\"text\" name=\"searchValue\" value=\"" + Escape(subject) + "\">\n"
+            "<input type=\"text\" name=\"searchValue\" value=\"" + Escape(query.subject) + "\">\n"
             "<input type=\"submit\" value=\"검색\">\n</form>\n";
     html += "<h3 class=\"list_title\">게시판 리스트</h3>\n<ul class=\"article_list\">\n";
-    const std::vector<const Article *> rows = data.pageRows(board, pageNo, subject);
+    html.reserve(html.size() + page.rows.size() * 360);
     int n = 0;
-    for (const Article *a : rows) {
+    for (const ListedArticle &a : page.rows) {
         ++n;
-        const Author &author = data.authorOf(*a);
+        const Author &author = ctx.data.authors().at(static_cast<size_t>(a.author));
         html += n == 1 ? "<li class=\"n1 first\">" : "<li class=\"n" + std::to_string(n) + "\">";
-        html += "<span class=\"num\">" + std::to_string(a->id) + "</span> <span class=\"subject\"><a href=\""
-            + ReadHref(*a, pageNo) + "\">" + Escape(a->title) + "</a></span>";
-        if (!a->comments.empty())
-            html += "<span class=\"cmt\">[" + std::to_string(a->comments.size()) + "]</span>";
+        html += "<span class=\"num\">" + std::to_string(a.id) + "</span> <span class=\"subject\"><a href=\""
+            + ReadHref(board.id, a.id, page.pageNo) + "\">" + Escape(a.title) + "</a></span>";
+        if (a.comments > 0)
+            html += "<span class=\"cmt\">[" + std::to_string(a.comments) + "]</span>";
         html += " <span class=\"writer\"><a href=\"" + ProfileUrl(ctx, author) + "\">" + Escape(author.name)
-            + "</a></span> <span class=\"date\">" + a->time.substr(0, 10) + "</span> <span class=\"hit\">"
-            + std::to_string(a->views) + "</span></li>\n";
+            + "</a></span> <span class=\"date\">" + a.time.substr(0, 10) + "</span> <span class=\"hit\">"
+            + std::to_string(a.views) + "</span></li>\n";
     }
-    if (rows.empty())
+    if (page.rows.empty())
         html += "<li class=\"empty\">검색 결과가 없습니다.</li>\n";
-    html += "</ul>\n<div class=\"paging\">";
-    const int pages = data.pageCount(board, subject);
-    for (int p = 1; p <= pages; ++p) {
-        html += p == pageNo ? "<strong>" + std::to_string(p) + "</strong> "
-                            : "<a href=\"" + ListHref(board, p, subject) + "\">" + std::to_string(p) + "</a> ";
-    }
-    html += "</div>\n<div class=\"btns\"><a href=\"write?bbsId=" + board.id + "\">글쓰기</a></div>\n";
-    html += "<script>function searchSubmitForm(f) { return f.searchValue.value.length > 0; }</script>\n";
+    html += "</ul>\n" + Paging(board, page.pageNo, page.pageCount, query);
+    html += "<div class=\"btns\"><a href=\"write?bbsId=" + board.id + "\">글쓰기</a></div>\n";
     return html;
 }
 
@@ -171,10 +251,10 @@ const Board *BoardParam(const Context &ctx)
     return ctx.data.board(ctx.request.param("bbsId"));
 }
 
-const Article *ArticleParam(const Context &ctx)
+std::shared_ptr<const Article> ArticleParam(const Context &ctx)
 {
     const auto id = IntParam(ctx.request, "articleId");
-    return id ? ctx.data.article(ctx.request.param("bbsId"), *id) : nullptr;
+    return id ? ctx.data.findArticle(ctx.request.param("bbsId"), *id) : nullptr;
 }
 
 // The subject filter of a list request ("searchKey=subject&searchValue=...").
@@ -193,17 +273,32 @@ std::string SubjectFilter(const PageRequest &r)
     return value;
 }
 
+// The rows a list request asks for ("pageSize=N"): the usual 20 when the key
+// is missing or not a positive number, at most ForumData::kMaxPageSize.
+int PageSizeParam(const PageRequest &r)
+{
+    const std::string text = r.param("pageSize");
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits)
+        return ForumData::kRowsPerPage;
+    const auto value = ParseInteger(text.substr(0, 9), 0, INT_MAX); // nine digits: beyond the cap anyway
+    if (!value || *value == 0)
+        return ForumData::kRowsPerPage;
+    return static_cast<int>(std::min<long>(*value, ForumData::kMaxPageSize));
+}
+
 PageResponse ListPage(const Context &ctx)
 {
     const Board *board = BoardParam(ctx);
     if (!board)
         return ErrorResponse(404, "없는 게시판입니다.");
-    const std::string subject = SubjectFilter(ctx.request);
-    const int pageNo = IntParam(ctx.request, "pageNo").value_or(1);
+    const ListQuery query{SubjectFilter(ctx.request), PageSizeParam(ctx.request)};
+    const ForumData::ListPage page =
+        ctx.data.listPage(*board, IntParam(ctx.request, "pageNo").value_or(1), query.pageSize, query.subject);
     std::string body = "<h2 class=\"board_name\">" + Escape(board->name) + "</h2>\n<div class=\"board_info\">총 "
-        + std::to_string(ctx.data.matching(*board, subject).size()) + "개의 글</div>\n";
-    body += BoardListSection(ctx, *board, pageNo, subject);
-    return {200, Page(ctx, board->name + " - Tolva 토론", body), {}};
+        + std::to_string(page.total) + "개의 글</div>\n";
+    body += BoardListSection(ctx, *board, page, query);
+    return {200, Page(ctx, board->name + " - Tolva 토론", body, board), {}};
 }
 
 std::string ExchangeBlock(const std::vector<std::string> &lines, bool withEnd)
@@ -275,7 +370,7 @@ std::string FeatureBlock(const Context &ctx, const Article &a)
 PageResponse ArticlePage(const Context &ctx)
 {
     const Board *board = BoardParam(ctx);
-    const Article *a = ArticleParam(ctx);
+    const std::shared_ptr<const Article> a = ArticleParam(ctx);
     if (!board || !a)
         return ErrorResponse(404, "존재하지 않는 글입니다.");
     const Author &author = ctx.data.authorOf(*a);
@@ -302,8 +397,8 @@ PageResponse ArticlePage(const Context &ctx)
         + "\" width=\"300\" height=\"40\" frameborder=\"0\"></iframe>\n";
     body += "<iframe class=\"comment_frame\" name=\"commentFrame\" src=\"commentList" + frameQuery
         + "\" width=\"100%\" height=\"600\" frameborder=\"0\"></iframe>\n</div>\n";
-    body += BoardListSection(ctx, *board, ctx.data.pageOf(*board, a->id), {});
-    return {200, Page(ctx, a->title + " : " + board->name, body), {}};
+    body += BoardListSection(ctx, *board, ctx.data.listPage(*board, ctx.data.pageOf(*board, a->id)), {});
+    return {200, Page(ctx, a->title + " : " + board->name, body, board), {}};
 }
 
 // The writer's edit of an article: a form, and on POST the new body ("content",
@@ -311,14 +406,14 @@ PageResponse ArticlePage(const Context &ctx)
 PageResponse ModifyPage(const Context &ctx)
 {
     const Board *board = BoardParam(ctx);
-    const Article *a = ArticleParam(ctx);
+    const std::shared_ptr<const Article> a = ArticleParam(ctx);
     if (!board || !a)
         return ErrorResponse(404, "존재하지 않는 글입니다.");
     if (!ctx.user)
         return ErrorResponse(403, "글을 고치려면 로그인하세요.");
     if (*ctx.user != ctx.data.authorOf(*a).name)
         return ErrorResponse(403, "자기 글만 고칠 수 있습니다.");
-    const std::string read = ReadHref(*a, ctx.data.pageOf(*board, a->id));
+    const std::string read = ReadHref(board->id, a->id, ctx.data.pageOf(*board, a->id));
     if (ctx.request.method == "POST") {
         std::string content = ctx.request.param("content");
         if (content.size() > PostEdits::kMaxBodyBytes)
@@ -339,10 +434,12 @@ PageResponse ModifyPage(const Context &ctx)
 
 PageResponse CommentListPage(const Context &ctx)
 {
-    const Article *a = ArticleParam(ctx);
+    const std::shared_ptr<const Article> a = ArticleParam(ctx);
     if (!a)
         return ErrorResponse(404, "존재하지 않는 글입니다.");
-    std::string body = "<div class=\"cmt_head\">댓글 <strong>" + std::to_string(a->comments.size()) + "</strong>개</div>\n";
+    // The icon's path is relative, as the forum's older pages write them.
+    std::string body = "<div class=\"cmt_head\"><img src=\"../../.." + std::string(kReplyIconPath)
+        + "\" width=\"11\" height=\"7\" alt=\"\"> 댓글 <strong>" + std::to_string(a->comments.size()) + "</strong>개</div>\n";
     body += "<dl class=\"cmt_list\">\n";
     for (const Comment &c : a->comments) {
         const Author &author = ctx.data.authors().at(static_cast<size_t>(c.author));
@@ -353,22 +450,22 @@ PageResponse CommentListPage(const Context &ctx)
     body += "</dl>\n";
     if (a->comments.empty())
         body += "<p class=\"cmt_none\">등록된 댓글이 없습니다.</p>\n";
-    return {200, Shell("댓글", body), {}};
+    return {200, FramePage("댓글", body), {}};
 }
 
 PageResponse AgreeInfoPage(const Context &ctx)
 {
-    const Article *a = ArticleParam(ctx);
+    const std::shared_ptr<const Article> a = ArticleParam(ctx);
     if (!a)
         return ErrorResponse(404, "존재하지 않는 글입니다.");
-    return {200, Shell("추천", "<div class=\"agree\">추천 <strong>" + std::to_string(a->agrees) + "</strong></div>\n"), {}};
+    return {200, FramePage("추천", "<div class=\"agree\">추천 <strong>" + std::to_string(a->agrees) + "</strong></div>\n"), {}};
 }
 
 PageResponse ShareBoxPage(const Context &ctx)
 {
     if (!ArticleParam(ctx))
         return ErrorResponse(404, "존재하지 않는 글입니다.");
-    return {200, Shell("공유", "<div class=\"share\">이 글을 친구에게 알려 주세요.</div>\n"), {}};
+    return {200, FramePage("공유", "<div class=\"share\">이 글을 친구에게 알려 주세요.</div>\n"), {}};
 }
 
 PageResponse BestContentPage(const Context &ctx)
@@ -379,15 +476,15 @@ PageResponse BestContentPage(const Context &ctx)
     std::string body = "<h2 class=\"best_title\">" + Escape(board->name) + " 추천 베스트</h2>\n";
     body += "<h3 class=\"list_title\">게시판 리스트</h3>\n<table class=\"best_list\">\n";
     body += "<thead><tr><th class=\"hLno\">번호</th><th>제목</th><th>글쓴이</th><th>추천</th></tr></thead>\n<tbody>\n";
-    for (const Article *a : ctx.data.bestArticles(*board)) {
-        const Author &author = ctx.data.authorOf(*a);
-        body += "<tr><td class=\"gLno\">" + std::to_string(a->id) + "</td><td class=\"gLsubject\"><a href=\""
-            + ReadHref(*a, ctx.data.pageOf(*board, a->id)) + "\">" + Escape(a->title)
+    for (const ListedArticle &a : ctx.data.bestRows(*board)) {
+        const Author &author = ctx.data.authors().at(static_cast<size_t>(a.author));
+        body += "<tr><td class=\"gLno\">" + std::to_string(a.id) + "</td><td class=\"gLsubject\"><a href=\""
+            + ReadHref(board->id, a.id, ctx.data.pageOf(*board, a.id)) + "\">" + Escape(a.title)
             + "</a></td><td class=\"gLwriter\"><a href=\"" + ProfileUrl(ctx, author) + "\">" + Escape(author.name)
-            + "</a></td><td class=\"gLagree\">" + std::to_string(a->agrees) + "</td></tr>\n";
+            + "</a></td><td class=\"gLagree\">" + std::to_string(a.agrees) + "</td></tr>\n";
     }
     body += "</tbody>\n</table>\n";
-    return {200, Page(ctx, board->name + " 추천 베스트", body), {}};
+    return {200, Page(ctx, board->name + " 추천 베스트", body, board), {}};
 }
 
 PageResponse ProfilePage(const Context &ctx)
@@ -395,11 +492,7 @@ PageResponse ProfilePage(const Context &ctx)
     const Author *author = ctx.data.authorByCode(ctx.request.param("key"));
     if (!author)
         return ErrorResponse(404, "없는 회원입니다.");
-    int written = 0;
-    for (const Board &b : ctx.data.boards()) {
-        for (const Article &a : b.articles)
-            written += &ctx.data.authorOf(a) == author ? 1 : 0;
-    }
+    const int written = ctx.data.articleCountOf(static_cast<int>(author - ctx.data.authors().data()));
     std::string body = "<h2 class=\"profile_title\">프로필</h2>\n<div class=\"profile\"><em>" + Escape(author->name)
         + "</em> <span class=\"code\">(" + author->code + ")</span>\n<p>가입일 " + author->joined + "</p>\n<p>쓴 글 "
         + std::to_string(written) + "개</p></div>\n";
@@ -414,7 +507,7 @@ PageResponse WritePage(const Context &ctx)
     if (ctx.request.method == "POST") {
         const std::string body = "<p class=\"notice\">데모 포럼에서는 글이 저장되지 않습니다.</p>\n<p><a href=\""
             + ListHref(*board, 1, {}) + "\">목록으로</a></p>\n";
-        return {200, Page(ctx, "글쓰기", body), {}};
+        return {200, Page(ctx, "글쓰기", body, board), {}};
     }
     std::string body = "<h2>" + Escape(board->name) + " 글쓰기</h2>\n";
     if (!ctx.user)
@@ -422,8 +515,10 @@ PageResponse WritePage(const Context &ctx)
     body += "<form method=\"post\" action=\"write?bbsId=" + board->id + "\">\n"
             "<p>제목 <input type=\"text\" name=\"subject\" maxlength=\"100\"></p>\n"
             "<p><textarea name=\"content\" rows=\"10\" cols=\"60\"></textarea></p>\n"
+            "<p class=\"file\"><img src=\"" + std::string(kFileIconPath) + "\" width=\"12\" height=\"12\" alt=\"\">파일 첨부 "
+            "<input type=\"file\" name=\"attach\"></p>\n"
             "<p><input type=\"submit\" value=\"등록\"></p>\n</form>\n";
-    return {200, Page(ctx, "글쓰기", body), {}};
+    return {200, Page(ctx, "글쓰기", body, board), {}};
 }
 
 std::string CookieHeader(std::string_view value, bool expire)
@@ -449,10 +544,12 @@ PageResponse LoginPage(const Context &ctx)
     if (!length || *length == 0 || *length > 20 || !printable)
         return ErrorResponse(400, "아이디는 1자에서 20자까지 쓸 수 있습니다.");
     const std::string id = ctx.sessions.open(user);
+    Context welcomed = ctx; // the header already greets the new session's user
+    welcomed.user = user;
     PageResponse r;
     // The forum then takes the reader to the free-debate list by a refresh.
     const std::string list = "/gaia/do/debate/list?bbsId=" + std::string(ids::kFreeBoard);
-    r.body = Shell("로그인", "<meta http-equiv=\"refresh\" content=\"1; url=" + list + "\">\n<p class=\"welcome\">"
+    r.body = Page(welcomed, "로그인", "<meta http-equiv=\"refresh\" content=\"1; url=" + list + "\">\n<p class=\"welcome\">"
                                  + Escape(user) + "님 환영합니다.</p>\n<p><a href=\"" + list
                                  + "\">자유토론으로</a></p>\n");
     r.headers.emplace_back("Set-Cookie", CookieHeader(id, false));
@@ -463,8 +560,10 @@ PageResponse LogoutPage(const Context &ctx)
 {
     if (ctx.sessionId)
         ctx.sessions.close(*ctx.sessionId);
+    Context out = ctx;
+    out.user.reset();
     PageResponse r;
-    r.body = Shell("로그아웃", "<p>로그아웃 되었습니다.</p>\n<p><a href=\"/\">토론 홈</a></p>\n");
+    r.body = Page(out, "로그아웃", "<p>로그아웃 되었습니다.</p>\n<p><a href=\"/\">토론 홈</a></p>\n");
     r.headers.emplace_back("Set-Cookie", CookieHeader("", true));
     return r;
 }
@@ -479,14 +578,26 @@ PageResponse OldBoardAddress(const Context &ctx)
     PageResponse r;
     r.status = 302;
     const std::string list = "/gaia/do/debate/list?bbsId=" + board->id;
-    r.body = Shell("이동", "<p><a href=\"" + list + "\">" + Escape(board->name) + "</a>(으)로 이동합니다.</p>\n");
+    r.body = Page(ctx, "이동", "<p><a href=\"" + list + "\">" + Escape(board->name) + "</a>(으)로 이동합니다.</p>\n");
     r.headers.emplace_back("Location", list);
+    return r;
+}
+
+// What the site script asks on every forum page: who the session cookie
+// belongs to, or "손님" (a guest).
+PageResponse MemberStatePage(const Context &ctx)
+{
+    PageResponse r;
+    r.contentType = "application/json; charset=utf-8";
+    r.headers.emplace_back("Cache-Control", "no-store");
+    r.body = std::string("{\"login\":") + (ctx.user ? "true" : "false") + ",\"name\":" + JsonQuote(ctx.user ? *ctx.user : "손님")
+        + "}";
     return r;
 }
 
 PageResponse FrontPage(const Context &ctx)
 {
-    std::string body = "<h1>Tolva 토론</h1>\n<ul class=\"boards\">\n";
+    std::string body = "<h2 class=\"front_title\">Tolva 토론</h2>\n<ul class=\"boards\">\n";
     for (const Board &b : ctx.data.boards()) {
         body += "<li><a href=\"/gaia/do/debate/list?bbsId=" + b.id + "\">" + Escape(b.name)
             + "</a> <a class=\"best\" href=\"/gaia/do/debate/agreeBasedBestArticleContent?bbsId=" + b.id
@@ -556,6 +667,8 @@ PageResponse ForumPage(const PageRequest &request, SessionStore &sessions, PostE
             return AgreeInfoPage(ctx);
         if (page == "shareBox")
             return ShareBoxPage(ctx);
+        if (page == "memberState")
+            return MemberStatePage(ctx);
     }
     return ErrorResponse(404, "페이지를 찾을 수 없습니다.");
 }

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -222,6 +223,7 @@ private:
         page.path = req.path;
         page.params.insert(req.params.begin(), req.params.end());
         page.cookies = req.get_header_value("Cookie");
+        page.ifNoneMatch = req.get_header_value("If-None-Match");
 
         std::optional<FaultSpec> fault;
         const FaultPath faultPath = ParseFaultPath(page.path);
@@ -251,7 +253,7 @@ private:
             WriteHeaders(res, answer);
             auto body = std::make_shared<std::string>(std::move(answer.body));
             const size_t half = body->size() / 2;
-            res.set_content_provider(body->size(), std::string(kHtmlContentType),
+            res.set_content_provider(body->size(), answer.contentType,
                                      [body, half](size_t offset, size_t, httplib::DataSink &sink) {
                                          if (offset >= half)
                                              return false; // the library drops the connection here
@@ -263,7 +265,7 @@ private:
             WriteHeaders(res, answer);
             auto body = std::make_shared<std::string>(std::move(answer.body));
             const auto pause = duration<double>(fault->seconds);
-            res.set_content_provider(body->size(), std::string(kHtmlContentType),
+            res.set_content_provider(body->size(), answer.contentType,
                                      [this, body, pause](size_t offset, size_t, httplib::DataSink &sink) {
                                          if (offset > 0 && !m_stop.sleepFor(pause))
                                              return false;
@@ -275,7 +277,7 @@ private:
             WriteHeaders(res, answer);
             auto padded = std::make_shared<PaddedPage>(std::move(answer.body),
                                                        static_cast<size_t>(fault->megabytes) * 1024 * 1024);
-            res.set_content_provider(padded->size(), std::string(kHtmlContentType),
+            res.set_content_provider(padded->size(), answer.contentType,
                                      [padded](size_t offset, size_t length, httplib::DataSink &sink) {
                                          std::string chunk;
                                          padded->read(offset, std::min(length, kChunkBytes), chunk);
@@ -286,10 +288,14 @@ private:
         Write(res, answer);
     }
 
+    // Pages are asked again every time; static files say how long they keep.
     static void WriteHeaders(httplib::Response &res, const PageResponse &page)
     {
         res.status = page.status;
-        res.set_header("Cache-Control", "no-cache");
+        const bool ownCaching = std::any_of(page.headers.begin(), page.headers.end(),
+                                            [](const auto &header) { return header.first == "Cache-Control"; });
+        if (!ownCaching)
+            res.set_header("Cache-Control", "no-cache");
         for (const auto &[name, value] : page.headers)
             res.headers.emplace(name, value);
     }
@@ -297,7 +303,8 @@ private:
     static void Write(httplib::Response &res, const PageResponse &page)
     {
         WriteHeaders(res, page);
-        res.set_content(page.body, std::string(kHtmlContentType));
+        if (page.status != 304) // "not modified" has no body
+            res.set_content(page.body, page.contentType);
     }
 
     ServerOptions m_options;

@@ -20,6 +20,26 @@ std::string Escape(std::string_view text)
     return out;
 }
 
+std::string JsonQuote(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (b < 0x20 || c == '<' || c == '>' || b == 0x7F) {
+            out += "\\u00";
+            out += kHex[b >> 4];
+            out += kHex[b & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
 std::string FormEncode(std::string_view value)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";

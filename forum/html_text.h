@@ -1,5 +1,5 @@
 #pragma once
-// Small text helpers for writing HTML and URLs.
+// Small text helpers for writing HTML, JSON and URLs.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +8,10 @@ namespace tolva {
 
 // Text for HTML element content and quoted attribute values: & < > " escaped.
 std::string Escape(std::string_view text);
+
+// A JSON string literal of UTF-8 text, quotes included; '<' and '>' as \u
+// escapes too, so the text never reads as markup.
+std::string JsonQuote(std::string_view text);
 
 // A query value as a form would send it: UTF-8 bytes outside the unreserved
 // set as %XX, blanks as "+".

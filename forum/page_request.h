@@ -19,6 +19,7 @@ struct PageRequest {
     std::string path; // percent-decoded path, without the query
     std::multimap<std::string, std::string> params; // decoded query (and form body) values
     std::string cookies; // the Cookie header as sent
+    std::string ifNoneMatch; // the If-None-Match header as sent (a cached copy's ETag)
 
     // The first value of a parameter; empty when it is missing.
     std::string param(std::string_view key) const
@@ -31,8 +32,9 @@ struct PageRequest {
 
 struct PageResponse {
     int status = 200;
-    std::string body; // UTF-8 HTML
-    std::vector<std::pair<std::string, std::string>> headers; // extra headers (Set-Cookie, ...)
+    std::string body; // UTF-8 HTML unless contentType says otherwise
+    std::vector<std::pair<std::string, std::string>> headers; // extra headers (Set-Cookie, Cache-Control, ...)
+    std::string contentType = std::string(kHtmlContentType);
 };
 
 // The site names the server answers to, and absolute bases on the port the

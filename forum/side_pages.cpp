@@ -12,6 +12,18 @@ namespace {
 
 constexpr int kRecomRowsPerPage = 15;
 
+// The portal's own header: its badge and its sections.
+PageChrome PortalChrome(const PageRequest &r)
+{
+    const std::string portal = hosts::Base(hosts::kPortal, r.port);
+    return {PortalLogo() + "<div id=\"gnb\"><a href=\"" + hosts::Base(hosts::kForum, r.port) + "/\">토론</a> | <a href=\""
+                + portal + std::string(kNewsPath) + "?blogid=0Kestrova&amp;CATEGORYID=16&amp;dispkind=B2201\">블로그</a></div>\n",
+            Footer(), {}};
+}
+
+// Pages shown in small windows of their own: no header, no footer.
+const PageChrome kPopup{{}, {}, "popup"};
+
 PageResponse PortalHome(const PageRequest &r)
 {
     const ForumData &data = ForumData::instance();
@@ -22,10 +34,10 @@ PageResponse PortalHome(const PageRequest &r)
         body += "<li><a href=\"" + forum + "/gaia/do/debate/list?bbsId=" + b.id + "\">" + Escape(b.name) + "</a></li>\n";
     body += "</ul>\n<h2>블로그</h2>\n<ul class=\"blog\">\n<li><a href=\"" + hosts::Base(hosts::kPortal, r.port)
         + std::string(kNewsPath) + "?blogid=0Kestrova&CATEGORYID=16&dispkind=B2201\">Kestrova 소식</a></li>\n</ul>\n";
-    return {200, Shell("포털", body), {}};
+    return {200, Shell("포털", body, PortalChrome(r)), {}};
 }
 
-PageResponse NewsPage(const PageRequest &)
+PageResponse NewsPage(const PageRequest &r)
 {
     static constexpr std::pair<std::string_view, std::string_view> kPosts[] = {
         {"Kestrova 1.6 출시", "탭 브라우징과 차단 리스트 공유 기능을 다듬었습니다."},
@@ -37,7 +49,7 @@ PageResponse NewsPage(const PageRequest &)
     for (const auto &[title, text] : kPosts)
         body += "<div class=\"post\"><h3>" + Escape(title) + "</h3>\n<p>" + Escape(text) + "</p></div>\n";
     body += "</div>\n";
-    return {200, Shell("Kestrova 소식", body), {}};
+    return {200, Shell("Kestrova 소식", body, PortalChrome(r)), {}};
 }
 
 } // namespace
@@ -54,7 +66,7 @@ PageResponse PortalPage(const PageRequest &request)
 PageResponse MakerPage(const PageRequest &r)
 {
     if (r.path == "/")
-        return {200, Shell("Kestrova", "<p><a href=\"" + std::string(kRecomPath) + "\">최신 추천 베스트</a></p>\n"), {}};
+        return {200, Shell("Kestrova", "<p><a href=\"" + std::string(kRecomPath) + "\">최신 추천 베스트</a></p>\n", kPopup), {}};
     if (r.path != kRecomPath)
         return ErrorResponse(404, "페이지를 찾을 수 없습니다.");
     const ForumData &data = ForumData::instance();
@@ -78,7 +90,7 @@ PageResponse MakerPage(const PageRequest &r)
         body += "<a href=\"" + std::string(kRecomPath) + "?page=" + std::to_string(page + 1) + "\">다음</a> ";
     body += "<a class=\"refresh\" href=\"" + std::string(kRecomPath) + "?page=" + std::to_string(page)
         + "&refresh=1\">새로고침</a></div></div>\n";
-    return {200, Shell("최신 추천 베스트", body), {}};
+    return {200, Shell("최신 추천 베스트", body, kPopup), {}};
 }
 
 PageResponse LivePage(const PageRequest &r)
@@ -87,7 +99,8 @@ PageResponse LivePage(const PageRequest &r)
         const std::string player = std::string(kPlayerPath) + "?szBjId=tolvalive&nBroadNo=2405&nWidth="
             + std::to_string(ids::kPlayerWidth) + "&nHeight=" + std::to_string(ids::kPlayerHeight) + "&isAutoPlay=1";
         return {200, Shell("생중계", "<h1>생중계</h1>\n<ul class=\"live\">\n<li><a href=\"" + Escape(player)
-                                         + "\" target=\"_blank\">Tolva 공개 토론 생중계</a></li>\n</ul>\n"), {}};
+                                         + "\" target=\"_blank\">Tolva 공개 토론 생중계</a></li>\n</ul>\n",
+                                   {{}, Footer(), {}}), {}};
     }
     if (r.path != kPlayerPath)
         return ErrorResponse(404, "페이지를 찾을 수 없습니다.");
@@ -96,7 +109,7 @@ PageResponse LivePage(const PageRequest &r)
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     std::string body = "<div id=\"player\" style=\"width:" + std::to_string(width) + "px;height:" + std::to_string(height)
         + "px;background:#000;color:#fff\">방송 중 " + Escape(r.param("szBjId")) + " (" + size + ")</div>\n";
-    return {200, Shell("방송 플레이어", body), {}};
+    return {200, Shell("방송 플레이어", body, kPopup), {}};
 }
 
 } // namespace tolva

@@ -78,6 +78,11 @@ inline constexpr std::string_view kNameNouns[] = {
     "별빛", "강물", "소나무", "등대", "펭귄", "여행자", "독서가", "다람쥐",
 };
 
+// Heads some archive titles carry; most carry none.
+inline constexpr std::string_view kArchiveTitleHeads[] = {
+    "", "", "", "", "", "[펌] ", "[질문] ", "[정리] ", "[재업] ", "[기사] ", "[의견] ", "(수정) ",
+};
+
 // The text that always quotes angle brackets literally.
 inline constexpr std::string_view kAngleComment = "여기서 <b> 태그는 글자 그대로 보여야 합니다.";
 inline constexpr std::string_view kGreaterComment = "찬성 > 반대라는 조사 결과도 있습니다.";

@@ -65,4 +65,8 @@ req read '\000bbs.tolva.localhost\001/gaia/do/debate/read\001s=1\001\002bbsId\00
 req login '\002tolva.localhost\001/login\001\001\002id\001reader\001pw\001secret\001'
 req fault '\000tolva.localhost\001/__fault/cut/gaia/do/debate/list\001\001\001bbsId\001D003\001'
 req profile '\001TOLVA.localhost:8\001/profile/list\001\001\002key\001abc\001group_id\0011\001'
+req archive '\000bbs.tolva.localhost\001/gaia/do/debate/list\001\001\003bbsId\001D009\001pageSize\001120\001pageNo\0017\001'
+req asset '\000portal.localhost\001/css/tolva.css\001\001\001v\0013\001'
+req member '\000tolva.localhost\001/gaia/do/debate/memberState\001TOLVASESSION=0123456789abcdef0123456789abcdef\001\000'
+req seen '\000live.localhost\001/__seen\001\001\001path\001/img/logo.png\001'
 echo "seeds written to $OUT"

@@ -228,6 +228,258 @@ TEST_F(ForumServerTest, EveryPageKindCarriesItsMarkers)
     }
 }
 
+// Where a page's own content stands: between the container's start and the
+// footer (or the end of the body); the rest is the site's furniture.
+struct PageParts {
+    std::string furniture;
+    std::string content;
+};
+PageParts SplitPage(const std::string &page)
+{
+    const std::string open = "<div id=\"container\">\n";
+    const size_t start = page.find(open);
+    if (start == std::string::npos)
+        return {page.substr(0, page.find("<body")), page.substr(page.find("<body"))};
+    size_t end = page.rfind("</div>\n<div id=\"footer\">");
+    if (end == std::string::npos)
+        end = page.rfind("</div>\n</div>\n</body>");
+    return {page.substr(0, start) + page.substr(end), page.substr(start + open.size(), end - start - open.size())};
+}
+
+bool HasSixDigitsInARow(const std::string &text)
+{
+    int run = 0;
+    for (char c : text) {
+        run = c >= '0' && c <= '9' ? run + 1 : 0;
+        if (run == 6)
+            return true;
+    }
+    return false;
+}
+
+// Every page links the stylesheet and the script; site pages stand in a header
+// and a footer, frames and pop-ups in neither; and nothing of the forum's
+// furniture holds what the program's scans look for.
+TEST_F(ForumServerTest, EveryPageKindWearsTheSiteFurniture)
+{
+    enum class Kind { Forum, Error, Portal, Bare, Frame, Popup };
+    const std::string code = Data().authors().front().code;
+    const std::string bbs = "bbs.tolva.localhost";
+    const std::string debate = "/gaia/do/debate/";
+    struct Case {
+        std::string name;
+        std::string url;
+        Kind kind;
+    };
+    const std::vector<Case> cases = {
+        {"list", ListUrl(ids::kFreeBoard, 2), Kind::Forum},
+        {"archive list", ListUrl(ids::kArchiveBoard, 7), Kind::Forum},
+        {"article", ReadUrl(ids::kFreeBoard, ids::kBroadcastArticle), Kind::Forum},
+        {"archive article", ReadUrl(ids::kArchiveBoard, ids::kArchiveFirstId + 5), Kind::Forum},
+        {"comment list", Url(bbs.c_str(), debate + "commentList?bbsId=D003&articleId=100300"), Kind::Frame},
+        {"agree frame", Url(bbs.c_str(), debate + "agreeInfo?bbsId=D003&articleId=100300"), Kind::Frame},
+        {"share frame", Url(bbs.c_str(), debate + "shareBox?bbsId=D003&articleId=100300"), Kind::Frame},
+        {"best", Url(bbs.c_str(), debate + "agreeBasedBestArticleContent?bbsId=D003"), Kind::Forum},
+        {"archive best", Url(bbs.c_str(), debate + "agreeBasedBestArticleContent?bbsId=D009"), Kind::Forum},
+        {"profile", ProfileUrl(code), Kind::Forum},
+        {"login form", ForumBase() + "/login", Kind::Forum},
+        {"write form", Url(bbs.c_str(), debate + "write?bbsId=D003"), Kind::Forum},
+        {"forum front", ForumBase() + "/", Kind::Forum},
+        {"forum error", ForumBase() + "/no/such/page", Kind::Error},
+        {"board error", ListUrl("NOPE", 1), Kind::Error},
+        {"portal home", Url("portal.localhost", "/"), Kind::Portal},
+        {"portal news", Url("portal.localhost", "/_blog/ArticleCateList.do?blogid=0Kestrova"), Kind::Portal},
+        {"live home", Url("live.localhost", "/"), Kind::Bare},
+        {"recommended best", Url("maker.localhost", "/tolva/BestArticleSmall.php"), Kind::Popup},
+        {"player", Url("live.localhost", "/opentv/opentv_pop.asp?szBjId=a&nWidth=400&nHeight=300"), Kind::Popup},
+    };
+    const std::string head = "<link rel=\"stylesheet\" type=\"text/css\" href=\"/css/tolva.css?v=3\">\n"
+                             "<script type=\"text/javascript\" src=\"/js/tolva.js?v=3\"></script>\n</head>";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const HttpResult r = Get(c.url);
+        ASSERT_EQ(r.code, CURLE_OK);
+        const std::string &page = r.body;
+        EXPECT_NE(page.find(head), std::string::npos);
+        const bool forum = c.kind == Kind::Forum || c.kind == Kind::Error;
+        const bool site = forum || c.kind == Kind::Portal;
+        EXPECT_EQ(page.find("<div id=\"header\">") != std::string::npos, site);
+        EXPECT_EQ(page.find("<div id=\"footer\">") != std::string::npos, site || c.kind == Kind::Bare);
+        EXPECT_EQ(page.find("<img src=\"/img/logo.png\" width=\"139\" height=\"36\"") != std::string::npos, forum);
+        EXPECT_EQ(page.find("<img src=\"/img/portal_logo.png\"") != std::string::npos, c.kind == Kind::Portal);
+        EXPECT_EQ(page.find("<span id=\"memberState\"") != std::string::npos, c.kind == Kind::Forum);
+        if (c.kind == Kind::Frame) {
+            EXPECT_NE(page.find("<body class=\"frame\">"), std::string::npos);
+        }
+        if (c.kind == Kind::Popup) {
+            EXPECT_NE(page.find("<body class=\"popup\">"), std::string::npos);
+        }
+        if (!forum)
+            continue;
+        PageParts parts = SplitPage(page);
+        EXPECT_FALSE(parts.content.empty());
+        EXPECT_EQ(parts.furniture.find(ForumBase() + "/login") != std::string::npos, c.kind == Kind::Forum);
+        // The document's title is the page's own.
+        const size_t title = parts.furniture.find("<title>");
+        parts.furniture.erase(title, parts.furniture.find("</title>") - title);
+        for (const char *marker : {"profile/list", "read?bbsId", "key=", "gLno", "게시판 리스트", "Kestrova", "isAutoPlay",
+                                   "class=\"n1", "a href=\"list", "a href=\"write", "articleId", "Cmt_body", "<em"})
+            EXPECT_EQ(parts.furniture.find(marker), std::string::npos) << marker;
+        EXPECT_FALSE(HasSixDigitsInARow(parts.furniture));
+    }
+    // The menu marks the board on show; the forum's footer shows the portal's badge from the portal.
+    const std::string list = Page(ListUrl(ids::kArchiveBoard, 1));
+    EXPECT_NE(list.find("<li class=\"on\"><a href=\"/gaia/do/debate/list?bbsId=D009\">"), std::string::npos);
+    EXPECT_NE(list.find("<img src=\"http://portal.localhost:" + std::to_string(Port()) + "/img/portal_logo.png\""),
+              std::string::npos);
+    // The comment frame writes its icon's path relative to its own.
+    EXPECT_NE(Page(Url(bbs.c_str(), debate + "commentList?bbsId=D003&articleId=100300")).find("<img src=\"../../../img/icon_reply.gif\""),
+              std::string::npos);
+}
+
+TEST_F(ForumServerTest, StaticFilesAnswerOnEveryHostWithTheirTypeAndCaching)
+{
+    const std::pair<std::string, std::string> files[] = {
+        {"/css/tolva.css?v=3", "text/css; charset=utf-8"}, {"/js/tolva.js?v=3", "application/javascript; charset=utf-8"},
+        {"/img/logo.png", "image/png"},                    {"/img/icon_new.gif", "image/gif"},
+        {"/favicon.ico", "image/x-icon"},
+    };
+    for (const char *host : {"tolva.localhost", "bbs.tolva.localhost", "portal.localhost", "maker.localhost", "live.localhost"}) {
+        for (const auto &[path, type] : files) {
+            SCOPED_TRACE(std::string(host) + path);
+            const HttpResult r = Get(Url(host, path));
+            ASSERT_EQ(r.code, CURLE_OK);
+            EXPECT_EQ(r.status, 200);
+            EXPECT_EQ(r.contentType, type);
+            EXPECT_EQ(r.header("Cache-Control"), "public, max-age=86400");
+            const std::string etag = r.header("ETag");
+            ASSERT_FALSE(etag.empty());
+            const std::string revalidate = "GET " + path + " HTTP/1.1\r\nHost: " + host + "\r\nIf-None-Match: " + etag
+                + "\r\nConnection: close\r\n\r\n";
+            const std::string answer = forumtest::RawExchange(Port(), revalidate);
+            EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 304") << answer.substr(0, 200);
+            EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), "");
+        }
+    }
+    EXPECT_EQ(Get(Url("elsewhere.localhost", "/css/tolva.css")).status, 404);
+    EXPECT_EQ(Get(ForumBase() + "/img/none.png").status, 404);
+    // Pages are asked again every time.
+    EXPECT_EQ(Get(ListUrl(ids::kFreeBoard, 1)).header("Cache-Control"), "no-cache");
+    // A fault wraps a static file as it wraps a page, with the file's type.
+    const HttpResult cut = Get(Url("tolva.localhost", "/__fault/cut/js/tolva.js"));
+    EXPECT_EQ(cut.code, CURLE_PARTIAL_FILE);
+    EXPECT_EQ(cut.contentType, "application/javascript; charset=utf-8");
+}
+
+// The site script's call behind the header's login box answers from the
+// session cookie, on both forum hosts.
+TEST_F(ForumServerTest, LoginBoxCallAnswersFromTheSessionCookie)
+{
+    const std::string path = "/gaia/do/debate/memberState";
+    HttpClient browser;
+    const HttpResult guest = browser.get(BoardServer() + path.substr(1));
+    EXPECT_EQ(guest.status, 200);
+    EXPECT_EQ(guest.contentType, "application/json; charset=utf-8");
+    EXPECT_EQ(guest.header("Cache-Control"), "no-store");
+    EXPECT_EQ(guest.body, "{\"login\":false,\"name\":\"손님\"}");
+    ASSERT_EQ(browser.post(ForumBase() + "/login", "user=" + tolva::FormEncode("토론 \"왕\"")).status, 200);
+    for (const std::string &base : {BoardServer() + path.substr(1), ForumBase() + path})
+        EXPECT_EQ(browser.get(base).body, "{\"login\":true,\"name\":\"토론 \\\"왕\\\"\"}") << base;
+    ASSERT_EQ(browser.get(ForumBase() + "/logout").status, 200);
+    EXPECT_EQ(browser.get(BoardServer() + path.substr(1)).body, guest.body);
+}
+
+// pageSize=N writes N rows (at most 50,000); the program's reads of the list
+// stop at their own limits and find the rows they read.
+TEST_F(ForumServerTest, ListPagesTakeAPageSizeUpToTheCap)
+{
+    const auto rowsOf = [](const std::string &page) {
+        size_t n = 0;
+        for (size_t at = page.find("<li class=\"n"); at != std::string::npos; at = page.find("<li class=\"n", at + 1))
+            ++n;
+        return n;
+    };
+    const std::string archiveList = "/gaia/do/debate/list?bbsId=D009";
+    struct Case {
+        std::string query;
+        size_t rows;
+    };
+    const Case cases[] = {
+        {"", 20}, {"&pageSize=abc", 20}, {"&pageSize=0", 20}, {"&pageSize=-5", 20}, {"&pageSize=1", 1},
+        {"&pageSize=999", 999}, {"&pageSize=50000", 50000}, {"&pageSize=99999999999999999999", 50000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.query);
+        const std::string page = Page(Url("bbs.tolva.localhost", archiveList + c.query));
+        EXPECT_EQ(rowsOf(page), c.rows);
+        EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
+    }
+    // About 5 MiB of rows, the free board's 300 at once.
+    const std::string url = Url("bbs.tolva.localhost", archiveList + "&pageSize=13000");
+    const std::string big = Page(url);
+    EXPECT_EQ(rowsOf(big), 13000u);
+    EXPECT_GT(big.size(), 5u * 1024 * 1024 - 200 * 1024);
+    EXPECT_LT(big.size(), 6u * 1024 * 1024);
+    const ForumData::ListPage expected = Data().listPage(*Data().board(ids::kArchiveBoard), 1, 13000);
+    const Rewritten rewritten = Rewrite(big);
+    ASSERT_EQ(rewritten.codes.size(), kestrova::filter::kRewriteLinkLimit);
+    for (qsizetype i = 0; i < rewritten.codes.size(); ++i)
+        EXPECT_EQ(rewritten.codes[i], Q(Data().authors()[size_t(expected.rows[size_t(i)].author)].code));
+    const std::string lastRow = "<span class=\"num\">" + std::to_string(expected.rows.back().id) + "</span> <span class=\"subject\"><a href=\"read?bbsId=D009&articleId="
+        + std::to_string(expected.rows.back().id) + "&pageNo=1\">" + Escape(expected.rows.back().title) + "</a></span>";
+    EXPECT_NE(big.find(lastRow), std::string::npos);
+    QStringList asked;
+    const auto listed = kestrova::filter::FindDeniedListRows(Q(forumtest::SerialiseLikeBrowser(big, url)), DenyEveryone(asked));
+    ASSERT_EQ(listed.size(), kestrova::filter::kListRowLimit);
+    EXPECT_EQ(listed.back().articleIdText, QString::number(expected.rows[size_t(kestrova::filter::kListRowLimit) - 1].id));
+    EXPECT_EQ(rowsOf(Page(ListUrl(ids::kFreeBoard, 1) + "&pageSize=300")), 300u);
+
+    // The page size goes with the paging links and the page form.
+    const std::string seven = Page(ListUrl(ids::kFreeBoard, 1) + "&pageSize=7");
+    EXPECT_NE(seven.find("<a href=\"list?bbsId=D003&pageNo=2&pageSize=7\">2</a>"), std::string::npos);
+    EXPECT_NE(seven.find("<input type=\"hidden\" name=\"pageSize\" value=\"7\">"), std::string::npos);
+    EXPECT_NE(seven.find("/ 43쪽"), std::string::npos);
+    EXPECT_EQ(Page(ListUrl(ids::kFreeBoard, 1)).find("pageSize"), std::string::npos);
+}
+
+// Ten page numbers at a time, with the first, previous, next and last pages.
+TEST_F(ForumServerTest, PagingShowsTenPagesAtATime)
+{
+    const auto pagesLinked = [](const std::string &page) {
+        const std::string paging = page.substr(page.find("<div class=\"paging\">"));
+        std::vector<std::string> pages;
+        for (const std::string &href : forumtest::AttributeValues(paging.substr(0, paging.find("</div>")), "a", "href"))
+            pages.push_back(QueryValue(href, "pageNo"));
+        return pages;
+    };
+    EXPECT_EQ(pagesLinked(Page(ListUrl(ids::kArchiveBoard, 15))),
+              (std::vector<std::string>{"1", "10", "11", "12", "13", "14", "16", "17", "18", "19", "20", "21", "3000"}));
+    EXPECT_EQ(pagesLinked(Page(ListUrl(ids::kFreeBoard, 1))),
+              (std::vector<std::string>{"2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "15"}));
+    EXPECT_EQ(pagesLinked(Page(ListUrl(ids::kFreeBoard, 15))), (std::vector<std::string>{"1", "10", "11", "12", "13", "14"}));
+    const std::string last = Page(ListUrl(ids::kArchiveBoard, 3000));
+    EXPECT_NE(last.find("<strong>3000</strong> </div>"), std::string::npos);
+    EXPECT_NE(last.find("<input type=\"text\" name=\"pageNo\" value=\"3000\" size=\"5\" title=\"쪽 번호\"> / 3000쪽"),
+              std::string::npos);
+}
+
+// The server counts what it answered, with the cookies that came along.
+TEST_F(ForumServerTest, SeenCountsWhatTheServerAnswered)
+{
+    const auto seen = [&](const std::string &path) { return Get(Url("portal.localhost", "/__seen?path=" + path)).body; };
+    const std::string path = "/img/icon_file.png"; // asked by no other test here
+    const std::string before = seen(path);
+    HttpClient reader;
+    ASSERT_EQ(reader.post(ForumBase() + "/login", "user=reader").status, 200);
+    EXPECT_EQ(reader.get(Url("bbs.tolva.localhost", path)).status, 200);
+    EXPECT_EQ(reader.get(Url("bbs.tolva.localhost", "/__fault/stall/0" + path)).status, 200);
+    EXPECT_EQ(Get(Url("live.localhost", path)).status, 200);
+    EXPECT_EQ(before, "{\"path\":\"" + path + "\",\"requests\":0,\"withSessionCookie\":0,\"withLogin\":0}");
+    EXPECT_EQ(seen(path), "{\"path\":\"" + path + "\",\"requests\":3,\"withSessionCookie\":2,\"withLogin\":2}");
+    EXPECT_EQ(Get(Url("portal.localhost", "/__seen")).status, 400);
+    EXPECT_EQ(Get(Url("portal.localhost", "/__seen?path=/")).contentType, "application/json; charset=utf-8");
+}
+
 // One list page feeds the rewrite (raw), the board scan, the list filter and
 // the title marking (serialised): each must find every row with its id,
 // title and author.
@@ -601,6 +853,12 @@ TEST_F(ForumServerTest, FaultsHappenOnlyWhenAskedFor)
     EXPECT_EQ(big.size(), 3u * 1024 * 1024);
     EXPECT_EQ(Rewrite(big).codes.size(), 20);
     EXPECT_EQ(big.substr(big.size() - 8), "</html>\n");
+
+    // Past the 32 MiB the program takes of a list page, and still a whole page.
+    const std::string huge = Page(Url("bbs.tolva.localhost", "/__fault/big/40" + listPath));
+    EXPECT_EQ(huge.size(), 40u * 1024 * 1024);
+    EXPECT_EQ(huge.substr(0, normal.rfind("</body>")), normal.substr(0, normal.rfind("</body>")));
+    EXPECT_EQ(huge.substr(huge.size() - 16), "</body>\n</html>\n");
 
     const std::string zero = Page(Url("bbs.tolva.localhost", "/__fault/zero" + listPath));
     ASSERT_EQ(std::count(zero.begin(), zero.end(), '\0'), 1);
