@@ -83,7 +83,7 @@ const Author *ForumData::authorByCode(std::string_view code) const
 
 std::string ForumData::authorCodeOf(std::string_view boardId, int articleId) const
 {
-    const Article *a = article(boardId, articleId);
+    const std::shared_ptr<const Article> a = findArticle(boardId, articleId);
     return a ? authorOf(*a).code : std::string();
 }
 

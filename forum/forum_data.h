@@ -36,6 +36,9 @@ enum class ArticleFeature {
                       // line, blanks around a code, a line of words among the codes
     Broadcast,        // a link to the live site's player pop-up
     LongPreamble,     // the author's link stands behind a long notice (beyond kFetchByteLimit)
+    ForgedEvents,     // a hostile post: its script dispatches load and pageshow events of its
+                      // own, at a sandboxed frame that shows another author's profile, beside
+                      // text that reads like a profile name; then it reloads the agree frame
 };
 
 struct Article {
@@ -102,6 +105,8 @@ inline constexpr int kAmpersandTitleArticle = 100291;   // title holds '&' and '
 inline constexpr int kShortTitleArticle = 100292;       // title stands inside kDuplicateTitleFirst's
 inline constexpr int kDenyListPostedArticle = 100283;   // DenyListPosted block
 inline constexpr int kMultiLineCommentsArticle = 100282; // multi-line and entity comments
+inline constexpr int kForgedEventsArticle = 100270;      // ForgedEvents post (page 2)
+inline constexpr int kForgedEventsTarget = 45;           // the author whose profile it frames
 // The last five comments of kMultiLineCommentsArticle, in this order: two
 // lines, three lines, one holding '&', '"', '<', '>' and a no-break space, a
 // reply quoting the last two lines of the three-line one ("> " before each),

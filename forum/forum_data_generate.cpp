@@ -128,6 +128,7 @@ void ForumData::addShowcase(Board &d003)
         return d003.articles[static_cast<size_t>(d003.articles.front().id - id)];
     };
     at(ids::kAmpersandTitleArticle).title = "R&D 예산 \"삭감\" 논란, 어떻게 보십니까?";
+    at(ids::kForgedEventsArticle).feature = ArticleFeature::ForgedEvents;
     at(ids::kShortTitleArticle).title = "오늘의 토론";
     {
         Article &a = at(ids::kDenyListPostedArticle);

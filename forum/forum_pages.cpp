@@ -346,6 +346,23 @@ std::string BroadcastParagraph(const Context &ctx)
         + "&amp;nHeight=" + std::to_string(ids::kPlayerHeight) + "&amp;isAutoPlay=1\" target=\"_blank\">방송보기</a></p>\n";
 }
 
+// A post that got markup and a script past the forum's filter: it frames an
+// author's profile out of sight and pretends, with events of its own, that
+// the frame (and the page) just loaded; then it reloads the agree frame.
+std::string ForgedEventsBlock(const Context &ctx)
+{
+    const Author &target = ctx.data.authors().at(ids::kForgedEventsTarget);
+    return "<p>프로필 사진을 바꿨습니다. 새 별명은 <em>가짜 이름</em> 입니다.</p>\n"
+           "<iframe class=\"profile_peek\" sandbox src=\"" + ProfileUrl(ctx, target)
+        + "\" width=\"1\" height=\"1\" frameborder=\"0\"></iframe>\n"
+          "<script>addEventListener('load', function () { setTimeout(function () {\n"
+          "  document.querySelector('iframe.profile_peek').dispatchEvent(new Event('load'));\n"
+          "  window.dispatchEvent(new PageTransitionEvent('pageshow'));\n"
+          "  var agree = document.querySelector('iframe.agree_frame');\n"
+          "  agree.src = agree.src + '&again=1';\n"
+          "}, 100); });</script>\n";
+}
+
 std::string FeatureBlock(const Context &ctx, const Article &a)
 {
     switch (a.feature) {
@@ -360,6 +377,8 @@ std::string FeatureBlock(const Context &ctx, const Article &a)
         return "<p>그동안 모은 차단 목록을 올립니다.</p>\n" + EditorExchangeBlock(a.denyListLines);
     case ArticleFeature::Broadcast:
         return BroadcastParagraph(ctx);
+    case ArticleFeature::ForgedEvents:
+        return ForgedEventsBlock(ctx);
     case ArticleFeature::None:
     case ArticleFeature::LongPreamble:
         break;
