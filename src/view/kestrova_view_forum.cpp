@@ -63,6 +63,10 @@ void CKestrovaView::DispatchPage(const QString &url)
         }
         break;
     case PageKind::Profile: {
+        // Only the page itself is a profile: a profile loaded in a frame of
+        // another page would have that page's text read as the name.
+        if (url != CompletedPageURL())
+            break;
         const QString name = filter::ReadProfileName(m_pHtmlDoc);
         const QString code = filter::ReadProfileCode(url);
         m_authorCode = code;
