@@ -1,5 +1,7 @@
 #include "filtering_fixture.h"
 
+#include <optional>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -270,6 +272,14 @@ web::DocumentSnapshot FilteringTest::WaitForLive(const std::function<bool(const 
 void FilteringTest::RunInPage(const QString &script)
 {
     view->engineView()->page()->runJavaScript(script, 0);
+}
+
+QVariant FilteringTest::EvalInPage(const QString &script)
+{
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    view->engineView()->page()->runJavaScript(script, 0, [answer](const QVariant &v) { *answer = v; });
+    WaitUntil([&] { return answer->has_value(); });
+    return answer->value_or(QVariant());
 }
 
 void FilteringTest::ExpectWindowAnswersWhileFetching()

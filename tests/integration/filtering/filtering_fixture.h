@@ -133,6 +133,9 @@ protected:
 
     // Runs a script in the page's own world (as the user's clicks would act).
     void RunInPage(const QString &script);
+    // Runs a script in the page's own world and gives back its value (invalid
+    // when the page did not answer).
+    QVariant EvalInPage(const QString &script);
 
     // While the first tab fetches a list page its server does not finish: the
     // tab shows it is loading, a timer fires on time, and a second tab loads
