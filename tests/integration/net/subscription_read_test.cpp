@@ -203,8 +203,9 @@ TEST_F(SubscriptionReadTest, SchedulerReadsAgainEveryInterval)
 }
 
 // A followed list's page is read no further than a cap fit for a list: a
-// page of 50 MiB, or a block of a million lines, ends as too large; a page
-// of exactly the cap is read, and its block gives its first lines up to the
+// page of 50 MiB, or a block of a million lines, ends as too large, and a
+// server streaming 50 MiB is left behind soon after the cap; a page of
+// exactly the cap is read, and its block gives its first lines up to the
 // limit.
 TEST(SubscriptionReadCap, PagesPastTheCapEndAsTooLarge)
 {
@@ -227,11 +228,13 @@ TEST(SubscriptionReadCap, PagesPastTheCapEndAsTooLarge)
         {"/million-lines", million + tail, SubscriptionOutcome::TooLarge},
         {"/at-the-cap", atCap, SubscriptionOutcome::Read},
         {"/one-past-the-cap", atCap + ' ', SubscriptionOutcome::TooLarge},
+        {"/stream/52428800", {}, SubscriptionOutcome::TooLarge}, // the server's own route
     };
     test::LoopbackServer server;
     ASSERT_TRUE(server.start());
     for (const auto &c : cases)
-        server.setPage(QString::fromLatin1(c.path), c.page);
+        if (!c.page.isEmpty())
+            server.setPage(QString::fromLatin1(c.path), c.page);
     CHttpThread thread;
     thread.setBoardServerUrl(server.url(QStringLiteral("/")));
     thread.StartAndWaitReady();
@@ -253,6 +256,10 @@ TEST(SubscriptionReadCap, PagesPastTheCapEndAsTooLarge)
             EXPECT_EQ(reads[i].lines.back(), QStringLiteral("Cd%1").arg(filter::kFollowedListLineLimit - 1));
         }
     }
+    // The stream ends once the reader has gone: short of its 50 MiB by far
+    // (what is written beyond the cap is what the sockets hold).
+    ASSERT_TRUE(test::WaitUntil([&] { return server.streamFinished(); }, 30000));
+    EXPECT_LT(server.streamBytesWritten(), size_t(25 * 1024 * 1024));
 }
 
 } // namespace
