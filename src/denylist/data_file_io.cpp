@@ -14,12 +14,12 @@ std::optional<QString> FileReadProblem(const QString &path, qint64 maxBytes)
         return std::nullopt;
     // Opening a pipe would wait for a writer; a directory tells its own reason.
     if (!info.isFile() && !info.isDir())
-        return QStringLiteral("not a regular file");
+        return QStringLiteral("보통 파일이 아닙니다");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
     if (maxBytes >= 0 && file.size() > maxBytes)
-        return QStringLiteral("larger than %1 MiB").arg(maxBytes / (1024 * 1024));
+        return QStringLiteral("%1 MiB보다 큽니다").arg(maxBytes / (1024 * 1024));
     return std::nullopt;
 }
 

@@ -324,27 +324,25 @@ QString KestrovaStores::extrasPath() const
         + QLatin1String(kDenyExtrasFileName);
 }
 
-void KestrovaStores::noteLoadProblem(const QString &path, const QString &reason)
-{
-    m_loadProblems.push_back({path, reason});
-}
-
-QString KestrovaStores::writeBlock(const QString &path) const
+bool KestrovaStores::writeBlocked(const QString &path, QString *error) const
 {
     for (const DataFileProblem &problem : m_loadProblems) {
         // Without the reader's list every file would be written from a wrong one.
-        if (problem.path == path || problem.path == denyListPath())
-            return QStringLiteral("시작할 때 %1을(를) 읽지 못해 덮어쓰지 않습니다 (%2)")
-                .arg(QFileInfo(problem.path).fileName(), problem.reason);
+        if (problem.path != path && problem.path != denyListPath())
+            continue;
+        if (error)
+            *error = QStringLiteral("시작할 때 %1을(를) 읽지 못해 덮어쓰지 않습니다 (%2)")
+                         .arg(QFileInfo(problem.path).fileName(), problem.reason);
+        return true;
     }
-    return {};
+    return false;
 }
 
 void KestrovaStores::LoadExtras()
 {
     const QString path = extrasPath();
     if (const std::optional<QString> problem = FileReadProblem(path, kMaxDenyExtrasBytes)) {
-        noteLoadProblem(path, *problem);
+        m_loadProblems.push_back({path, *problem});
         return;
     }
     ParsedExtras parsed = ReadExtrasFile(path);
@@ -383,11 +381,8 @@ void KestrovaStores::LoadExtras()
 bool KestrovaStores::SaveExtras(QString *error)
 {
     const QString path = extrasPath();
-    if (const QString block = writeBlock(path); !block.isEmpty()) {
-        if (error)
-            *error = block;
+    if (writeBlocked(path, error))
         return false;
-    }
     return WriteExtrasFile(path, m_denyList, m_extras, FileDigest(denyListPath()), error);
 }
 
@@ -395,7 +390,7 @@ void KestrovaStores::LoadDenyList()
 {
     const QString path = denyListPath();
     if (const std::optional<QString> problem = FileReadProblem(path, kMaxProfileFileBytes)) {
-        noteLoadProblem(path, *problem);
+        m_loadProblems.push_back({path, *problem});
         return;
     }
     const QStringList codes = ReadDenyListFile(path);
@@ -412,13 +407,12 @@ void KestrovaStores::LoadDenyList()
 bool KestrovaStores::SaveDenyList(QString *error)
 {
     const QString path = denyListPath();
-    QString block = writeBlock(path);
-    // The writer keeps what it cannot read; this says why in the system's words.
-    if (const std::optional<QString> problem = FileReadProblem(path, kMaxProfileFileBytes); block.isEmpty() && problem)
-        block = *problem;
-    if (!block.isEmpty()) {
+    if (writeBlocked(path, error))
+        return false;
+    // The writer keeps a file it cannot read; this says why in the system's words.
+    if (const std::optional<QString> problem = FileReadProblem(path, kMaxProfileFileBytes)) {
         if (error)
-            *error = block;
+            *error = *problem;
         return false;
     }
     return WriteDenyListFile(path, m_denyList, error);
@@ -428,7 +422,7 @@ void KestrovaStores::LoadProfiles()
 {
     const QString path = profilesPath();
     if (const std::optional<QString> problem = FileReadProblem(path)) {
-        noteLoadProblem(path, *problem);
+        m_loadProblems.push_back({path, *problem});
         return;
     }
     bool changed = false;
@@ -441,11 +435,8 @@ void KestrovaStores::LoadProfiles()
 bool KestrovaStores::SaveProfiles(QString *error)
 {
     const QString path = profilesPath();
-    if (const QString block = writeBlock(path); !block.isEmpty()) {
-        if (error)
-            *error = block;
+    if (writeBlocked(path, error))
         return false;
-    }
     return WriteProfileFile(path, m_denyList, error);
 }
 

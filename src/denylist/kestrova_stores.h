@@ -238,14 +238,14 @@ private:
     void unindexCode(const QString &code);
     void reindexCodes();
 
+    // True, with `error` set, when a file that could not be read at loading
+    // keeps the file at `path` from being written.
+    bool writeBlocked(const QString &path, QString *error) const;
+
     std::deque<DenyListEntry> m_denyList;
     QHash<QString, int> m_deniedCodes;
     std::deque<AuthorCacheRecord> m_authorCache;
     std::deque<BoardArticleList> m_boardArticles;
-    // Why a file read badly at loading may not be written; empty: it may.
-    QString writeBlock(const QString &path) const;
-    void noteLoadProblem(const QString &path, const QString &reason);
-
     DenyListExtras m_extras;
     DenyClock m_clock;
     QString m_dataDirectory;
