@@ -368,8 +368,13 @@ void KestrovaStores::LoadExtras()
             for (const QString &code : s.codes)
                 described.insert(code);
         const qint64 at = now();
+        std::erase_if(m_extras.handRemovals,
+                      [&](const HandRemoval &r) { return at - r.removedAt > kHandRemovalMemorySeconds; });
+        QSet<QString> heldBack;
+        for (const HandRemoval &r : m_extras.handRemovals)
+            heldBack.insert(r.code);
         for (const QString &code : std::as_const(described))
-            if (!IsDenied(code) && !FindHandRemoval(code, at))
+            if (!IsDenied(code) && !heldBack.contains(code))
                 m_extras.handRemovals.push_back({code, at, QString()});
         m_extras.lastImport.reset(); // it tells what an import did to another list
         return;
