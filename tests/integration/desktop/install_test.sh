@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# scripts/install.sh into a scratch prefix: the program runs from there, the
-# menu entry points at it and names the installed icon.
-#   install_test.sh SOURCE_DIR BUILD_DIR
+# scripts/install.sh into a scratch prefix: the program runs from there
+# through its launcher, the menu entry points at it and names the installed
+# icon, and the demo forum and the manual pages are in place.
+#   install_test.sh SOURCE_DIR BUILD_DIR VERSION
 set -euo pipefail
-source_dir=$1 build_dir=$2
+source_dir=$1 build_dir=$2 version=$3
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "install_test: $*" >&2; exit 1; }
@@ -14,9 +15,17 @@ desktop=$prefix/share/applications/kestrova.desktop
 icon=$prefix/share/icons/hicolor/scalable/apps/kestrova.svg
 [ -f "$desktop" ] || fail "no $desktop"
 [ -f "$icon" ] || fail "no $icon"
-grep -qx "Exec=$prefix/bin/kestrova %U" "$desktop" || fail "Exec does not name the installed program"
+grep -qx "Exec=$prefix/bin/kestrova" "$desktop" || fail "Exec does not name the installed program"
 grep -qx "Icon=kestrova" "$desktop" || fail "Icon is not the installed icon's name"
 grep -q "<svg" "$icon" || fail "the icon is not an SVG picture"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop"; fi
-[ "$("$prefix/bin/kestrova" --version)" = "Kestrova 1.6b" ] || fail "the installed program does not answer --version"
+for file in bin/kestrova-demo-forum share/man/man1/kestrova.1.gz share/metainfo/io.github.kestrova.kestrova.metainfo.xml; do
+  [ -f "$prefix/$file" ] || fail "no $prefix/$file"
+done
+# Only the package carries Debian's copyright and changelog files.
+[ ! -e "$prefix/share/doc/kestrova" ] || fail "a desktop install got the package's doc files"
+[ "$("$prefix/bin/kestrova" --version)" = "Kestrova $version" ] || fail "the installed program does not answer --version"
+# Installed, the program keeps its files in the reader's data directory.
+grep -q 'KESTROVA_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/Kestrova' "$prefix/bin/kestrova" ||
+  fail "the launcher does not name the reader's data directory"
 echo "install_test: ok"
