@@ -25,7 +25,19 @@ done
 # Only the package carries Debian's copyright and changelog files.
 [ ! -e "$prefix/share/doc/kestrova" ] || fail "a desktop install got the package's doc files"
 [ "$("$prefix/bin/kestrova" --version)" = "Kestrova $version" ] || fail "the installed program does not answer --version"
-# Installed, the program keeps its files in the reader's data directory.
-grep -q 'KESTROVA_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/Kestrova' "$prefix/bin/kestrova" ||
-  fail "the launcher does not name the reader's data directory"
+# Installed, the program keeps its files in the reader's data directory: the
+# launcher, made to start env instead of the program, shows what it passes.
+grep -qF "exec \"$prefix/lib/kestrova/kestrova\" \"\$@\"" "$prefix/bin/kestrova" || fail "the launcher does not start the program"
+sed "s|\"$prefix/lib/kestrova/kestrova\"|env|" "$prefix/bin/kestrova" > "$prefix/launcher-env"
+data_dir() { # environment assignments... -> the KESTROVA_DATA_DIR the program gets
+  env -u KESTROVA_DATA_DIR -u XDG_DATA_HOME "$@" sh "$prefix/launcher-env" | sed -n 's/^KESTROVA_DATA_DIR=//p'
+}
+while read -r expected assignments; do
+  # shellcheck disable=SC2086
+  [ "$(data_dir $assignments)" = "$expected" ] || fail "with $assignments the program's data directory is not $expected"
+done <<TABLE
+/home/r/.local/share/Kestrova HOME=/home/r
+/x/Kestrova HOME=/home/r XDG_DATA_HOME=/x
+/own HOME=/home/r XDG_DATA_HOME=/x KESTROVA_DATA_DIR=/own
+TABLE
 echo "install_test: ok"

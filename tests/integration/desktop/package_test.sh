@@ -69,7 +69,8 @@ zcat "$root/usr/share/doc/kestrova/changelog.Debian.gz" > "$work/changelog"
   fail "the changelog's newest entry is not $version-1: add one"
 
 # The manual pages render without a warning, and kestrova(1) documents every
-# KESTROVA_ variable the program reads.
+# KESTROVA_ variable the program reads (the names its sources spell out, and
+# the favorites folder's, which they put together).
 for page in kestrova kestrova-demo-forum; do
   file=$root/usr/share/man/man1/$page.1.gz
   text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>"$work/man-warnings")
@@ -77,7 +78,9 @@ for page in kestrova kestrova-demo-forum; do
   grep -q "Kestrova $version" <<<"$text" || fail "$page(1) does not name version $version"
 done
 manual=$(zcat "$root/usr/share/man/man1/kestrova.1.gz")
-for variable in $(grep -rhoE 'qEnvironmentVariable\("KESTROVA_[A-Z_]+"' "$source_dir/src" | cut -d'"' -f2 | sort -u) KESTROVA_FAVORITES_DIR; do
+variables=$(grep -rhoE '"KESTROVA_[A-Z_]+"' "$source_dir/src" --include='*.cpp' --include='*.h' | tr -d '"' | sort -u)
+[ "$(wc -w <<<"$variables")" -ge 6 ] || fail "found only these KESTROVA_ variables in the sources: $variables"
+for variable in $variables KESTROVA_FAVORITES_DIR; do
   grep -q "^\.B $variable\$" <<<"$manual" || fail "kestrova(1) does not document $variable"
 done
 echo "package_test: ok"
