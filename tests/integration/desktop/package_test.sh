@@ -40,14 +40,18 @@ dpkg-deb --extract "$deb" "$root"
 # Depends names the package of each library the two programs link (as this
 # machine's dpkg knows them), not a list kept by hand.
 depends=$(dpkg-deb --field "$deb" Depends | tr ',|' '\n\n' | sed -e 's/^ *//' -e 's/ .*//')
+# (Whole outputs are read: with pipefail, a reader that stops early would
+# fail the writer, or make a negated check pass.)
+libraries=$(ldconfig -p)
 for program in usr/lib/kestrova/kestrova usr/bin/kestrova-demo-forum; do
-  ! readelf -S "$root/$program" | grep -q ' \.symtab ' || fail "$program is not stripped"
-  ! readelf -d "$root/$program" | grep -q -E 'R(UN)?PATH' || fail "$program has a library path of its own"
-  for soname in $(readelf -d "$root/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    path=$(ldconfig -p | awk -v s="$soname" '$1 == s { print $NF; exit }')
+  sections=$(readelf -S "$root/$program") dynamic=$(readelf -d "$root/$program")
+  ! grep -q ' \.symtab ' <<<"$sections" || fail "$program is not stripped"
+  ! grep -q -E 'R(UN)?PATH' <<<"$dynamic" || fail "$program has a library path of its own"
+  for soname in $(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic"); do
+    path=$(awk -v s="$soname" '$1 == s && !found { print $NF; found = 1 }' <<<"$libraries")
     [ -n "$path" ] || fail "$program links $soname, which this machine does not have"
-    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1) || true
-    [ -n "$owner" ] || owner=$(dpkg -S "$path" | head -1 | cut -d: -f1)
+    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | awk -F: 'NR == 1 { print $1 }') || true
+    [ -n "$owner" ] || owner=$(dpkg -S "$path" | awk -F: 'NR == 1 { print $1 }')
     grep -qx -- "$owner" <<<"$depends" || fail "$program links $soname ($owner), which Depends does not name"
   done
 done
