@@ -25,8 +25,9 @@ QStringList ImportPlan::checkedCodes() const
 
 void ImportPlan::setChecked(const QStringList &codes)
 {
+    const QSet<QString> ticked(codes.cbegin(), codes.cend());
     for (ImportLine &line : lines)
-        line.checked = line.checkable() && codes.contains(line.text);
+        line.checked = line.checkable() && ticked.contains(line.text);
 }
 
 ImportPlan PlanImport(const KestrovaStores &stores, const QStringList &blockLines, const DenySource &source,
@@ -47,11 +48,7 @@ ImportPlan PlanImport(const KestrovaStores &stores, const QStringList &blockLine
             line.kind = ImportLineKind::NotACode;
         } else if (stores.IsDenied(text)) {
             line.kind = ImportLineKind::AlreadyDenied;
-            for (const DenyListEntry &entry : stores.denyList())
-                if (entry.code == text) {
-                    line.profileName = entry.profileName;
-                    break;
-                }
+            line.profileName = stores.FindDenied(text)->profileName;
         } else if (const HandRemoval *removal = stores.FindHandRemoval(text, stores.now())) {
             line.kind = ImportLineKind::RemovedByHand;
             line.profileName = removal->profileName;
@@ -84,29 +81,39 @@ DenyListImport ApplyImportPlan(KestrovaStores &stores, const ImportPlan &plan)
     result.skipped = plan.count(ImportLineKind::NotACode);
     // Cleared first: the block's codes in its order, those denied before
     // coming back whole (profile, note, source).
-    const std::deque<DenyListEntry> old = plan.clearFirst ? stores.denyList() : std::deque<DenyListEntry>();
-    if (plan.clearFirst)
+    // Those denied before, by code (the first of each).
+    QHash<QString, DenyListEntry> old;
+    if (plan.clearFirst) {
+        for (const ImportLine &line : plan.lines)
+            if (line.kind == ImportLineKind::AlreadyDenied)
+                if (const DenyListEntry *entry = stores.FindDenied(line.text))
+                    old.insert(line.text, *entry);
         stores.ClearDenyList();
+    }
+    // Added in one step: a view of the list takes them in at once.
+    std::vector<DenyListEntry> adding;
+    QSet<QString> added;
     for (const ImportLine &line : plan.lines) {
-        if (stores.IsDenied(line.text))
+        if (stores.IsDenied(line.text) || added.contains(line.text))
             continue;
         if (line.kind == ImportLineKind::AlreadyDenied) {
-            const auto it = std::find_if(old.begin(), old.end(), [&](const DenyListEntry &e) { return e.code == line.text; });
-            if (it == old.end())
+            const auto it = old.constFind(line.text);
+            if (it == old.cend())
                 continue;
-            stores.AddDenied(*it);
-            ++result.added;
+            adding.push_back(*it);
+        } else if (line.checked && line.checkable()) {
+            DenyListEntry entry;
+            entry.code = line.text;
+            entry.note = line.note;
+            entry.source = plan.source;
+            adding.push_back(std::move(entry));
+        } else {
             continue;
         }
-        if (!line.checked || !line.checkable())
-            continue;
-        DenyListEntry entry;
-        entry.code = line.text;
-        entry.note = line.note;
-        entry.source = plan.source;
-        stores.AddDenied(entry);
-        ++result.added;
+        added.insert(line.text);
     }
+    result.added = int(adding.size());
+    stores.AddDeniedEntries(std::move(adding));
     return result;
 }
 

@@ -33,46 +33,152 @@ void KestrovaStores::denyListChanged()
 
 // ---- deny list ----
 
+void KestrovaStores::addObserver(DenyListObserver *observer)
+{
+    m_observers.push_back(observer);
+}
+
+void KestrovaStores::removeObserver(DenyListObserver *observer)
+{
+    std::erase(m_observers, observer);
+}
+
+void KestrovaStores::aboutToChange(const DenyListChange &change)
+{
+    for (DenyListObserver *observer : m_observers)
+        observer->denyListAboutToChange(change);
+}
+
+void KestrovaStores::changed(const DenyListChange &change)
+{
+    for (DenyListObserver *observer : m_observers)
+        observer->denyListChanged(change);
+}
+
 bool KestrovaStores::IsDenied(const QString &code) const
 {
     // An empty code stands for "author unknown": it must never deny, even if
     // an empty entry slipped into the list.
-    return !code.isEmpty() && m_deniedCodes.contains(code);
+    return !code.isEmpty() && m_index.contains(code);
 }
 
-void KestrovaStores::indexCode(const QString &code) { ++m_deniedCodes[code]; }
-
-void KestrovaStores::unindexCode(const QString &code)
+const DenyListEntry *KestrovaStores::FindDenied(const QString &code) const
 {
-    const auto it = m_deniedCodes.find(code);
-    if (it != m_deniedCodes.end() && --it.value() <= 0)
-        m_deniedCodes.erase(it);
+    const qsizetype at = m_index.firstPosition(code);
+    return at < 0 ? nullptr : &m_denyList[size_t(at)];
+}
+
+DenyListEntry *KestrovaStores::firstEntry(const QString &code)
+{
+    return const_cast<DenyListEntry *>(FindDenied(code));
 }
 
 void KestrovaStores::reindexCodes()
 {
-    m_deniedCodes.clear();
-    m_deniedCodes.reserve(qsizetype(m_denyList.size()));
-    for (const DenyListEntry &entry : m_denyList)
-        indexCode(entry.code);
+    m_index.rebuild(m_denyList);
+}
+
+void KestrovaStores::appendEntry(DenyListEntry entry)
+{
+    // Denied again: whoever adds it has decided, the removal no longer stands.
+    forgetHandRemoval(entry.code);
+    m_denyList.push_back(std::move(entry));
+    m_index.appended(m_denyList.back(), qsizetype(m_denyList.size()) - 1);
+}
+
+void KestrovaStores::eraseEntry(qsizetype position)
+{
+    DenyListChange change{DenyListChange::Kind::Removed, 0, 0, {position}};
+    aboutToChange(change);
+    const auto it = m_denyList.begin() + position;
+    const DenyListEntry gone = std::move(*it);
+    m_denyList.erase(it);
+    m_index.erased(gone, position, m_denyList);
+    changed(change);
+}
+
+void KestrovaStores::eraseEntries(std::vector<qsizetype> positions)
+{
+    if (positions.empty())
+        return;
+    if (positions.size() == 1) {
+        eraseEntry(positions.front());
+        return;
+    }
+    DenyListChange change{DenyListChange::Kind::Removed, 0, 0, std::move(positions)};
+    aboutToChange(change);
+    qsizetype position = 0;
+    auto next = change.removed.cbegin();
+    std::erase_if(m_denyList, [&](const DenyListEntry &) {
+        const bool drop = next != change.removed.cend() && *next == position;
+        if (drop)
+            ++next;
+        ++position;
+        return drop;
+    });
+    reindexCodes();
+    changed(change);
+}
+
+void KestrovaStores::entriesChanged(qsizetype first, qsizetype count)
+{
+    if (count <= 0)
+        return;
+    const DenyListChange change{DenyListChange::Kind::Changed, first, count, {}};
+    aboutToChange(change);
+    changed(change);
 }
 
 void KestrovaStores::AddDenied(const DenyListEntry &entry)
 {
-    m_denyList.push_back(entry);
-    indexCode(entry.code);
-    // Denied again: whoever adds it has decided, the removal no longer stands.
-    std::erase_if(m_extras.handRemovals, [&](const HandRemoval &r) { return r.code == entry.code; });
+    const DenyListChange change{DenyListChange::Kind::Appended, qsizetype(m_denyList.size()), 1, {}};
+    aboutToChange(change);
+    appendEntry(entry);
+    changed(change);
+    denyListChanged();
+}
+
+void KestrovaStores::AddDeniedEntries(std::vector<DenyListEntry> entries)
+{
+    if (entries.empty())
+        return;
+    const DenyListChange change{DenyListChange::Kind::Appended, qsizetype(m_denyList.size()), qsizetype(entries.size()), {}};
+    aboutToChange(change);
+    m_index.reserve(qsizetype(m_denyList.size() + entries.size()));
+    for (DenyListEntry &entry : entries)
+        appendEntry(std::move(entry));
+    changed(change);
     denyListChanged();
 }
 
 void KestrovaStores::RemoveDenied(const QString &code)
 {
-    const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == code; });
-    if (it == m_denyList.end())
+    const qsizetype at = m_index.firstPosition(code);
+    if (at < 0)
         return;
-    m_denyList.erase(it);
-    unindexCode(code);
+    eraseEntry(at);
+    denyListChanged();
+}
+
+void KestrovaStores::RemoveDeniedCodes(const QStringList &codes)
+{
+    // How many entries of each code are still to go, first ones first.
+    QHash<QString, int> toRemove;
+    for (const QString &code : codes)
+        if (m_index.contains(code))
+            ++toRemove[code];
+    if (toRemove.isEmpty())
+        return;
+    std::vector<qsizetype> positions;
+    for (qsizetype p = 0; p < qsizetype(m_denyList.size()) && !toRemove.isEmpty(); ++p) {
+        const auto it = toRemove.find(m_denyList[size_t(p)].code);
+        if (it == toRemove.end())
+            continue;
+        positions.push_back(p);
+        if (--it.value() == 0)
+            toRemove.erase(it);
+    }
+    eraseEntries(std::move(positions));
     denyListChanged();
 }
 
@@ -80,8 +186,11 @@ void KestrovaStores::ClearDenyList()
 {
     if (m_denyList.empty())
         return;
+    const DenyListChange change{DenyListChange::Kind::Reset, 0, 0, {}};
+    aboutToChange(change);
     m_denyList.clear();
-    m_deniedCodes.clear();
+    m_index.clear();
+    changed(change);
     denyListChanged();
 }
 
@@ -91,52 +200,57 @@ void KestrovaStores::UpdateDeniedProfile(const QString &code, const QString &nam
     record.code = code;
     record.profileName = name;
     record.profileCheckedAt = time;
-    if (mergeProfile(record))
-        denyListChanged();
+    MergeDeniedProfile(record);
 }
 
 void KestrovaStores::MergeDeniedProfile(const DenyListEntry &record)
 {
-    if (mergeProfile(record))
-        denyListChanged();
+    const qsizetype at = mergeProfile(record);
+    if (at < 0)
+        return;
+    entriesChanged(at, 1);
+    denyListChanged();
 }
 
-bool KestrovaStores::mergeProfile(const DenyListEntry &record)
+qsizetype KestrovaStores::mergeProfile(const DenyListEntry &record)
 {
-    const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == record.code; });
-    if (it == m_denyList.end())
-        return false;
-    if (it->profileName == record.profileName && it->profileCheckedAt == record.profileCheckedAt)
-        return false;
-    it->profileName = record.profileName;
-    it->profileCheckedAt = record.profileCheckedAt;
-    return true;
+    DenyListEntry *entry = firstEntry(record.code);
+    if (!entry || (entry->profileName == record.profileName && entry->profileCheckedAt == record.profileCheckedAt))
+        return -1;
+    entry->profileName = record.profileName;
+    entry->profileCheckedAt = record.profileCheckedAt;
+    return m_index.firstPosition(record.code);
 }
 
 void KestrovaStores::RemoveDeniedByHand(const QString &code)
 {
-    const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == code; });
-    if (it == m_denyList.end())
+    const qsizetype at = m_index.firstPosition(code);
+    if (at < 0)
         return;
-    const QString name = it->profileName;
-    m_denyList.erase(it);
-    unindexCode(code);
-    const qint64 at = now();
+    const QString name = m_denyList[size_t(at)].profileName;
+    eraseEntry(at);
+    const qint64 when = now();
     // Old removals are forgotten as new ones come.
     std::erase_if(m_extras.handRemovals, [&](const HandRemoval &r) {
-        return r.code == code || at - r.removedAt > kHandRemovalMemorySeconds;
+        return r.code == code || when - r.removedAt > kHandRemovalMemorySeconds;
     });
-    m_extras.handRemovals.push_back({code, at, name});
+    m_extras.handRemovals.push_back({code, when, name});
+    reindexHandRemovals();
     denyListChanged();
 }
 
 template <typename T>
 void KestrovaStores::setFirstEntryField(const QString &code, T DenyListEntry::*field, const T &value)
 {
-    const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == code; });
-    if (it == m_denyList.end() || (*it).*field == value)
+    DenyListEntry *entry = firstEntry(code);
+    if (!entry || entry->*field == value)
         return;
-    (*it).*field = value;
+    if constexpr (std::is_same_v<T, qint64>) {
+        if (field == &DenyListEntry::expiresAt)
+            m_index.expiryChanged(entry->expiresAt, value);
+    }
+    entry->*field = value;
+    entriesChanged(m_index.firstPosition(code), 1);
     denyListChanged();
 }
 
@@ -157,30 +271,60 @@ void KestrovaStores::SetDeniedSource(const QString &code, const DenySource &sour
 
 int KestrovaStores::RemoveExpired(qint64 nowSeconds)
 {
-    const auto removed = std::erase_if(m_denyList, [&](const DenyListEntry &e) {
-        return e.expiresAt != 0 && e.expiresAt <= nowSeconds;
-    });
-    if (removed > 0) {
-        reindexCodes();
-        denyListChanged();
+    const qint64 next = m_index.nextExpiry();
+    if (next == 0 || next > nowSeconds)
+        return 0;
+    std::vector<qsizetype> positions;
+    for (qsizetype p = 0; p < qsizetype(m_denyList.size()); ++p) {
+        const qint64 at = m_denyList[size_t(p)].expiresAt;
+        if (at != 0 && at <= nowSeconds)
+            positions.push_back(p);
     }
-    return int(removed);
+    const int removed = int(positions.size());
+    eraseEntries(std::move(positions));
+    if (removed > 0)
+        denyListChanged();
+    return removed;
 }
 
 qint64 KestrovaStores::NextExpiry() const
 {
-    qint64 next = 0;
-    for (const DenyListEntry &entry : m_denyList)
-        if (entry.expiresAt != 0 && (next == 0 || entry.expiresAt < next))
-            next = entry.expiresAt;
-    return next;
+    return m_index.nextExpiry();
+}
+
+void KestrovaStores::reindexHandRemovals()
+{
+    m_handRemovalsByCode.clear();
+    for (qsizetype i = 0; i < qsizetype(m_extras.handRemovals.size()); ++i)
+        m_handRemovalsByCode[m_extras.handRemovals[size_t(i)].code].append(i);
+}
+
+void KestrovaStores::forgetHandRemoval(const QString &code)
+{
+    if (!m_handRemovalsByCode.contains(code))
+        return;
+    std::erase_if(m_extras.handRemovals, [&](const HandRemoval &r) { return r.code == code; });
+    reindexHandRemovals();
 }
 
 const HandRemoval *KestrovaStores::FindHandRemoval(const QString &code, qint64 at) const
 {
-    for (const HandRemoval &r : m_extras.handRemovals)
-        if (r.code == code && at - r.removedAt <= kHandRemovalMemorySeconds)
-            return &r;
+    const auto inWindow = [&](const HandRemoval &r) {
+        return r.code == code && at - r.removedAt <= kHandRemovalMemorySeconds;
+    };
+    const auto findSlowly = [&]() -> const HandRemoval * {
+        const auto found = std::find_if(m_extras.handRemovals.begin(), m_extras.handRemovals.end(), inWindow);
+        return found == m_extras.handRemovals.end() ? nullptr : &*found;
+    };
+    const auto it = m_handRemovalsByCode.constFind(code);
+    if (it == m_handRemovalsByCode.cend())
+        return nullptr;
+    for (const qsizetype i : *it) {
+        if (i >= qsizetype(m_extras.handRemovals.size()) || m_extras.handRemovals[size_t(i)].code != code)
+            return findSlowly(); // out of step with the removals
+        if (inWindow(m_extras.handRemovals[size_t(i)]))
+            return &m_extras.handRemovals[size_t(i)];
+    }
     return nullptr;
 }
 
@@ -205,12 +349,16 @@ bool KestrovaStores::UndoLastImport()
 {
     if (!m_extras.lastImport)
         return false;
+    const DenyListChange reset;
+    aboutToChange(reset);
     DenyListSnapshot before = std::move(m_extras.lastImport->before);
     m_extras.lastImport.reset();
     m_denyList = std::move(before.entries);
     reindexCodes();
     m_extras.handRemovals = std::move(before.handRemovals);
+    reindexHandRemovals();
     m_extras.subscriptions = std::move(before.subscriptions);
+    changed(reset);
     denyListChanged();
     return true;
 }
@@ -253,14 +401,18 @@ void KestrovaStores::LoadExtras()
     ParsedExtras parsed = ReadExtrasFile(extrasPath());
     // Like the profiles: a record decorates the first entry with its code.
     for (const DenyListEntry &record : parsed.codeRecords) {
-        const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == record.code; });
-        if (it == m_denyList.end())
+        DenyListEntry *entry = firstEntry(record.code);
+        if (!entry)
             continue;
-        it->note = record.note;
-        it->expiresAt = record.expiresAt;
-        it->source = record.source;
+        m_index.expiryChanged(entry->expiresAt, record.expiresAt);
+        entry->note = record.note;
+        entry->expiresAt = record.expiresAt;
+        entry->source = record.source;
     }
     m_extras = std::move(parsed.extras);
+    reindexHandRemovals();
+    if (!parsed.codeRecords.empty())
+        entriesChanged(0, qsizetype(m_denyList.size()));
 }
 
 bool KestrovaStores::SaveExtras()
@@ -271,14 +423,19 @@ bool KestrovaStores::SaveExtras()
 void KestrovaStores::LoadDenyList()
 {
     const QStringList codes = ReadDenyListFile(denyListPath());
+    if (codes.isEmpty())
+        return;
+    const DenyListChange change{DenyListChange::Kind::Appended, qsizetype(m_denyList.size()), codes.size(), {}};
+    aboutToChange(change);
+    m_index.reserve(qsizetype(m_denyList.size()) + codes.size());
     for (const QString &code : codes) {
         DenyListEntry entry;
         entry.code = code;
         m_denyList.push_back(std::move(entry));
-        indexCode(code);
+        m_index.appended(m_denyList.back(), qsizetype(m_denyList.size()) - 1);
     }
-    if (!codes.isEmpty())
-        denyListChanged(); // once for the whole file
+    changed(change);
+    denyListChanged(); // once for the whole file
 }
 
 bool KestrovaStores::SaveDenyList()
@@ -288,11 +445,13 @@ bool KestrovaStores::SaveDenyList()
 
 void KestrovaStores::LoadProfiles()
 {
-    bool changed = false;
+    bool anyChanged = false;
     for (const DenyListEntry &record : ReadProfileFile(profilesPath()))
-        changed = mergeProfile(record) || changed;
-    if (changed)
-        denyListChanged();
+        anyChanged = mergeProfile(record) >= 0 || anyChanged;
+    if (!anyChanged)
+        return;
+    entriesChanged(0, qsizetype(m_denyList.size()));
+    denyListChanged();
 }
 
 bool KestrovaStores::SaveProfiles()
