@@ -1,10 +1,9 @@
 #include "deny_extras.h"
 
+#include "json_text.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 
 namespace kestrova {
@@ -24,140 +23,225 @@ constexpr KindName kKindNames[] = {
     {DenySourceKind::File, "file"},
 };
 
-qint64 TimeOf(const QJsonValue &value)
+// JSON numbers are doubles: whole seconds fit exactly.
+qint64 TimeOf(std::optional<double> value)
 {
-    // JSON numbers are doubles: whole seconds fit exactly.
-    if (!value.isDouble())
+    if (!value)
         return 0;
-    const double d = value.toDouble();
+    const double d = *value;
     if (!(d >= 0 && d < 9.0e15))
         return 0;
     return qint64(d);
 }
 
-QJsonObject EntryExtrasObject(const DenyListEntry &entry)
+// An entry's object; `withProfile` adds the profile an undo entry keeps.
+void WriteEntryExtras(JsonWriter &out, const DenyListEntry &entry, bool withProfile = false)
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("code"), entry.code);
-    if (!entry.note.isEmpty())
-        o.insert(QStringLiteral("note"), entry.note);
-    if (entry.expiresAt != 0)
-        o.insert(QStringLiteral("expiresAt"), double(entry.expiresAt));
-    if (entry.source.kind != DenySourceKind::Unknown)
-        o.insert(QStringLiteral("source"), DenySourceKindName(entry.source.kind));
-    if (!entry.source.origin.isEmpty())
-        o.insert(QStringLiteral("origin"), entry.source.origin);
-    return o;
-}
-
-void ReadEntryExtras(const QJsonObject &o, DenyListEntry &entry)
-{
-    entry.code = o.value(QStringLiteral("code")).toString();
-    entry.note = o.value(QStringLiteral("note")).toString();
-    entry.expiresAt = TimeOf(o.value(QStringLiteral("expiresAt")));
-    entry.source.kind = DenySourceKindFromName(o.value(QStringLiteral("source")).toString());
-    entry.source.origin = o.value(QStringLiteral("origin")).toString();
-}
-
-QJsonArray RemovalsArray(const std::vector<HandRemoval> &removals)
-{
-    QJsonArray a;
-    for (const HandRemoval &r : removals) {
-        QJsonObject o;
-        o.insert(QStringLiteral("code"), r.code);
-        o.insert(QStringLiteral("at"), double(r.removedAt));
-        if (!r.profileName.isEmpty())
-            o.insert(QStringLiteral("name"), r.profileName);
-        a.append(o);
+    out.beginObject();
+    out.key(QLatin1StringView("code"));
+    out.value(entry.code);
+    if (!entry.note.isEmpty()) {
+        out.key(QLatin1StringView("note"));
+        out.value(entry.note);
     }
-    return a;
+    if (entry.expiresAt != 0) {
+        out.key(QLatin1StringView("expiresAt"));
+        out.value(entry.expiresAt);
+    }
+    if (entry.source.kind != DenySourceKind::Unknown) {
+        out.key(QLatin1StringView("source"));
+        out.value(DenySourceKindName(entry.source.kind));
+    }
+    if (!entry.source.origin.isEmpty()) {
+        out.key(QLatin1StringView("origin"));
+        out.value(entry.source.origin);
+    }
+    if (withProfile && !entry.profileName.isEmpty()) {
+        out.key(QLatin1StringView("name"));
+        out.value(entry.profileName);
+    }
+    if (withProfile && entry.profileCheckedAt != 0) {
+        out.key(QLatin1StringView("checkedAt"));
+        out.value(entry.profileCheckedAt);
+    }
+    out.endObject();
 }
 
-std::vector<HandRemoval> ReadRemovals(const QJsonValue &value)
+// One member of an entry's object into the entry; false for a member it does not know.
+bool ReadEntryExtra(JsonReader &in, QByteArrayView name, DenyListEntry &entry)
+{
+    if (name == "code")
+        entry.code = in.readString().value_or(QString());
+    else if (name == "note")
+        entry.note = in.readString().value_or(QString());
+    else if (name == "expiresAt")
+        entry.expiresAt = TimeOf(in.readNumber());
+    else if (name == "source")
+        entry.source.kind = DenySourceKindFromName(in.readInterned().value_or(QString()));
+    else if (name == "origin")
+        entry.source.origin = in.readInterned().value_or(QString());
+    else
+        return false;
+    return true;
+}
+
+void WriteRemovals(JsonWriter &out, const std::vector<HandRemoval> &removals)
+{
+    out.beginArray(true);
+    for (const HandRemoval &r : removals) {
+        out.beginObject();
+        out.key(QLatin1StringView("code"));
+        out.value(r.code);
+        out.key(QLatin1StringView("at"));
+        out.value(r.removedAt);
+        if (!r.profileName.isEmpty()) {
+            out.key(QLatin1StringView("name"));
+            out.value(r.profileName);
+        }
+        out.endObject();
+    }
+    out.endArray();
+}
+
+std::vector<HandRemoval> ReadRemovals(JsonReader &in)
 {
     std::vector<HandRemoval> removals;
-    for (const QJsonValue &v : value.toArray()) {
-        const QJsonObject o = v.toObject();
+    if (!in.beginArray())
+        return removals;
+    QByteArrayView name;
+    while (in.nextElement()) {
+        if (!in.beginObject())
+            continue;
         HandRemoval r;
-        r.code = o.value(QStringLiteral("code")).toString();
-        r.removedAt = TimeOf(o.value(QStringLiteral("at")));
-        r.profileName = o.value(QStringLiteral("name")).toString();
+        while (in.nextMember(name)) {
+            if (name == "code")
+                r.code = in.readString().value_or(QString());
+            else if (name == "at")
+                r.removedAt = TimeOf(in.readNumber());
+            else if (name == "name")
+                r.profileName = in.readString().value_or(QString());
+            else
+                in.skip();
+        }
         if (!r.code.isEmpty())
             removals.push_back(std::move(r));
     }
     return removals;
 }
 
-QJsonArray SubscriptionsArray(const std::vector<DenySubscription> &subscriptions)
+void WriteSubscriptions(JsonWriter &out, const std::vector<DenySubscription> &subscriptions)
 {
-    QJsonArray a;
+    out.beginArray(true);
     for (const DenySubscription &s : subscriptions) {
-        QJsonObject o;
-        o.insert(QStringLiteral("url"), s.url);
-        o.insert(QStringLiteral("lastReadAt"), double(s.lastReadAt));
-        o.insert(QStringLiteral("lastOutcome"), s.lastOutcome);
-        o.insert(QStringLiteral("codes"), QJsonArray::fromStringList(s.codes));
-        a.append(o);
+        out.beginObject();
+        out.key(QLatin1StringView("url"));
+        out.value(s.url);
+        out.key(QLatin1StringView("lastReadAt"));
+        out.value(s.lastReadAt);
+        out.key(QLatin1StringView("lastOutcome"));
+        out.value(s.lastOutcome);
+        out.key(QLatin1StringView("codes"));
+        out.beginArray();
+        for (const QString &code : s.codes)
+            out.value(code);
+        out.endArray();
+        out.endObject();
     }
-    return a;
+    out.endArray();
 }
 
-std::vector<DenySubscription> ReadSubscriptions(const QJsonValue &value)
+std::vector<DenySubscription> ReadSubscriptions(JsonReader &in)
 {
     std::vector<DenySubscription> subscriptions;
-    for (const QJsonValue &v : value.toArray()) {
-        const QJsonObject o = v.toObject();
+    if (!in.beginArray())
+        return subscriptions;
+    QByteArrayView name;
+    while (in.nextElement()) {
+        if (!in.beginObject())
+            continue;
         DenySubscription s;
-        s.url = o.value(QStringLiteral("url")).toString();
-        s.lastReadAt = TimeOf(o.value(QStringLiteral("lastReadAt")));
-        s.lastOutcome = o.value(QStringLiteral("lastOutcome")).toString();
-        for (const QJsonValue &code : o.value(QStringLiteral("codes")).toArray())
-            if (code.isString())
-                s.codes << code.toString();
+        while (in.nextMember(name)) {
+            if (name == "url") {
+                s.url = in.readString().value_or(QString());
+            } else if (name == "lastReadAt") {
+                s.lastReadAt = TimeOf(in.readNumber());
+            } else if (name == "lastOutcome") {
+                s.lastOutcome = in.readString().value_or(QString());
+            } else if (name == "codes") {
+                s.codes.clear();
+                if (in.beginArray())
+                    while (in.nextElement())
+                        if (std::optional<QString> code = in.readString())
+                            s.codes << *code;
+            } else {
+                in.skip();
+            }
+        }
         if (!s.url.isEmpty())
             subscriptions.push_back(std::move(s));
     }
     return subscriptions;
 }
 
-QJsonObject UndoObject(const DenyListUndo &undo)
+void WriteUndo(JsonWriter &out, const DenyListUndo &undo)
 {
-    QJsonArray entries;
-    for (const DenyListEntry &entry : undo.before.entries) {
-        QJsonObject o = EntryExtrasObject(entry);
-        if (!entry.profileName.isEmpty())
-            o.insert(QStringLiteral("name"), entry.profileName);
-        if (entry.profileCheckedAt != 0)
-            o.insert(QStringLiteral("checkedAt"), double(entry.profileCheckedAt));
-        entries.append(o);
-    }
-    QJsonObject o;
-    o.insert(QStringLiteral("at"), double(undo.takenAt));
-    o.insert(QStringLiteral("entries"), entries);
-    o.insert(QStringLiteral("removedByHand"), RemovalsArray(undo.before.handRemovals));
-    o.insert(QStringLiteral("subscriptions"), SubscriptionsArray(undo.before.subscriptions));
-    return o;
+    out.beginObject();
+    out.key(QLatin1StringView("at"));
+    out.value(undo.takenAt);
+    out.key(QLatin1StringView("entries"));
+    out.beginArray(true);
+    for (const DenyListEntry &entry : undo.before.entries)
+        WriteEntryExtras(out, entry, true);
+    out.endArray();
+    out.key(QLatin1StringView("removedByHand"));
+    WriteRemovals(out, undo.before.handRemovals);
+    out.key(QLatin1StringView("subscriptions"));
+    WriteSubscriptions(out, undo.before.subscriptions);
+    out.endObject();
 }
 
-std::optional<DenyListUndo> ReadUndo(const QJsonValue &value)
+std::optional<DenyListUndo> ReadUndo(JsonReader &in)
 {
-    // Without its list an undo would empty the list: only a whole record counts.
-    if (!value.isObject() || !value.toObject().value(QStringLiteral("entries")).isArray())
+    if (!in.beginObject())
         return std::nullopt;
-    const QJsonObject o = value.toObject();
     DenyListUndo undo;
-    undo.takenAt = TimeOf(o.value(QStringLiteral("at")));
-    for (const QJsonValue &v : o.value(QStringLiteral("entries")).toArray()) {
-        const QJsonObject e = v.toObject();
-        DenyListEntry entry;
-        ReadEntryExtras(e, entry);
-        entry.profileName = e.value(QStringLiteral("name")).toString();
-        entry.profileCheckedAt = TimeOf(e.value(QStringLiteral("checkedAt")));
-        if (!entry.code.isEmpty())
-            undo.before.entries.push_back(std::move(entry));
+    // Without its list an undo would empty the list: only a whole record counts.
+    bool hasEntries = false;
+    QByteArrayView name;
+    while (in.nextMember(name)) {
+        if (name == "at") {
+            undo.takenAt = TimeOf(in.readNumber());
+        } else if (name == "entries") {
+            undo.before.entries.clear();
+            hasEntries = in.beginArray();
+            if (!hasEntries)
+                continue;
+            QByteArrayView member;
+            while (in.nextElement()) {
+                if (!in.beginObject())
+                    continue;
+                DenyListEntry entry;
+                while (in.nextMember(member)) {
+                    if (member == "name")
+                        entry.profileName = in.readString().value_or(QString());
+                    else if (member == "checkedAt")
+                        entry.profileCheckedAt = TimeOf(in.readNumber());
+                    else if (!ReadEntryExtra(in, member, entry))
+                        in.skip();
+                }
+                if (!entry.code.isEmpty())
+                    undo.before.entries.push_back(std::move(entry));
+            }
+        } else if (name == "removedByHand") {
+            undo.before.handRemovals = ReadRemovals(in);
+        } else if (name == "subscriptions") {
+            undo.before.subscriptions = ReadSubscriptions(in);
+        } else {
+            in.skip();
+        }
     }
-    undo.before.handRemovals = ReadRemovals(o.value(QStringLiteral("removedByHand")));
-    undo.before.subscriptions = ReadSubscriptions(o.value(QStringLiteral("subscriptions")));
+    if (!hasEntries)
+        return std::nullopt;
     return undo;
 }
 
@@ -181,39 +265,69 @@ DenySourceKind DenySourceKindFromName(const QString &name)
 
 QByteArray SerialiseExtras(const std::deque<DenyListEntry> &entries, const DenyListExtras &extras)
 {
-    QJsonArray codes;
+    QByteArray bytes;
+    JsonWriter out(bytes);
+    out.beginObject();
+    out.key(QLatin1StringView("version"));
+    out.value(qint64(kExtrasVersion));
+    out.key(QLatin1StringView("codes"));
+    out.beginArray(true);
     for (const DenyListEntry &entry : entries) {
         if (entry.note.isEmpty() && entry.expiresAt == 0 && entry.source.kind == DenySourceKind::Unknown
             && entry.source.origin.isEmpty())
             continue;
-        codes.append(EntryExtrasObject(entry));
+        WriteEntryExtras(out, entry);
     }
-    QJsonObject root;
-    root.insert(QStringLiteral("version"), kExtrasVersion);
-    root.insert(QStringLiteral("codes"), codes);
-    root.insert(QStringLiteral("removedByHand"), RemovalsArray(extras.handRemovals));
-    root.insert(QStringLiteral("subscriptions"), SubscriptionsArray(extras.subscriptions));
-    if (extras.lastImport)
-        root.insert(QStringLiteral("lastImport"), UndoObject(*extras.lastImport));
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    out.endArray();
+    out.key(QLatin1StringView("removedByHand"));
+    WriteRemovals(out, extras.handRemovals);
+    out.key(QLatin1StringView("subscriptions"));
+    WriteSubscriptions(out, extras.subscriptions);
+    if (extras.lastImport) {
+        out.key(QLatin1StringView("lastImport"));
+        WriteUndo(out, *extras.lastImport);
+    }
+    out.endObject();
+    bytes += '\n';
+    return bytes;
 }
 
 ParsedExtras ParseExtras(QByteArrayView bytes)
 {
     ParsedExtras parsed;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes.toByteArray());
-    if (!doc.isObject())
-        return parsed;
-    const QJsonObject root = doc.object();
-    for (const QJsonValue &v : root.value(QStringLiteral("codes")).toArray()) {
-        DenyListEntry record;
-        ReadEntryExtras(v.toObject(), record);
-        if (!record.code.isEmpty())
-            parsed.codeRecords.push_back(std::move(record));
+    JsonReader in(bytes);
+    if (!in.beginObject())
+        return {};
+    QByteArrayView name;
+    while (in.nextMember(name)) {
+        if (name == "codes") {
+            parsed.codeRecords.clear();
+            if (!in.beginArray())
+                continue;
+            QByteArrayView member;
+            while (in.nextElement()) {
+                if (!in.beginObject())
+                    continue;
+                DenyListEntry record;
+                while (in.nextMember(member))
+                    if (!ReadEntryExtra(in, member, record))
+                        in.skip();
+                if (!record.code.isEmpty())
+                    parsed.codeRecords.push_back(std::move(record));
+            }
+        } else if (name == "removedByHand") {
+            parsed.extras.handRemovals = ReadRemovals(in);
+        } else if (name == "subscriptions") {
+            parsed.extras.subscriptions = ReadSubscriptions(in);
+        } else if (name == "lastImport") {
+            parsed.extras.lastImport = ReadUndo(in);
+        } else {
+            in.skip();
+        }
     }
-    parsed.extras.handRemovals = ReadRemovals(root.value(QStringLiteral("removedByHand")));
-    parsed.extras.subscriptions = ReadSubscriptions(root.value(QStringLiteral("subscriptions")));
-    parsed.extras.lastImport = ReadUndo(root.value(QStringLiteral("lastImport")));
+    // Anything that is not JSON, cut or garbled, counts as no file at all.
+    if (!in.atEnd())
+        return {};
     return parsed;
 }
 
@@ -225,6 +339,10 @@ ParsedExtras ReadExtrasFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    if (file.size() > 0) {
+        if (const uchar *mapped = file.map(0, file.size()))
+            return ParseExtras(QByteArrayView(mapped, file.size()));
+    }
     return ParseExtras(file.readAll());
 }
 
