@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "view/kestrova_doc.h"
 #include "frame/caption_bar.h"
@@ -69,15 +70,12 @@ CMainFrame::~CMainFrame()
     m_preTranslate = nullptr;
 }
 
-bool CMainFrame::LoadFrame()
+bool CMainFrame::LoadFrame(const std::function<bool()> &firstDocument)
 {
     setWindowTitle(res::LoadString(res::IDS_APP_TITLE));
     RestoreWindowPlacement(this, QSize(1200, 850));
     m_pageCommands = new PageCommands(this);
     m_downloads = new DownloadStatus(this);
-
-    // The favorites menu comes before the ribbon, which takes its items.
-    BuildFavoritesMenu();
 
     // Apply the stored look exactly as the command does (the value is written back).
     OnApplicationLook(m_workspace.applicationLook());
@@ -92,18 +90,15 @@ bool CMainFrame::LoadFrame()
     column->addWidget(m_tabs, 1);
     setCentralWidget(client);
     connect(tabs, &DocumentTabs::windowsManagerRequested, this, [this] { OnCommand(res::ID_WINDOW_MANAGER); });
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
-        // The new tab's address replaces whatever the box held.
-        CKestrovaView *view = activeView();
-        if (view)
-            view->ShowAddress(true);
-        else
-            SetAddressText(QString(), true);
-        SetDenyCountText(view ? filter::DenyCountText(view->denyCount()) : QString());
-        UpdateCaption();
-        emit commandStatesChanged();
-    });
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CMainFrame::ShowActiveTab);
 
+    // The first tab's page loads while the rest is built: nothing of it shows
+    // before the window does, and the bars catch up with it below.
+    if (firstDocument && !firstDocument())
+        return false;
+
+    // The favorites menu comes before the ribbon, which takes its items.
+    BuildFavoritesMenu();
     CreateRibbonBar();
     if (!CreateStatusBar())
         return false;
@@ -118,7 +113,22 @@ bool CMainFrame::LoadFrame()
     // The frame's keys, and mouse gestures over the whole window, the pages included.
     LoadAccelerators();
     InstallPreTranslate();
+    if (activeView())
+        ShowActiveTab();
     return true;
+}
+
+void CMainFrame::ShowActiveTab()
+{
+    // The new tab's address replaces whatever the box held.
+    CKestrovaView *view = activeView();
+    if (view)
+        view->ShowAddress(true);
+    else
+        SetAddressText(QString(), true);
+    SetDenyCountText(view ? filter::DenyCountText(view->denyCount()) : QString());
+    UpdateCaption();
+    emit commandStatesChanged();
 }
 
 bool CMainFrame::CreateStatusBar()
@@ -134,6 +144,8 @@ bool CMainFrame::CreateStatusBar()
     m_denyCountPane = new StatusPane(QString(), 0, bar);
     m_denyCountPane->setObjectName(QStringLiteral("paneDenyCount"));
     m_denyCountPane->hide();
+    if (!m_earlyStatusText.isEmpty())
+        m_statusPane1->setText(std::exchange(m_earlyStatusText, QString()));
     bar->addWidget(m_statusPane1);
     bar->addPermanentWidget(m_denyCountPane);
     bar->addPermanentWidget(m_statusPane2);
@@ -171,8 +183,12 @@ QString CMainFrame::statusPaneText() const
 
 void CMainFrame::SetStatusText(const QString &text)
 {
-    if (text.isEmpty() || !m_statusPane1)
+    if (text.isEmpty())
         return;
+    if (!m_statusPane1) {
+        m_earlyStatusText = text; // the first tab starts before the bars
+        return;
+    }
     m_statusPane1->setText(text);
 }
 
