@@ -1,0 +1,86 @@
+#include "scale_lists.h"
+
+#include <algorithm>
+
+namespace kestrova::bench {
+namespace {
+
+constexpr qint64 kNow = 1760000000;
+constexpr int kHandRemovals = 500;
+constexpr int kLastImport = 6000;
+
+} // namespace
+
+QString ScaleCode(int i, QChar lead)
+{
+    static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    QString code(12, QLatin1Char('a'));
+    code[0] = lead;
+    code[1] = QLatin1Char('w');
+    for (int p = 11; p >= 2; --p) {
+        code[p] = QLatin1Char(digits[i % 62]);
+        i /= 62;
+    }
+    return code;
+}
+
+void FillStores(KestrovaStores &stores, int count, const QStringList &last)
+{
+    const int own = std::max(0, count - int(last.size()));
+    std::vector<DenyListEntry> entries;
+    entries.reserve(size_t(count + kHandRemovals));
+    const auto entryOf = [](const QString &code, int i) {
+        DenyListEntry entry(code, QStringLiteral("토론자%1").arg(i), kNow - 86400 - i);
+        if (i % 10 == 0)
+            entry.note = QStringLiteral("도배 계정 %1").arg(i);
+        if (i % 20 == 0)
+            entry.expiresAt = kNow + 365LL * 86400 + i;
+        entry.source = i % 2 ? DenySource{DenySourceKind::Article, QStringLiteral("http://bbs.tolva.localhost:18470/gaia/do/debate/read?bbsId=D003&articleId=%1").arg(100000 + i % 97)}
+                             : DenySource{DenySourceKind::Subscription, QStringLiteral("http://bbs.tolva.localhost:18470/gaia/do/debate/read?bbsId=D003&articleId=%1").arg(200000 + i % 13)};
+        return entry;
+    };
+    for (int i = 0; i < own; ++i)
+        entries.push_back(entryOf(ScaleCode(i), i));
+    for (int i = 0; i < int(last.size()); ++i)
+        entries.push_back(entryOf(last[i], own + i));
+    // Codes taken off by hand lately: added, then removed.
+    const int removals = std::min(kHandRemovals, count);
+    for (int i = 0; i < removals; ++i)
+        entries.push_back(entryOf(ScaleCode(i, QLatin1Char('R')), i));
+    stores.setClock([] { return kNow; });
+    stores.AddDeniedEntries(std::move(entries));
+    QStringList removed;
+    for (int i = 0; i < removals; ++i)
+        removed << ScaleCode(i, QLatin1Char('R'));
+    for (const QString &code : std::as_const(removed))
+        stores.RemoveDeniedByHand(code);
+    // The list before its last import.
+    DenyListUndo undo;
+    undo.takenAt = kNow - 3600;
+    const int before = std::max(0, count - std::min(kLastImport, count / 2));
+    undo.before.entries.assign(stores.denyList().begin(), stores.denyList().begin() + before);
+    stores.SetLastImport(undo);
+    stores.setClock({});
+}
+
+bool SeedDataFiles(const QString &dir, int count, const QStringList &last)
+{
+    KestrovaStores stores;
+    stores.setDataDirectory(dir);
+    FillStores(stores, count, last);
+    const bool list = stores.SaveDenyList();
+    const bool profiles = stores.SaveProfiles();
+    const bool extras = stores.SaveExtras();
+    return list && profiles && extras;
+}
+
+QStringList NewCodes(int count, QChar lead)
+{
+    QStringList codes;
+    codes.reserve(count);
+    for (int i = 0; i < count; ++i)
+        codes << ScaleCode(i, lead);
+    return codes;
+}
+
+} // namespace kestrova::bench
