@@ -83,7 +83,10 @@ void MeasureInProcess(int size, int runs, Figures &figures)
         figures.add(size, "load KestrovaProfile.dat", load.profiles);
         figures.add(size, "load KestrovaDenyExtras.json", load.extras);
         figures.add(size, "load, all three files", load.ini + load.profiles + load.extras);
+        // Saved as the main frame saves after a change: all three files. A
+        // code added changes what each holds; a note only the side file's.
         QElapsedTimer t;
+        stores.AddDenied(DenyListEntry(ScaleCode(run, QLatin1Char('S')), QString(), 0));
         t.start();
         stores.SaveDenyList();
         const double ini = Ms(t);
@@ -96,7 +99,31 @@ void MeasureInProcess(int size, int runs, Figures &figures)
         figures.add(size, "save kestrova.ini", ini);
         figures.add(size, "save KestrovaProfile.dat", profiles);
         figures.add(size, "save KestrovaDenyExtras.json", extras);
-        figures.add(size, "save, all three files", ini + profiles + extras);
+        figures.add(size, "save, all three files, a code added", ini + profiles + extras);
+        stores.SetDeniedNote(ScaleCode(run, QLatin1Char('S')), QStringLiteral("메모"));
+        t.restart();
+        stores.SaveDenyList();
+        stores.SaveProfiles();
+        stores.SaveExtras();
+        figures.add(size, "save, all three files, a note changed", Ms(t));
+        // The side file without the last import's undo record (half its size).
+        {
+            KestrovaStores plain;
+            QTemporaryDir plainDir;
+            plain.setDataDirectory(plainDir.path());
+            FillStores(plain, size, {}, false);
+            plain.SaveDenyList();
+            plain.SaveExtras();
+            KestrovaStores reloaded;
+            reloaded.setDataDirectory(plainDir.path());
+            reloaded.LoadDenyList();
+            t.restart();
+            reloaded.LoadExtras();
+            figures.add(size, "load KestrovaDenyExtras.json, no undo record", Ms(t));
+            t.restart();
+            reloaded.SaveExtras();
+            figures.add(size, "save KestrovaDenyExtras.json, no undo record", Ms(t));
+        }
 
         // An import of 6000 new codes: the plan (the preview's groups), then
         // applying it with its undo record written to the side file.

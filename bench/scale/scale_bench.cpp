@@ -10,7 +10,9 @@
 //             the import preview with 6000 rows (painted offscreen).
 // Every figure is printed with its runs and beside its target; nothing is asserted.
 // Usage: scale_bench [--runs N] [--program-runs N] [--sizes 1000,10000,...] [--only program,files,dialog]
+//        scale_bench --seed DIR N   (writes the files of N codes into DIR, nothing else)
 #include "scale_bench.h"
+#include "scale_lists.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -132,6 +134,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
+    // --seed DIR N: only writes the three files of N codes into DIR (to
+    // look into the program by hand with the same list).
+    if (const qsizetype seedAt = args.indexOf(QStringLiteral("--seed")); seedAt > 0 && seedAt + 2 < args.size())
+        return SeedDataFiles(args.at(seedAt + 1), args.at(seedAt + 2).toInt(), {QStringLiteral("K8724j13uI8D"), QStringLiteral("nnz0QJWsU7kW")}) ? 0 : 1;
     const int runs = std::max(1, Argument(args, QStringLiteral("--runs")).toInt() ?: 5);
     const int programRuns = std::max(1, Argument(args, QStringLiteral("--program-runs")).toInt() ?: 3);
     QList<int> sizes = {1000, 10000, 50000, 100000};

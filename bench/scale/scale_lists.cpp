@@ -1,11 +1,14 @@
 #include "scale_lists.h"
 
+#include <QDateTime>
 #include <algorithm>
 
 namespace kestrova::bench {
 namespace {
 
-constexpr qint64 kNow = 1760000000;
+// Now: the expiries a year away and the hand removals of a day ago hold
+// while the bench runs.
+const qint64 kNow = QDateTime::currentSecsSinceEpoch();
 constexpr int kHandRemovals = 500;
 constexpr int kLastImport = 6000;
 
@@ -24,7 +27,7 @@ QString ScaleCode(int i, QChar lead)
     return code;
 }
 
-void FillStores(KestrovaStores &stores, int count, const QStringList &last)
+void FillStores(KestrovaStores &stores, int count, const QStringList &last, bool lastImport)
 {
     const int own = std::max(0, count - int(last.size()));
     std::vector<DenyListEntry> entries;
@@ -54,13 +57,15 @@ void FillStores(KestrovaStores &stores, int count, const QStringList &last)
         removed << ScaleCode(i, QLatin1Char('R'));
     for (const QString &code : std::as_const(removed))
         stores.RemoveDeniedByHand(code);
+    stores.setClock({});
+    if (!lastImport)
+        return;
     // The list before its last import.
     DenyListUndo undo;
     undo.takenAt = kNow - 3600;
     const int before = std::max(0, count - std::min(kLastImport, count / 2));
     undo.before.entries.assign(stores.denyList().begin(), stores.denyList().begin() + before);
     stores.SetLastImport(undo);
-    stores.setClock({});
 }
 
 bool SeedDataFiles(const QString &dir, int count, const QStringList &last)

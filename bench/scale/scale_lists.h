@@ -13,8 +13,9 @@ namespace kestrova::bench {
 // A code like the forum's: twelve letters and digits, distinct for each i.
 QString ScaleCode(int i, QChar lead = QLatin1Char('Q'));
 
-// `count` codes, the `last` ones (real authors of the demo forum) at the end.
-void FillStores(KestrovaStores &stores, int count, const QStringList &last = {});
+// `count` codes, the `last` ones (real authors of the demo forum) at the end;
+// `lastImport`: with the undo record of the last import.
+void FillStores(KestrovaStores &stores, int count, const QStringList &last = {}, bool lastImport = true);
 
 // Writes the three files of such a list into `dir`; false if one failed.
 bool SeedDataFiles(const QString &dir, int count, const QStringList &last = {});

@@ -6,7 +6,11 @@
 #include "profile_file.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QObject>
 #include <algorithm>
+#include <future>
 
 namespace kestrova {
 namespace {
@@ -21,6 +25,11 @@ auto FindFirst(Container &items, Predicate matches)
 constexpr qint64 kHandRemovalMemorySeconds = 30LL * 24 * 60 * 60;
 
 } // namespace
+
+struct KestrovaStores::BackgroundLoad {
+    std::future<std::unique_ptr<KestrovaStores>> reading;
+    std::function<void()> loaded;
+};
 
 KestrovaStores::KestrovaStores() = default;
 KestrovaStores::~KestrovaStores() = default;
@@ -51,12 +60,17 @@ void KestrovaStores::aboutToChange(const DenyListChange &change)
 
 void KestrovaStores::changed(const DenyListChange &change)
 {
+    // What the two old files hold: the codes in order, and with them the profiles.
+    if (change.kind != DenyListChange::Kind::Changed)
+        ++m_codesVersion;
+    ++m_profilesVersion;
     for (DenyListObserver *observer : m_observers)
         observer->denyListChanged(change);
 }
 
 bool KestrovaStores::IsDenied(const QString &code) const
 {
+    settle();
     // An empty code stands for "author unknown": it must never deny, even if
     // an empty entry slipped into the list.
     return !code.isEmpty() && m_index.contains(code);
@@ -64,6 +78,7 @@ bool KestrovaStores::IsDenied(const QString &code) const
 
 const DenyListEntry *KestrovaStores::FindDenied(const QString &code) const
 {
+    settle();
     const qsizetype at = m_index.firstPosition(code);
     return at < 0 ? nullptr : &m_denyList[size_t(at)];
 }
@@ -131,6 +146,7 @@ void KestrovaStores::entriesChanged(qsizetype first, qsizetype count)
 
 void KestrovaStores::AddDenied(const DenyListEntry &entry)
 {
+    settle();
     const DenyListChange change{DenyListChange::Kind::Appended, qsizetype(m_denyList.size()), 1, {}};
     aboutToChange(change);
     appendEntry(entry);
@@ -140,6 +156,7 @@ void KestrovaStores::AddDenied(const DenyListEntry &entry)
 
 void KestrovaStores::AddDeniedEntries(std::vector<DenyListEntry> entries)
 {
+    settle();
     if (entries.empty())
         return;
     const DenyListChange change{DenyListChange::Kind::Appended, qsizetype(m_denyList.size()), qsizetype(entries.size()), {}};
@@ -153,6 +170,7 @@ void KestrovaStores::AddDeniedEntries(std::vector<DenyListEntry> entries)
 
 void KestrovaStores::RemoveDenied(const QString &code)
 {
+    settle();
     const qsizetype at = m_index.firstPosition(code);
     if (at < 0)
         return;
@@ -162,6 +180,7 @@ void KestrovaStores::RemoveDenied(const QString &code)
 
 void KestrovaStores::RemoveDeniedCodes(const QStringList &codes)
 {
+    settle();
     // How many entries of each code are still to go, first ones first.
     QHash<QString, int> toRemove;
     for (const QString &code : codes)
@@ -184,6 +203,7 @@ void KestrovaStores::RemoveDeniedCodes(const QStringList &codes)
 
 void KestrovaStores::ClearDenyList()
 {
+    settle();
     if (m_denyList.empty())
         return;
     const DenyListChange change{DenyListChange::Kind::Reset, 0, 0, {}};
@@ -205,6 +225,7 @@ void KestrovaStores::UpdateDeniedProfile(const QString &code, const QString &nam
 
 void KestrovaStores::MergeDeniedProfile(const DenyListEntry &record)
 {
+    settle();
     const qsizetype at = mergeProfile(record);
     if (at < 0)
         return;
@@ -214,16 +235,20 @@ void KestrovaStores::MergeDeniedProfile(const DenyListEntry &record)
 
 qsizetype KestrovaStores::mergeProfile(const DenyListEntry &record)
 {
-    DenyListEntry *entry = firstEntry(record.code);
-    if (!entry || (entry->profileName == record.profileName && entry->profileCheckedAt == record.profileCheckedAt))
+    const qsizetype at = m_index.firstPosition(record.code);
+    if (at < 0)
         return -1;
-    entry->profileName = record.profileName;
-    entry->profileCheckedAt = record.profileCheckedAt;
-    return m_index.firstPosition(record.code);
+    DenyListEntry &entry = m_denyList[size_t(at)];
+    if (entry.profileName == record.profileName && entry.profileCheckedAt == record.profileCheckedAt)
+        return -1;
+    entry.profileName = record.profileName;
+    entry.profileCheckedAt = record.profileCheckedAt;
+    return at;
 }
 
 void KestrovaStores::RemoveDeniedByHand(const QString &code)
 {
+    settle();
     const qsizetype at = m_index.firstPosition(code);
     if (at < 0)
         return;
@@ -242,6 +267,7 @@ void KestrovaStores::RemoveDeniedByHand(const QString &code)
 template <typename T>
 void KestrovaStores::setFirstEntryField(const QString &code, T DenyListEntry::*field, const T &value)
 {
+    settle();
     DenyListEntry *entry = firstEntry(code);
     if (!entry || entry->*field == value)
         return;
@@ -271,6 +297,7 @@ void KestrovaStores::SetDeniedSource(const QString &code, const DenySource &sour
 
 int KestrovaStores::RemoveExpired(qint64 nowSeconds)
 {
+    settle();
     const qint64 next = m_index.nextExpiry();
     if (next == 0 || next > nowSeconds)
         return 0;
@@ -289,6 +316,7 @@ int KestrovaStores::RemoveExpired(qint64 nowSeconds)
 
 qint64 KestrovaStores::NextExpiry() const
 {
+    settle();
     return m_index.nextExpiry();
 }
 
@@ -309,6 +337,7 @@ void KestrovaStores::forgetHandRemoval(const QString &code)
 
 const HandRemoval *KestrovaStores::FindHandRemoval(const QString &code, qint64 at) const
 {
+    settle();
     const auto inWindow = [&](const HandRemoval &r) {
         return r.code == code && at - r.removedAt <= kHandRemovalMemorySeconds;
     };
@@ -330,23 +359,27 @@ const HandRemoval *KestrovaStores::FindHandRemoval(const QString &code, qint64 a
 
 void KestrovaStores::SetSubscriptions(std::vector<DenySubscription> subscriptions)
 {
+    settle();
     m_extras.subscriptions = std::move(subscriptions);
     denyListChanged();
 }
 
 DenyListSnapshot KestrovaStores::TakeSnapshot() const
 {
+    settle();
     return {m_denyList, m_extras.handRemovals, m_extras.subscriptions};
 }
 
 void KestrovaStores::SetLastImport(const DenyListUndo &undo)
 {
+    settle();
     m_extras.lastImport = undo;
     denyListChanged();
 }
 
 bool KestrovaStores::UndoLastImport()
 {
+    settle();
     if (!m_extras.lastImport)
         return false;
     const DenyListChange reset;
@@ -377,7 +410,51 @@ void KestrovaStores::setClock(DenyClock clock)
 
 void KestrovaStores::setDataDirectory(const QString &dir)
 {
+    settle();
     m_dataDirectory = dir;
+}
+
+void KestrovaStores::LoadInBackground(QObject *context, std::function<void()> loaded)
+{
+    settle();
+    const QString dir = m_dataDirectory.isEmpty() ? DataDirectory() : m_dataDirectory;
+    auto load = std::make_unique<BackgroundLoad>();
+    load->loaded = std::move(loaded);
+    load->reading = std::async(std::launch::async, [this, dir, context] {
+        auto read = std::make_unique<KestrovaStores>();
+        read->setDataDirectory(dir);
+        read->LoadDenyList();
+        read->LoadProfiles();
+        read->LoadExtras();
+        // Taken in on the context's thread, unless a use of the list took it
+        // in already; the call goes with the context.
+        QMetaObject::invokeMethod(context, [this] { settle(); }, Qt::QueuedConnection);
+        return read;
+    });
+    m_loading = std::move(load);
+}
+
+void KestrovaStores::takeLoaded()
+{
+    std::unique_ptr<KestrovaStores> read = m_loading->reading.get();
+    const std::function<void()> loaded = std::move(m_loading->loaded);
+    m_loading.reset();
+    const DenyListChange reset;
+    aboutToChange(reset);
+    if (m_denyList.empty()) {
+        m_denyList = std::move(read->m_denyList);
+        m_index = std::move(read->m_index);
+    } else {
+        for (DenyListEntry &entry : read->m_denyList) {
+            m_denyList.push_back(std::move(entry));
+            m_index.appended(m_denyList.back(), qsizetype(m_denyList.size()) - 1);
+        }
+    }
+    m_extras = std::move(read->m_extras);
+    reindexHandRemovals();
+    changed(reset);
+    if (loaded)
+        loaded();
 }
 
 QString KestrovaStores::denyListPath() const
@@ -398,6 +475,7 @@ QString KestrovaStores::extrasPath() const
 
 void KestrovaStores::LoadExtras()
 {
+    settle();
     ParsedExtras parsed = ReadExtrasFile(extrasPath());
     // Like the profiles: a record decorates the first entry with its code.
     for (const DenyListEntry &record : parsed.codeRecords) {
@@ -411,17 +489,35 @@ void KestrovaStores::LoadExtras()
     }
     m_extras = std::move(parsed.extras);
     reindexHandRemovals();
+    // The undo record holds the list before the last import: where its texts
+    // agree with the list's they are the list's, not a second copy of each.
+    if (m_extras.lastImport) {
+        const auto share = [](QString &copy, const QString &own) {
+            if (copy == own)
+                copy = own;
+        };
+        for (DenyListEntry &old : m_extras.lastImport->before.entries) {
+            if (const DenyListEntry *now = FindDenied(old.code)) {
+                share(old.code, now->code);
+                share(old.profileName, now->profileName);
+                share(old.note, now->note);
+                share(old.source.origin, now->source.origin);
+            }
+        }
+    }
     if (!parsed.codeRecords.empty())
         entriesChanged(0, qsizetype(m_denyList.size()));
 }
 
 bool KestrovaStores::SaveExtras()
 {
+    settle();
     return WriteExtrasFile(extrasPath(), m_denyList, m_extras);
 }
 
 void KestrovaStores::LoadDenyList()
 {
+    settle();
     const QStringList codes = ReadDenyListFile(denyListPath());
     if (codes.isEmpty())
         return;
@@ -438,14 +534,41 @@ void KestrovaStores::LoadDenyList()
     denyListChanged(); // once for the whole file
 }
 
+bool KestrovaStores::WrittenFile::unchanged(const QString &atPath, quint64 now) const
+{
+    if (path != atPath || version != now)
+        return false;
+    // Still the file written then: nobody has replaced or touched it since.
+    const QFileInfo info(atPath);
+    return info.isFile() && info.size() == size && info.lastModified() == modified;
+}
+
+void KestrovaStores::WrittenFile::remember(const QString &atPath, quint64 now)
+{
+    const QFileInfo info(atPath);
+    path = atPath;
+    version = now;
+    size = info.size();
+    modified = info.lastModified();
+}
+
 bool KestrovaStores::SaveDenyList()
 {
-    return WriteDenyListFile(denyListPath(), m_denyList);
+    settle();
+    // The codes as written last: the same bytes would be written again.
+    const QString path = denyListPath();
+    if (m_denyListWritten.unchanged(path, m_codesVersion))
+        return true;
+    const bool saved = WriteDenyListFile(path, m_denyList);
+    if (saved)
+        m_denyListWritten.remember(path, m_codesVersion);
+    return saved;
 }
 
 void KestrovaStores::LoadProfiles()
 {
     bool anyChanged = false;
+    settle();
     for (const DenyListEntry &record : ReadProfileFile(profilesPath()))
         anyChanged = mergeProfile(record) >= 0 || anyChanged;
     if (!anyChanged)
@@ -456,7 +579,14 @@ void KestrovaStores::LoadProfiles()
 
 bool KestrovaStores::SaveProfiles()
 {
-    return WriteProfileFile(profilesPath(), m_denyList);
+    settle();
+    const QString path = profilesPath();
+    if (m_profilesWritten.unchanged(path, m_profilesVersion))
+        return true;
+    const bool saved = WriteProfileFile(path, m_denyList);
+    if (saved)
+        m_profilesWritten.remember(path, m_profilesVersion);
+    return saved;
 }
 
 // ---- author cache and board article lists ----

@@ -8,14 +8,18 @@
 // changed only through the operations below.
 #include "denylist/deny_list_index.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+class QObject;
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -149,7 +153,11 @@ public:
     // The first entry with exactly this code, or null.
     const DenyListEntry *FindDenied(const QString &code) const;
     // Its position in the list, or -1.
-    qsizetype FindDeniedPosition(const QString &code) const { return m_index.firstPosition(code); }
+    qsizetype FindDeniedPosition(const QString &code) const
+    {
+        settle();
+        return m_index.firstPosition(code);
+    }
 
     // Removes the first entry with the code and remembers that the reader
     // did so, so imports and subscriptions do not bring it back unasked.
@@ -166,7 +174,11 @@ public:
     const HandRemoval *FindHandRemoval(const QString &code, qint64 now) const;
     void SetDeniedSource(const QString &code, const DenySource &source);
     void SetSubscriptions(std::vector<DenySubscription> subscriptions);
-    const DenyListExtras &extras() const { return m_extras; }
+    const DenyListExtras &extras() const
+    {
+        settle();
+        return m_extras;
+    }
 
     // Undo of the last import: the snapshot is kept in the side file.
     DenyListSnapshot TakeSnapshot() const;
@@ -182,7 +194,9 @@ public:
     // Files, in DataDirectory() unless setDataDirectory() chose another.
     // Loading appends (the deny list) or decorates (the profiles); a file that
     // is missing or unreadable adds nothing. Saving replaces the file
-    // atomically and returns false, leaving the file as it was, when it fails.
+    // atomically and returns false, leaving the file as it was, when it fails;
+    // a file these stores wrote, untouched since, whose part of the list has
+    // not changed, is not written again.
     void LoadDenyList();
     bool SaveDenyList();
     void LoadProfiles();
@@ -196,6 +210,14 @@ public:
     QString denyListPath() const;  // .../kestrova.ini
     QString profilesPath() const;  // .../KestrovaProfile.dat
     void setDataDirectory(const QString &dir);
+    // Loads the three files, as LoadDenyList, LoadProfiles and LoadExtras
+    // would into an empty list, on a thread of its own, and returns at once:
+    // a list of a hundred thousand codes loads while the program starts. The
+    // list is taken in at its first use, or on `context`'s thread when the
+    // reading is done (the stores must outlive `context`); `loaded` runs
+    // right after it was taken in. The change is not one to save.
+    void LoadInBackground(QObject *context, std::function<void()> loaded);
+    bool isLoading() const { return m_loading != nullptr; }
 
     // Author cache and board article lists.
     void CacheAuthor(const AuthorCacheRecord &record);
@@ -220,11 +242,23 @@ public:
     void addObserver(DenyListObserver *observer);
     void removeObserver(DenyListObserver *observer);
 
-    const std::deque<DenyListEntry> &denyList() const { return m_denyList; }
+    const std::deque<DenyListEntry> &denyList() const
+    {
+        settle();
+        return m_denyList;
+    }
     const std::deque<AuthorCacheRecord> &authorCache() const { return m_authorCache; }
     const std::deque<BoardArticleList> &boardArticles() const { return m_boardArticles; }
 
 private:
+    struct BackgroundLoad;
+    // A load under way in the background is waited for and taken in.
+    void settle() const
+    {
+        if (m_loading)
+            const_cast<KestrovaStores *>(this)->takeLoaded();
+    }
+    void takeLoaded();
     void denyListChanged();
     void aboutToChange(const DenyListChange &change);
     void changed(const DenyListChange &change);
@@ -251,10 +285,26 @@ private:
     void reindexHandRemovals();
     void forgetHandRemoval(const QString &code);
 
+    // A file as the stores wrote it last, so that an unchanged list is not
+    // written again (the files are saved after every change of any kind).
+    struct WrittenFile {
+        QString path;
+        quint64 version = 0;
+        qint64 size = -1;
+        QDateTime modified;
+        bool unchanged(const QString &atPath, quint64 now) const;
+        void remember(const QString &atPath, quint64 now);
+    };
+
     std::deque<DenyListEntry> m_denyList;
+    quint64 m_codesVersion = 1;    // counts changes of the codes or their order
+    quint64 m_profilesVersion = 1; // counts changes of any entry (its profile among them)
+    WrittenFile m_denyListWritten;
+    WrittenFile m_profilesWritten;
     DenyListIndex m_index;
     QHash<QString, QList<qsizetype>> m_handRemovalsByCode;
     std::vector<DenyListObserver *> m_observers;
+    std::unique_ptr<BackgroundLoad> m_loading;
     std::deque<AuthorCacheRecord> m_authorCache;
     std::deque<BoardArticleList> m_boardArticles;
     DenyListExtras m_extras;

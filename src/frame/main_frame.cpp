@@ -43,22 +43,36 @@ CMainFrame::CMainFrame(Workspace &workspace, const CFavoritesManager *favorites)
     : m_workspace(workspace)
     , m_favorites(favorites)
 {
-    // The settings, then the deny list and its profiles: the list is complete
-    // before any window exists.
+    // The settings; the deny list follows in LoadFrame.
     m_workspace.Load();
-    m_stores.LoadDenyList();
-    m_stores.LoadProfiles();
-    m_stores.LoadExtras();
     m_recom = new RecomWindows(this, [this](const QString &url) { NavigateActiveTab(url); });
 
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelayMs);
     connect(&m_saveTimer, &QTimer::timeout, this, &CMainFrame::SaveNow);
+}
+
+void CMainFrame::LoadDenyListFiles()
+{
+    // The deny list, its profiles and its extras load on a thread of their
+    // own while the window is built and the first page loads; whatever uses
+    // the list first waits for them (KestrovaStores::LoadInBackground). Every change after
+    // is saved.
     m_stores.onDenyListChanged = [this] {
         ScheduleSave();
         m_expiry.Reschedule();
         SyncFollowedLists();
     };
+    m_stores.LoadInBackground(this, [this] {
+        // Entries whose time ran out leave now and as their time comes; the
+        // followed lists are read from now on (once the fetch thread runs).
+        m_denyListLoaded = true;
+        if (m_destroyed)
+            return;
+        m_expiry.Start();
+        if (m_pFetchThread)
+            StartFollowedLists();
+    });
 }
 
 CMainFrame::~CMainFrame()
@@ -96,17 +110,18 @@ bool CMainFrame::LoadFrame(const std::function<bool()> &firstDocument)
     // before the window does, and the bars catch up with it below.
     if (firstDocument && !firstDocument())
         return false;
+    LoadDenyListFiles();
 
     // The favorites menu comes before the ribbon, which takes its items.
     BuildFavoritesMenu();
     CreateRibbonBar();
     if (!CreateStatusBar())
         return false;
-    // Entries whose time ran out leave now and as their time comes; the status bar says so.
+    // Entries whose time ran out leave once the list is loaded, and as their
+    // time comes; the status bar says so.
     m_expiry.removed = [this](int count) {
         SetStatusText(QStringLiteral("기한이 지난 차단 %1개를 목록에서 뺐습니다.").arg(count));
     };
-    m_expiry.Start();
     if (!CreateCaptionBar())
         return false;
     StartFetchThread();

@@ -127,6 +127,7 @@ private:
     bool CreateStatusBar();
     // The bars show the active tab: its address, its count, the caption, the commands.
     void ShowActiveTab();
+    void LoadDenyListFiles();
     bool CreateCaptionBar();
     void ToggleCaptionBar();
     void StartFetchThread();
@@ -162,6 +163,7 @@ private:
     CAddressCombo *m_wndAddressCombo = nullptr;
     QTimer m_saveTimer;
     bool m_destroyed = false;
+    bool m_denyListLoaded = false; // taken in from its files (loaded in the background)
     PageCommands *m_pageCommands = nullptr;
     DownloadStatus *m_downloads = nullptr;
     QPoint m_ptGestureStart;

@@ -200,19 +200,23 @@ void AppendUtf8(QByteArray &out, const QString &text)
 
 size_t KeyIndex::hashOf(QStringView name)
 {
-    // The hash of the folded name: names that compare equal hash alike.
-    char16_t folded[64];
-    if (name.size() <= 64) {
-        bool ascii = true;
-        for (qsizetype i = 0; i < name.size() && ascii; ++i) {
-            const char16_t u = name[i].unicode();
-            ascii = u < 0x80;
-            folded[i] = u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
-        }
-        if (ascii)
-            return qHash(QStringView(folded, name.size()));
+    // Of the folded name (FNV-1a), so that names that compare equal hash alike.
+    const auto fnv = [](QStringView folded) {
+        quint64 hash = 0xcbf29ce484222325ull;
+        for (const QChar c : folded)
+            hash = (hash ^ c.unicode()) * 0x100000001b3ull;
+        return size_t(hash ^ (hash >> 29));
+    };
+    quint64 hash = 0xcbf29ce484222325ull;
+    for (const QChar c : name) {
+        char16_t u = c.unicode();
+        if (u >= 0x80)
+            return fnv(name.toString().toCaseFolded());
+        if (u >= u'A' && u <= u'Z')
+            u = char16_t(u + 32);
+        hash = (hash ^ u) * 0x100000001b3ull;
     }
-    return qHash(name.toString().toCaseFolded());
+    return size_t(hash ^ (hash >> 29));
 }
 
 size_t KeyIndex::slotOf(QStringView name, size_t hash, const std::vector<ProfileLine> &lines) const

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 namespace kestrova {
 namespace {
@@ -16,6 +17,36 @@ const char16_t *const kHeadings[DenyListModel::ColumnCount] = {
 qint64 ExpirySortKey(qint64 expiresAt)
 {
     return expiresAt == 0 ? std::numeric_limits<qint64>::max() : expiresAt;
+}
+
+char16_t Folded(char16_t u)
+{
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+    return char16_t(QChar::toCaseFolded(char32_t(u)));
+}
+
+std::u16string FoldedUnits(QStringView text)
+{
+    std::u16string folded(size_t(text.size()), u'\0');
+    for (qsizetype i = 0; i < text.size(); ++i)
+        folded[size_t(i)] = Folded(text[i].unicode());
+    return folded;
+}
+
+// Whether the text holds the folded needle, any case (unit by unit): a
+// hundred thousand entries are looked through at every key typed.
+bool ContainsFolded(QStringView text, const std::u16string &needle)
+{
+    const qsizetype n = qsizetype(needle.size());
+    for (qsizetype start = 0; start + n <= text.size(); ++start) {
+        qsizetype i = 0;
+        while (i < n && Folded(text[start + i].unicode()) == needle[size_t(i)])
+            ++i;
+        if (i == n)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -57,15 +88,15 @@ void DenyListModel::arrangeRows()
 void DenyListModel::sortRows()
 {
     if (m_sortColumn >= 0) {
-        // Text columns compare folded, each text folded once.
-        const bool text = m_sortColumn == CodeColumn || m_sortColumn == NameColumn || m_sortColumn == NoteColumn;
+        // Names and notes compare folded, each folded once; codes as they
+        // are (letter case tells codes apart).
+        const bool text = m_sortColumn == NameColumn || m_sortColumn == NoteColumn;
         std::vector<QString> keys;
         if (text) {
             keys.resize(m_stores.denyList().size());
             for (const qsizetype position : m_rows) {
                 const DenyListEntry &e = entryAt(position);
-                const QString &value = m_sortColumn == CodeColumn ? e.code : (m_sortColumn == NameColumn ? e.profileName : e.note);
-                keys[size_t(position)] = value.toCaseFolded();
+                keys[size_t(position)] = (m_sortColumn == NameColumn ? e.profileName : e.note).toCaseFolded();
             }
         }
         const bool ascending = m_sortOrder == Qt::AscendingOrder;
@@ -73,6 +104,8 @@ void DenyListModel::sortRows()
             int order = 0;
             if (text)
                 order = keys[size_t(a)].compare(keys[size_t(b)]);
+            else if (m_sortColumn == CodeColumn)
+                order = entryAt(a).code.compare(entryAt(b).code);
             else
                 order = lessThan(a, b) ? -1 : (lessThan(b, a) ? 1 : 0);
             if (order == 0)
@@ -198,6 +231,7 @@ void DenyListModel::setSearchText(const QString &text)
         return;
     beginResetModel();
     m_search = text;
+    m_foldedSearch = FoldedUnits(text);
     arrangeRows();
     endResetModel();
 }
@@ -232,8 +266,8 @@ bool DenyListModel::matches(qsizetype position) const
     if (m_search.isEmpty())
         return true;
     const DenyListEntry &e = entryAt(position);
-    return e.code.contains(m_search, Qt::CaseInsensitive) || e.profileName.contains(m_search, Qt::CaseInsensitive)
-        || e.note.contains(m_search, Qt::CaseInsensitive);
+    return ContainsFolded(e.code, m_foldedSearch) || ContainsFolded(e.profileName, m_foldedSearch)
+        || ContainsFolded(e.note, m_foldedSearch);
 }
 
 void DenyListModel::denyListAboutToChange(const DenyListChange &change)

@@ -9,6 +9,7 @@
 // by UpdateProfileRow.
 #include <QAbstractTableModel>
 #include <QHash>
+#include <string>
 #include <vector>
 
 #include "denylist/kestrova_stores.h"
@@ -70,6 +71,7 @@ private:
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QString m_search;
+    std::u16string m_foldedSearch;
     QHash<QString, ShownProfile> m_shownProfiles; // by code
     int m_removingRow = -1;                       // between the two halves of a removal
     bool m_resetting = false;
