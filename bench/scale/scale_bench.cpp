@@ -63,7 +63,9 @@ QString Runs(const QList<double> &values)
 void Line(const QString &what, int size, double value, const QString &unit, const QString &target, bool met,
           const QList<double> &runs)
 {
-    std::printf("%-40s %7d  %9.1f %-4s %-22s %-8s runs [%s]\n", qPrintable(what), size, value, qPrintable(unit),
+    std::printf(unit == QLatin1String("x") ? "%-40s %7d  %9.2f %-4s %-22s %-8s runs [%s]\n"
+                                           : "%-40s %7d  %9.1f %-4s %-22s %-8s runs [%s]\n",
+                qPrintable(what), size, value, qPrintable(unit),
                 qPrintable(target), target.isEmpty() ? "" : (met ? "met" : "NOT MET"), qPrintable(Runs(runs)));
     std::fflush(stdout);
 }

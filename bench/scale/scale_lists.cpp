@@ -38,8 +38,10 @@ void FillStores(KestrovaStores &stores, int count, const QStringList &last, bool
             entry.note = QStringLiteral("도배 계정 %1").arg(i);
         if (i % 20 == 0)
             entry.expiresAt = kNow + 365LL * 86400 + i;
-        entry.source = i % 2 ? DenySource{DenySourceKind::Article, QStringLiteral("http://bbs.tolva.localhost:18470/gaia/do/debate/read?bbsId=D003&articleId=%1").arg(100000 + i % 97)}
-                             : DenySource{DenySourceKind::Subscription, QStringLiteral("http://bbs.tolva.localhost:18470/gaia/do/debate/read?bbsId=D003&articleId=%1").arg(200000 + i % 13)};
+        // Codes come in imports and followed lists of up to 6000, each from its article.
+        const int batch = i / 6000;
+        entry.source = {batch % 3 ? DenySourceKind::Article : DenySourceKind::Subscription,
+                        QStringLiteral("http://bbs.tolva.localhost:18470/gaia/do/debate/read?bbsId=D003&articleId=%1").arg(100000 + batch)};
         return entry;
     };
     for (int i = 0; i < own; ++i)

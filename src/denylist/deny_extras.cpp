@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstring>
+
 namespace kestrova {
 namespace {
 
@@ -22,6 +24,13 @@ constexpr KindName kKindNames[] = {
     {DenySourceKind::Article, "article"},     {DenySourceKind::Subscription, "subscription"},
     {DenySourceKind::File, "file"},
 };
+
+// A member's name against a literal: the length first.
+template <size_t N>
+bool Is(QByteArrayView name, const char (&literal)[N])
+{
+    return name.size() == qsizetype(N - 1) && std::memcmp(name.data(), literal, N - 1) == 0;
+}
 
 // JSON numbers are doubles: whole seconds fit exactly.
 qint64 TimeOf(std::optional<double> value)
@@ -70,15 +79,15 @@ void WriteEntryExtras(JsonWriter &out, const DenyListEntry &entry, bool withProf
 // One member of an entry's object into the entry; false for a member it does not know.
 bool ReadEntryExtra(JsonReader &in, QByteArrayView name, DenyListEntry &entry)
 {
-    if (name == "code")
+    if (Is(name, "code"))
         entry.code = in.readString().value_or(QString());
-    else if (name == "note")
+    else if (Is(name, "note"))
         entry.note = in.readString().value_or(QString());
-    else if (name == "expiresAt")
+    else if (Is(name, "expiresAt"))
         entry.expiresAt = TimeOf(in.readNumber());
-    else if (name == "source")
+    else if (Is(name, "source"))
         entry.source.kind = DenySourceKindFromName(in.readInterned().value_or(QString()));
-    else if (name == "origin")
+    else if (Is(name, "origin"))
         entry.source.origin = in.readInterned().value_or(QString());
     else
         return false;
@@ -114,11 +123,11 @@ std::vector<HandRemoval> ReadRemovals(JsonReader &in)
             continue;
         HandRemoval r;
         while (in.nextMember(name)) {
-            if (name == "code")
+            if (Is(name, "code"))
                 r.code = in.readString().value_or(QString());
-            else if (name == "at")
+            else if (Is(name, "at"))
                 r.removedAt = TimeOf(in.readNumber());
-            else if (name == "name")
+            else if (Is(name, "name"))
                 r.profileName = in.readString().value_or(QString());
             else
                 in.skip();
@@ -161,13 +170,13 @@ std::vector<DenySubscription> ReadSubscriptions(JsonReader &in)
             continue;
         DenySubscription s;
         while (in.nextMember(name)) {
-            if (name == "url") {
+            if (Is(name, "url")) {
                 s.url = in.readString().value_or(QString());
-            } else if (name == "lastReadAt") {
+            } else if (Is(name, "lastReadAt")) {
                 s.lastReadAt = TimeOf(in.readNumber());
-            } else if (name == "lastOutcome") {
+            } else if (Is(name, "lastOutcome")) {
                 s.lastOutcome = in.readString().value_or(QString());
-            } else if (name == "codes") {
+            } else if (Is(name, "codes")) {
                 s.codes.clear();
                 if (in.beginArray())
                     while (in.nextElement())
@@ -209,9 +218,9 @@ std::optional<DenyListUndo> ReadUndo(JsonReader &in)
     bool hasEntries = false;
     QByteArrayView name;
     while (in.nextMember(name)) {
-        if (name == "at") {
+        if (Is(name, "at")) {
             undo.takenAt = TimeOf(in.readNumber());
-        } else if (name == "entries") {
+        } else if (Is(name, "entries")) {
             undo.before.entries.clear();
             hasEntries = in.beginArray();
             if (!hasEntries)
@@ -222,9 +231,9 @@ std::optional<DenyListUndo> ReadUndo(JsonReader &in)
                     continue;
                 DenyListEntry entry;
                 while (in.nextMember(member)) {
-                    if (member == "name")
+                    if (Is(member, "name"))
                         entry.profileName = in.readString().value_or(QString());
-                    else if (member == "checkedAt")
+                    else if (Is(member, "checkedAt"))
                         entry.profileCheckedAt = TimeOf(in.readNumber());
                     else if (!ReadEntryExtra(in, member, entry))
                         in.skip();
@@ -232,9 +241,9 @@ std::optional<DenyListUndo> ReadUndo(JsonReader &in)
                 if (!entry.code.isEmpty())
                     undo.before.entries.push_back(std::move(entry));
             }
-        } else if (name == "removedByHand") {
+        } else if (Is(name, "removedByHand")) {
             undo.before.handRemovals = ReadRemovals(in);
-        } else if (name == "subscriptions") {
+        } else if (Is(name, "subscriptions")) {
             undo.before.subscriptions = ReadSubscriptions(in);
         } else {
             in.skip();
@@ -300,7 +309,7 @@ ParsedExtras ParseExtras(QByteArrayView bytes)
         return {};
     QByteArrayView name;
     while (in.nextMember(name)) {
-        if (name == "codes") {
+        if (Is(name, "codes")) {
             parsed.codeRecords.clear();
             if (!in.beginArray())
                 continue;
@@ -315,11 +324,11 @@ ParsedExtras ParseExtras(QByteArrayView bytes)
                 if (!record.code.isEmpty())
                     parsed.codeRecords.push_back(std::move(record));
             }
-        } else if (name == "removedByHand") {
+        } else if (Is(name, "removedByHand")) {
             parsed.extras.handRemovals = ReadRemovals(in);
-        } else if (name == "subscriptions") {
+        } else if (Is(name, "subscriptions")) {
             parsed.extras.subscriptions = ReadSubscriptions(in);
-        } else if (name == "lastImport") {
+        } else if (Is(name, "lastImport")) {
             parsed.extras.lastImport = ReadUndo(in);
         } else {
             in.skip();

@@ -210,32 +210,6 @@ void JsonWriter::writeString(QStringView text)
 
 // ---- reading ----
 
-void JsonReader::skipBlanks()
-{
-    while (m_pos < m_text.size()) {
-        const char c = m_text[m_pos];
-        if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
-            return;
-        ++m_pos;
-    }
-}
-
-char JsonReader::peek()
-{
-    skipBlanks();
-    return m_pos < m_text.size() ? m_text[m_pos] : '\0';
-}
-
-bool JsonReader::expect(char c)
-{
-    if (peek() != c) {
-        fail();
-        return false;
-    }
-    ++m_pos;
-    return true;
-}
-
 bool JsonReader::atEnd()
 {
     skipBlanks();
@@ -356,14 +330,16 @@ std::optional<QString> JsonReader::readInterned()
     const QByteArrayView bytes = plainString();
     if (!bytes.data())
         return readString(); // with escapes: rare, kept apart
-    if (!m_lastInternedBytes.isNull() && bytes == QByteArrayView(m_lastInternedBytes))
-        return m_lastInterned;
+    // The last few first: the same origin stands beside a whole import's codes.
+    for (const Interned &recent : m_recent)
+        if (!recent.bytes.isNull() && bytes == QByteArrayView(recent.bytes))
+            return recent.text;
     auto it = m_interned.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
     if (it == m_interned.cend())
         it = m_interned.insert(bytes.toByteArray(), QString::fromUtf8(bytes));
-    m_lastInternedBytes = it.key();
-    m_lastInterned = *it;
-    return m_lastInterned;
+    m_recent[m_nextRecent] = {it.key(), *it};
+    m_nextRecent = (m_nextRecent + 1) % m_recent.size();
+    return *it;
 }
 
 std::optional<double> JsonReader::readNumber()

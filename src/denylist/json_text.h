@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringEncoder>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -75,8 +76,21 @@ public:
     std::optional<QString> readInterned();
 
 private:
-    char peek();
-    bool expect(char c);
+    // The next character that is not a blank (or 0 at the end), not taken.
+    char peek()
+    {
+        skipBlanks();
+        return m_pos < m_text.size() ? m_text[m_pos] : '\0';
+    }
+    bool expect(char c)
+    {
+        if (peek() != c) {
+            fail();
+            return false;
+        }
+        ++m_pos;
+        return true;
+    }
     bool parseString(QString *into);
     // At a string: its bytes between the quotes when it has no escapes
     // (passed over), otherwise a null view (nothing passed over).
@@ -87,7 +101,15 @@ private:
     bool skipNumber(double *into);
     bool skipLiteral(QByteArrayView word);
     void fail() { m_failed = true; m_pos = m_text.size(); }
-    void skipBlanks();
+    void skipBlanks()
+    {
+        while (m_pos < m_text.size()) {
+            const char c = m_text[m_pos];
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
+                return;
+            ++m_pos;
+        }
+    }
 
     struct Level {
         bool first = true;
@@ -96,9 +118,13 @@ private:
     qsizetype m_pos = 0;
     bool m_failed = false;
     std::vector<Level> m_levels;
+    struct Interned {
+        QByteArray bytes;
+        QString text;
+    };
     QHash<QByteArray, QString> m_interned;
-    QByteArray m_lastInternedBytes; // the last one asked for: the next is often the same
-    QString m_lastInterned;
+    std::array<Interned, 4> m_recent; // the last ones asked for: the next is often one of them
+    size_t m_nextRecent = 0;
     QByteArray m_nameBuffer;
 };
 

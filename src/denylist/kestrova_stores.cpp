@@ -10,7 +10,14 @@
 #include <QMetaObject>
 #include <QObject>
 #include <algorithm>
+#include <atomic>
 #include <future>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace kestrova {
 namespace {
@@ -21,6 +28,15 @@ auto FindFirst(Container &items, Predicate matches)
     return std::find_if(items.begin(), items.end(), matches);
 }
 
+// The calling thread gives way to the program's others (the start-up's
+// window and web engine) where the system lets a thread say so.
+void YieldToOtherThreads()
+{
+#ifdef Q_OS_LINUX
+    ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 10);
+#endif
+}
+
 // How long a code removed by hand is kept from coming back unasked.
 constexpr qint64 kHandRemovalMemorySeconds = 30LL * 24 * 60 * 60;
 
@@ -29,6 +45,9 @@ constexpr qint64 kHandRemovalMemorySeconds = 30LL * 24 * 60 * 60;
 struct KestrovaStores::BackgroundLoad {
     std::future<std::unique_ptr<KestrovaStores>> reading;
     std::function<void()> loaded;
+    // The codes' index of the list being loaded, once "kestrova.ini" is read:
+    // nothing changes it after that (the profiles and extras only decorate).
+    std::atomic<const DenyListIndex *> codes{nullptr};
 };
 
 KestrovaStores::KestrovaStores() = default;
@@ -70,10 +89,16 @@ void KestrovaStores::changed(const DenyListChange &change)
 
 bool KestrovaStores::IsDenied(const QString &code) const
 {
-    settle();
+    // While the rest loads, the codes alone answer as soon as they are read
+    // (a list page's rewrite at start-up needs nothing else).
+    const DenyListIndex *codes = m_loading ? m_loading->codes.load(std::memory_order_acquire) : nullptr;
+    if (!codes) {
+        settle();
+        codes = &m_index;
+    }
     // An empty code stands for "author unknown": it must never deny, even if
     // an empty entry slipped into the list.
-    return !code.isEmpty() && m_index.contains(code);
+    return !code.isEmpty() && codes->contains(code);
 }
 
 const DenyListEntry *KestrovaStores::FindDenied(const QString &code) const
@@ -420,10 +445,14 @@ void KestrovaStores::LoadInBackground(QObject *context, std::function<void()> lo
     const QString dir = m_dataDirectory.isEmpty() ? DataDirectory() : m_dataDirectory;
     auto load = std::make_unique<BackgroundLoad>();
     load->loaded = std::move(loaded);
-    load->reading = std::async(std::launch::async, [this, dir, context] {
+    load->reading = std::async(std::launch::async, [this, dir, context, codes = &load->codes] {
         auto read = std::make_unique<KestrovaStores>();
         read->setDataDirectory(dir);
         read->LoadDenyList();
+        codes->store(&read->m_index, std::memory_order_release);
+        // The codes may be wanted soon (a list page at start-up); the rest
+        // gives way to the window and the engine.
+        YieldToOtherThreads();
         read->LoadProfiles();
         read->LoadExtras();
         // Taken in on the context's thread, unless a use of the list took it

@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace kestrova {
@@ -139,7 +140,13 @@ ParsedLine Parse(QStringView text)
         parsed.nameLength = nameEnd - nameBegin;
         return parsed;
     }
-    const qsizetype equals = text.mid(begin, end - begin).indexOf(u'=');
+    qsizetype equals = -1;
+    for (qsizetype i = begin; i < end; ++i) {
+        if (text[i] == u'=') {
+            equals = i - begin;
+            break;
+        }
+    }
     if (equals <= 0)
         return parsed;
     qsizetype nameBegin = begin, nameEnd = begin + equals;
@@ -171,6 +178,20 @@ ProfileLine DecodeEightBitLine(QByteArrayView raw)
     if (!raw.contains(QByteArrayView("\xEF\xBF\xBD")))
         text = FromAnsi(bytes);
     return ProfileLine{std::move(text), bytes, false, {}, false};
+}
+
+// Whether the bytes hold U+FFFD in UTF-8 (EF BF BD): such a file is read line
+// by line, each line for itself.
+bool SpellsReplacementCharacter(QByteArrayView bytes)
+{
+    const char *at = bytes.data();
+    const char *end = at + bytes.size();
+    while ((at = static_cast<const char *>(std::memchr(at, 0xEF, size_t(end - at))))) {
+        if (end - at >= 3 && uchar(at[1]) == 0xBF && uchar(at[2]) == 0xBD)
+            return true;
+        ++at;
+    }
+    return false;
 }
 
 bool SameName(QStringView a, QStringView b)
@@ -332,7 +353,7 @@ void ProfileDocument::load(const QString &path)
     }
     // A file that is UTF-8 throughout (every file the program wrote) is
     // decoded at once; its lines refer into the text.
-    if (!QByteArrayView(data).contains(QByteArrayView("\xEF\xBF\xBD"))) {
+    if (!SpellsReplacementCharacter(data)) {
         text = QString::fromUtf8(data);
         if (!text.contains(QChar::ReplacementCharacter)) {
             qsizetype from = 0;
