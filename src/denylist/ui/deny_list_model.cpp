@@ -3,6 +3,7 @@
 #include "denylist/ui/profile_time_text.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 
@@ -88,30 +89,55 @@ void DenyListModel::arrangeRows()
 void DenyListModel::sortRows()
 {
     if (m_sortColumn >= 0) {
-        // Names and notes compare folded, each folded once; codes as they
-        // are (letter case tells codes apart).
-        const bool text = m_sortColumn == NameColumn || m_sortColumn == NoteColumn;
-        std::vector<QString> keys;
-        if (text) {
-            keys.resize(m_stores.denyList().size());
-            for (const qsizetype position : m_rows) {
-                const DenyListEntry &e = entryAt(position);
-                keys[size_t(position)] = (m_sortColumn == NameColumn ? e.profileName : e.note).toCaseFolded();
+        // Each row's key is taken once, in one pass over the list, so that the
+        // sort compares small keys side by side rather than reaching into a
+        // hundred thousand entries: the first twelve units of the text (a
+        // whole code; names and notes folded, codes as they are: letter case
+        // tells codes apart), or the number; the whole text only where the
+        // first twelve agree.
+        constexpr qsizetype kUnits = 12;
+        struct Key {
+            std::array<quint64, 3> units{};
+            qsizetype position = 0;
+            const QString *text = nullptr; // the code, or the folded name or note
+        };
+        const bool text = m_sortColumn == CodeColumn || m_sortColumn == NameColumn || m_sortColumn == NoteColumn;
+        std::vector<QString> folded(m_sortColumn == NameColumn || m_sortColumn == NoteColumn ? m_rows.size() : 0);
+        std::vector<Key> keys(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            Key &key = keys[i];
+            key.position = m_rows[i];
+            const DenyListEntry &e = entryAt(key.position);
+            if (text) {
+                if (m_sortColumn == CodeColumn) {
+                    key.text = &e.code;
+                } else {
+                    folded[i] = (m_sortColumn == NameColumn ? e.profileName : e.note).toCaseFolded();
+                    key.text = &folded[i];
+                }
+                const QChar *units = key.text->constData();
+                for (qsizetype u = 0; u < std::min(kUnits, key.text->size()); ++u)
+                    key.units[size_t(u / 4)] |= quint64(units[u].unicode()) << (16 * (3 - u % 4));
+            } else {
+                qint64 value = m_numbers[size_t(key.position)];
+                if (m_sortColumn == TimeColumn)
+                    value = e.profileCheckedAt;
+                else if (m_sortColumn == ExpiryColumn)
+                    value = ExpirySortKey(e.expiresAt);
+                key.units[0] = quint64(value) ^ (quint64(1) << 63); // signed order as unsigned
             }
         }
         const bool ascending = m_sortOrder == Qt::AscendingOrder;
-        std::sort(m_rows.begin(), m_rows.end(), [&](qsizetype a, qsizetype b) {
-            int order = 0;
-            if (text)
-                order = keys[size_t(a)].compare(keys[size_t(b)]);
-            else if (m_sortColumn == CodeColumn)
-                order = entryAt(a).code.compare(entryAt(b).code);
-            else
-                order = lessThan(a, b) ? -1 : (lessThan(b, a) ? 1 : 0);
+        std::sort(keys.begin(), keys.end(), [ascending](const Key &a, const Key &b) {
+            int order = a.units < b.units ? -1 : (b.units < a.units ? 1 : 0);
+            if (order == 0 && a.text && (a.text->size() > kUnits || b.text->size() > kUnits))
+                order = a.text->compare(*b.text);
             if (order == 0)
-                return a < b; // equal ones in list order, either way
+                return a.position < b.position; // equal ones in list order, either way
             return (order < 0) == ascending;
         });
+        for (size_t i = 0; i < keys.size(); ++i)
+            m_rows[i] = keys[i].position;
     }
     m_rowOf.assign(m_stores.denyList().size(), -1);
     for (size_t row = 0; row < m_rows.size(); ++row)
@@ -245,20 +271,6 @@ void DenyListModel::showProfile(const QString &code, const QString &name, qint64
     const int row = m_rowOf[size_t(position)];
     if (row >= 0)
         emit dataChanged(index(row, NameColumn), index(row, TimeColumn));
-}
-
-bool DenyListModel::lessThan(qsizetype left, qsizetype right) const
-{
-    const DenyListEntry &a = entryAt(left);
-    const DenyListEntry &b = entryAt(right);
-    switch (m_sortColumn) {
-    case TimeColumn:
-        return a.profileCheckedAt < b.profileCheckedAt;
-    case ExpiryColumn:
-        return ExpirySortKey(a.expiresAt) < ExpirySortKey(b.expiresAt);
-    default:
-        return m_numbers[size_t(left)] < m_numbers[size_t(right)];
-    }
 }
 
 bool DenyListModel::matches(qsizetype position) const

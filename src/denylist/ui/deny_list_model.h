@@ -55,7 +55,6 @@ private:
     const DenyListEntry &entryAt(qsizetype position) const { return m_stores.denyList()[size_t(position)]; }
     QString text(qsizetype position, int column) const;
     bool matches(qsizetype position) const;
-    bool lessThan(qsizetype left, qsizetype right) const;
     // The rows anew from the list: the search, then the order.
     void arrangeRows();
     void sortRows();
