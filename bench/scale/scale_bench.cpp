@@ -10,6 +10,7 @@
 //             the import preview with 6000 rows (painted offscreen).
 // Every figure is printed with its runs and beside its target; nothing is asserted.
 // Usage: scale_bench [--runs N] [--program-runs N] [--sizes 1000,10000,...] [--only program,files,dialog]
+//                    [--without-undo]
 //        scale_bench --seed DIR N   (writes the files of N codes into DIR, nothing else)
 #include "scale_bench.h"
 #include "scale_lists.h"
@@ -148,6 +149,8 @@ int main(int argc, char **argv)
         for (const QString &size : given.split(QLatin1Char(',')))
             sizes << size.toInt();
     }
+    // --without-undo: lists without the undo record of a last import.
+    SetSeedWithoutUndo(args.contains(QStringLiteral("--without-undo")));
     const QString onlyArg = Argument(args, QStringLiteral("--only"));
     const QStringList only = onlyArg.isEmpty() ? QStringList() : onlyArg.split(QLatin1Char(','));
     const auto wanted = [&](const char *part) { return only.isEmpty() || only.contains(QLatin1String(part)); };

@@ -70,11 +70,20 @@ void FillStores(KestrovaStores &stores, int count, const QStringList &last, bool
     stores.SetLastImport(undo);
 }
 
+namespace {
+bool g_withoutUndo = false;
+}
+
+void SetSeedWithoutUndo(bool without)
+{
+    g_withoutUndo = without;
+}
+
 bool SeedDataFiles(const QString &dir, int count, const QStringList &last)
 {
     KestrovaStores stores;
     stores.setDataDirectory(dir);
-    FillStores(stores, count, last);
+    FillStores(stores, count, last, !g_withoutUndo);
     const bool list = stores.SaveDenyList();
     const bool profiles = stores.SaveProfiles();
     const bool extras = stores.SaveExtras();

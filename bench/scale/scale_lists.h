@@ -18,7 +18,9 @@ QString ScaleCode(int i, QChar lead = QLatin1Char('Q'));
 void FillStores(KestrovaStores &stores, int count, const QStringList &last = {}, bool lastImport = true);
 
 // Writes the three files of such a list into `dir`; false if one failed.
+// Without the undo record when SetSeedWithoutUndo(true) was called.
 bool SeedDataFiles(const QString &dir, int count, const QStringList &last = {});
+void SetSeedWithoutUndo(bool without);
 
 // `count` lines of an exchange block, none of them on a list FillStores made.
 QStringList NewCodes(int count, QChar lead = QLatin1Char('N'));
