@@ -45,6 +45,8 @@ public:
     QString prepare();
     // Starts the program and waits for its main window. Empty on success.
     QString launch();
+    // A variable for the launches from now on (over the session's own).
+    void setProgramEnv(const QString &name, const QString &value) { m_options.extraEnv.insert(name, value); }
     // prepare() and launch().
     QString start();
     // Ends the program like a logout does (SIGTERM; it closes its window and

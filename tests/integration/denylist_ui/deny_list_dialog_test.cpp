@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "denylist/ui/deny_list_ctrl.h"
+#include "denylist/ui/deny_list_model.h"
 #include "platform/ui/dialog_units.h"
 #include "denylist/ui/dlg_deny_list_view.h"
 #include "denylist/ui/profile_time_text.h"
@@ -122,12 +123,12 @@ TEST_F(DenyListDialogTest, ShowsTheListWithNumbersAndProfileTimes)
     EXPECT_LE(dialog->listCtrl()->horizontalHeader()->length(), dialog->listCtrl()->viewport()->width());
 
     const CDenyListCtrl *list = dialog->listCtrl();
-    ASSERT_EQ(list->columnCount(), 6);
+    ASSERT_EQ(list->model()->columnCount(), 6);
     const QStringList headings{QStringLiteral("#"), QStringLiteral("아이디 고유값"), QStringLiteral("최근 프로필명"),
                                QStringLiteral("프로필확인 시각"), QStringLiteral("메모"), QStringLiteral("차단 기한")};
     const int widths[] = {40, 90, 90, 115, 120, 135};
     for (int column = 0; column < 6; ++column) {
-        EXPECT_EQ(list->horizontalHeaderItem(column)->text(), headings[column]);
+        EXPECT_EQ(list->model()->headerData(column, Qt::Horizontal).toString(), headings[column]);
         EXPECT_EQ(list->columnWidth(column), widths[column]);
     }
     EXPECT_EQ(Column(list, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
@@ -137,7 +138,8 @@ TEST_F(DenyListDialogTest, ShowsTheListWithNumbersAndProfileTimes)
     EXPECT_EQ(ItemData(list), (QList<int>{0, 1, 2}));
     EXPECT_TRUE(list->showGrid());
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_FALSE(list->isSortingEnabled());
+    // Rows open in list order, with no column marked as sorted.
+    EXPECT_EQ(list->horizontalHeader()->sortIndicatorSection(), -1);
 
     // Each use of the command opens a further dialog; the view names the newest.
     CDlgDenyListView *second = OpenDialog();
@@ -212,7 +214,7 @@ TEST_F(DenyListDialogTest, AutoProfileOpensOnClickAndIsRemembered)
 
     // Unchecked: a click only selects.
     Site().clearRequests();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1, 1)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 1)).center());
     EXPECT_EQ(list->GetFirstSelectedItem(), 1);
     // Proves that no profile page is asked for; the checked click below
     // shows how soon one would be.
@@ -222,7 +224,7 @@ TEST_F(DenyListDialogTest, AutoProfileOpensOnClickAndIsRemembered)
     QTest::mouseClick(check, Qt::LeftButton);
     EXPECT_TRUE(check->isChecked());
     EXPECT_TRUE(dialog->autoProfile());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1, 2)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 2)).center());
     EXPECT_TRUE(ProfileRequested(QStringLiteral("/profile/list?key=Bx9&group_id=1")));
 
     dialog->findChild<QPushButton *>(QStringLiteral("closeButton"))->click();
@@ -273,6 +275,48 @@ TEST_F(DenyListDialogTest, ProfileUpdatesReachTheOpenDialog)
     UpdateOpenDenyListDialog(QStringLiteral("Cz1"), QStringLiteral("x"), old); // no dialog: nothing happens
 }
 
+// A click on a heading sorts by it, a second click the other way; the search
+// box keeps the rows holding its text; the buttons act on the row shown; an
+// entry added while the dialog is open shows in it.
+TEST_F(DenyListDialogTest, SortsByAHeadingSearchesAndFollowsTheList)
+{
+    SetDenyList({{QStringLiteral("Bx9"), QStringLiteral("둘째"), 0},
+                 {QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("첫째"), 0},
+                 {QStringLiteral("Cz1"), QStringLiteral("셋째"), 0}});
+    CDlgDenyListView *dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    CDenyListCtrl *list = dialog->listCtrl();
+    QHeaderView *header = list->horizontalHeader();
+    const auto clickHeading = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    clickHeading(1);
+    EXPECT_EQ(Column(list, 1), (QStringList{QStringLiteral("Bx9"), QStringLiteral("Cz1"), QStringLiteral("Qw7RtPz3LmKa")}));
+    EXPECT_EQ(Column(list, 0), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2")}));
+    clickHeading(1);
+    EXPECT_EQ(Column(list, 1), (QStringList{QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("Cz1"), QStringLiteral("Bx9")}));
+
+    // Deleting the row shown second takes its own entry.
+    list->selectRow(1);
+    dialog->findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
+    EXPECT_EQ(CodesOf(frame->stores().denyList()), (QStringList{QStringLiteral("Bx9"), QStringLiteral("Qw7RtPz3LmKa")}));
+    EXPECT_EQ(Column(list, 1), (QStringList{QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("Bx9")}));
+
+    // The search: code, profile name or note, any case.
+    QTest::keyClicks(dialog->searchEdit(), QStringLiteral("qw7"));
+    EXPECT_EQ(Column(list, 1), QStringList{QStringLiteral("Qw7RtPz3LmKa")});
+    dialog->searchEdit()->setText(QStringLiteral("둘"));
+    EXPECT_EQ(Column(list, 1), QStringList{QStringLiteral("Bx9")});
+    dialog->searchEdit()->clear();
+
+    // Added through the command while the dialog is open: it shows, numbered on.
+    frame->stores().AddDenied(DenyListEntry(QStringLiteral("Zz5"), QString(), 0));
+    EXPECT_EQ(Column(list, 1), (QStringList{QStringLiteral("Zz5"), QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("Bx9")}));
+    EXPECT_EQ(list->GetItemText(0, 0), QStringLiteral("4"));
+    dialog->close();
+}
+
 // The note and the expiry columns: the note is edited in place and kept,
 // the expiry shows its end or "영구"; the other cells cannot be edited.
 TEST_F(DenyListDialogTest, NoteAndExpiryColumns)
@@ -286,13 +330,15 @@ TEST_F(DenyListDialogTest, NoteAndExpiryColumns)
     EXPECT_EQ(Column(list, CDlgDenyListView::kNoteColumn), (QStringList{QStringLiteral("도배"), QString()}));
     EXPECT_EQ(Column(list, CDlgDenyListView::kExpiryColumn),
               (QStringList{QStringLiteral("영구"), QStringLiteral("2031/01/02 03:04:05")}));
-    for (int column = 0; column < list->columnCount(); ++column)
-        EXPECT_EQ(bool(list->item(1, column)->flags() & Qt::ItemIsEditable), column == CDlgDenyListView::kNoteColumn)
+    for (int column = 0; column < list->model()->columnCount(); ++column)
+        EXPECT_EQ(bool(list->model()->flags(list->model()->index(1, column)) & Qt::ItemIsEditable),
+                  column == CDlgDenyListView::kNoteColumn)
             << column;
 
     // Typed into the cell as the reader does: a double click, the text, Enter.
-    list->scrollToItem(list->item(1, CDlgDenyListView::kNoteColumn));
-    const QRect cell = list->visualItemRect(list->item(1, CDlgDenyListView::kNoteColumn));
+    const QModelIndex note = list->model()->index(1, CDlgDenyListView::kNoteColumn);
+    list->scrollTo(note);
+    const QRect cell = list->visualRect(note);
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
