@@ -196,7 +196,7 @@ TEST_F(DenyListImportTest, AlertImportKeepsTheProfilesOfKeptCodes)
         }
         // The import closes the alert.
         EXPECT_FALSE(view->m_pAlertWnd);
-        EXPECT_TRUE(WaitFor([&] { return alert.isNull(); }));
+        EXPECT_TRUE(WaitUntil([&] { return alert.isNull(); }));
     }
 }
 

@@ -39,7 +39,7 @@ TEST_F(FollowedListsTest, TheCommandFollowsTheArticleItsCodesArriveAndTheSameCom
     Site().setPage(kArticleTarget, ArticlePage({QStringLiteral("fol1"), QStringLiteral("mine1"), QStringLiteral("fol2")}));
     const QString article = ForumBaseUrl() + kArticleTarget;
     view->Navigate2(article);
-    ASSERT_TRUE(WaitFor([&] { return view->CompletedPageURL() == article; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return view->CompletedPageURL() == article; }));
 
     prompts.clear();
     EXPECT_TRUE(view->OnCommand(res::ID_DENY_FOLLOW_LIST));
@@ -47,7 +47,7 @@ TEST_F(FollowedListsTest, TheCommandFollowsTheArticleItsCodesArriveAndTheSameCom
                                                         "몇 시간마다 차단 리스트에 더해집니다.")});
     // Read at once on the fetch thread, not hours later.
     KestrovaStores &stores = frame->stores();
-    ASSERT_TRUE(WaitFor([&] { return stores.IsDenied(QStringLiteral("fol2")); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return stores.IsDenied(QStringLiteral("fol2")); }));
     EXPECT_EQ(CodesOf(stores.denyList()),
               (QStringList{QStringLiteral("mine1"), QStringLiteral("mine2"), QStringLiteral("fol1"), QStringLiteral("fol2")}));
     EXPECT_EQ(stores.denyList()[2].source, (DenySource{DenySourceKind::Subscription, article}));
@@ -68,7 +68,7 @@ TEST_F(FollowedListsTest, TheCommandFollowsTheArticleItsCodesArriveAndTheSameCom
     QPointer<CDlgDenyListView> open(dialog);
     lists->setFocus();
     QTest::keyClick(lists, Qt::Key_Escape);
-    EXPECT_TRUE(WaitFor([&] { return !open || !open->isVisible(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return !open || !open->isVisible(); }));
     if (open)
         open->close();
 
@@ -88,7 +88,7 @@ TEST_F(FollowedListsTest, OnlyAnArticleWithAListCanBeFollowed)
     Site().setPage(plain, QByteArray("<html><body><div class=\"article\">리스트 없는 글</div></body></html>"));
     const QString article = ForumBaseUrl() + plain;
     view->Navigate2(article);
-    ASSERT_TRUE(WaitFor([&] { return view->CompletedPageURL() == article; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return view->CompletedPageURL() == article; }));
     prompts.clear();
     EXPECT_TRUE(view->OnCommand(res::ID_DENY_FOLLOW_LIST));
     EXPECT_EQ(promptTexts(), QStringList{QStringLiteral("이 페이지에는 차단 리스트가 없습니다.")});

@@ -22,11 +22,11 @@ protected:
     QString Live(const QString &script) { return EvalInPage(script).toString(); }
 
     // Navigates and waits for the rewritten page; the address box then shows `list`.
-    void OpenList(const QString &url, const QString &list, int timeoutMs = 30000)
+    void OpenList(const QString &url, const QString &list)
     {
         const int from = int(completions.size());
         view->Navigate2(url);
-        ASSERT_GE(WaitForCompletion(TempPageUrl(), from, timeoutMs), 0) << url.toStdString();
+        ASSERT_GE(WaitForCompletion(TempPageUrl(), from), 0) << url.toStdString();
         EXPECT_EQ(AddressText(), list);
     }
 };
@@ -79,7 +79,7 @@ TEST_F(FilteringListOrigin, ASeveralMegabyteListShowsWithItsMarks)
     const int rows = 13000;
     Deny(Q(Data().authorCodeOf(ids::kArchiveBoard, newest)));
     const QString list = ListUrl(Q(std::string(ids::kArchiveBoard))) + QStringLiteral("&pageSize=%1").arg(rows);
-    ASSERT_NO_FATAL_FAILURE(OpenList(list, list, 240000));
+    ASSERT_NO_FATAL_FAILURE(OpenList(list, list));
     EXPECT_GT(QFileInfo(TempPagePath()).size(), 4 * 1024 * 1024);
     const QString shown = completions.last().innerHtml;
     EXPECT_TRUE(shown.contains(RewriteFont(false)));

@@ -12,6 +12,7 @@
 #include "frame_test_support.h"
 #include "res/resource.h"
 #include "test_environment.h"
+#include "wait_until.h"
 
 using namespace kestrova;
 using namespace kestrova::test;
@@ -137,8 +138,7 @@ TEST_F(MainFrameTest, AnEditReachesTheDiskSoonWithoutClosing)
 {
     FrameFixture f;
     f.frame->stores().AddDenied({QStringLiteral("soonSaved1"), QString(), 0});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadFileBytes(iniPath()).contains("DenyList0=soonSaved1"); },
-                                5000));
+    EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(iniPath()).contains("DenyList0=soonSaved1"); }));
 }
 
 TEST_F(MainFrameTest, AProcessKilledAfterAnEditLeavesTheEditOnDisk)
@@ -161,8 +161,7 @@ TEST_F(MainFrameTest, TerminationSignalClosesTheProgramAndSaves)
     program.start(QString::fromLocal8Bit(qgetenv("KESTROVA_BINARY")), {});
     ASSERT_TRUE(program.waitForStarted(10000));
     // The settings store gets the look once the window exists.
-    ASSERT_TRUE(QTest::qWaitFor([] { return SettingsFileText().contains(QStringLiteral("ApplicationLook")); },
-                                60000));
+    ASSERT_TRUE(WaitUntil([] { return SettingsFileText().contains(QStringLiteral("ApplicationLook")); }));
     ::kill(pid_t(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

@@ -172,7 +172,7 @@ TEST_F(WebTest, LargeTempPageIsWrittenWholeAndTakesMarks)
     const QString list = server.url(QStringLiteral("/gaia/do/debate/list?bbsId=D2&pageSize=20000"), kHost);
     const qsizetype before = view->completions.size();
     view->NavigateTempPage(list);
-    ASSERT_TRUE(view->waitForCompletions(int(before) + 1, 120000));
+    ASSERT_TRUE(view->waitForCompletions(int(before) + 1));
     const RecordingView::Completion done = view->completions.last();
     EXPECT_EQ(done.url, kestrova::TempPageUrl());
     EXPECT_TRUE(done.innerHtml.contains(QStringLiteral("<LI id=last>마지막 줄</LI>")));
@@ -209,7 +209,7 @@ TEST_F(WebTest, HistoryBringsEachTempPageBackAtItsList)
         WriteTempPage(page);
         const qsizetype before = view->completions.size();
         view->NavigateTempPage(list);
-        ASSERT_TRUE(view->waitForCompletions(int(before) + 1, 60000));
+        ASSERT_TRUE(view->waitForCompletions(int(before) + 1));
         ASSERT_TRUE(view->completions.last().innerHtml.contains(text)) << text.toStdString();
         shown.append({list, text});
     };
@@ -234,7 +234,7 @@ TEST_F(WebTest, HistoryBringsEachTempPageBackAtItsList)
     for (qsizetype i = shown.size() - 1; i >= 0; --i) {
         const qsizetype before = view->completions.size();
         view->GoBack();
-        ASSERT_TRUE(view->waitForCompletions(int(before) + 1, 60000)) << "back to " << i;
+        ASSERT_TRUE(view->waitForCompletions(int(before) + 1)) << "back to " << i;
         expectShown(shown[i], "back");
     }
     const qsizetype before = view->completions.size();
@@ -266,7 +266,7 @@ TEST_F(WebTest, AContentPageRightAfterTheTempPageIsNotTakenForIt)
     ASSERT_TRUE(WaitUntil([&] {
         return !view->completions.isEmpty() && view->GetHtmlDocument()
             && view->GetHtmlDocument()->RenderedText() == QStringLiteral("안내");
-    }, 15000));
+    }));
     EXPECT_EQ(view->completions.last().url, base);
     EXPECT_EQ(view->GetLocationURL(), base);
 }
@@ -293,3 +293,4 @@ TEST_F(WebTest, TempPageCannotReadLocalFiles)
     EXPECT_TRUE(live.innerHtml.contains(QStringLiteral("<P id=out>blocked</P>"))) << live.innerHtml.toStdString();
     EXPECT_FALSE(live.innerHtml.contains(QStringLiteral("TOP-SECRET")));
 }
+
