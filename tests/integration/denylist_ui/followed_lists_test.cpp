@@ -10,6 +10,7 @@
 #include "denylist/ui/dlg_deny_list_view.h"
 #include "denylist/ui/followed_lists.h"
 #include "denylist/ui/followed_lists_box.h"
+#include "denylist/ui/profile_time_text.h"
 #include "platform/hosts.h"
 #include "res/resource.h"
 
@@ -41,6 +42,9 @@ TEST_F(FollowedListsTest, TheCommandFollowsTheArticleItsCodesArriveAndTheSameCom
     view->Navigate2(article);
     ASSERT_TRUE(WaitUntil([&] { return view->CompletedPageURL() == article; }));
 
+    // The read is stamped with the list's clock.
+    constexpr qint64 kReadAt = 1'800'000'000;
+    frame->stores().setClock([] { return kReadAt; });
     prompts.clear();
     EXPECT_TRUE(view->OnCommand(res::ID_DENY_FOLLOW_LIST));
     EXPECT_EQ(promptTexts(), QStringList{QStringLiteral("이 글의 차단 리스트를 구독합니다. 새로 올라오는 아이디는 "
@@ -54,7 +58,7 @@ TEST_F(FollowedListsTest, TheCommandFollowsTheArticleItsCodesArriveAndTheSameCom
     const DenySubscription *followed = FindSubscription(stores, article);
     ASSERT_NE(followed, nullptr);
     EXPECT_EQ(followed->lastOutcome, QStringLiteral("새 코드 2개 추가"));
-    EXPECT_GT(followed->lastReadAt, 0);
+    EXPECT_EQ(followed->lastReadAt, kReadAt);
 
     EXPECT_TRUE(view->OnCommand(res::ID_DENY_VIEW_LIST));
     auto *dialog = qobject_cast<CDlgDenyListView *>(view->m_pDenyListDlg);
@@ -63,7 +67,7 @@ TEST_F(FollowedListsTest, TheCommandFollowsTheArticleItsCodesArriveAndTheSameCom
     ASSERT_EQ(lists->rowCount(), 1);
     EXPECT_EQ(lists->item(0, FollowedListsBox::kUrlColumn)->text(), article);
     EXPECT_EQ(lists->item(0, FollowedListsBox::kOutcomeColumn)->text(), QStringLiteral("새 코드 2개 추가"));
-    EXPECT_FALSE(lists->item(0, FollowedListsBox::kLastReadColumn)->text().isEmpty());
+    EXPECT_EQ(lists->item(0, FollowedListsBox::kLastReadColumn)->text(), ProfileTimeText(kReadAt, true));
     // Escape ends the dialog from its new part as from the rest.
     QPointer<CDlgDenyListView> open(dialog);
     lists->setFocus();
