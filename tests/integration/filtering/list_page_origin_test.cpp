@@ -29,6 +29,16 @@ protected:
         ASSERT_GE(WaitForCompletion(TempPageUrl(), from), 0) << url.toStdString();
         EXPECT_EQ(AddressText(), list);
     }
+    // Runs a history or reload command of the tab and waits for the rewritten
+    // page; it stands at `list`'s address.
+    void MoveTo(int command, const QString &list)
+    {
+        const int from = int(completions.size());
+        view->OnCommand(command);
+        ASSERT_GE(WaitForCompletion(TempPageUrl(), from), 0);
+        EXPECT_EQ(AddressText(), list);
+        EXPECT_EQ(Live(QStringLiteral("location.href")), list);
+    }
 };
 
 TEST_F(FilteringListOrigin, TheRewrittenListIsTheForumsOwnPage)
@@ -88,8 +98,19 @@ TEST_F(FilteringListOrigin, ASeveralMegabyteListShowsWithItsMarks)
     EXPECT_EQ(Live(QStringLiteral("document.querySelectorAll('ul.article_list > li').length")).toInt(), rows);
     EXPECT_EQ(Live(QStringLiteral("document.documentElement.getAttribute('data-tolva-script')")), QStringLiteral("3"));
     // The first row's title is drawn grey in the live page.
-    EXPECT_EQ(Live(QStringLiteral("getComputedStyle(document.querySelector('ul.article_list > li.first .subject font')).color")),
-              QStringLiteral("rgb(223, 223, 223)"));
+    const QString firstTitleColour =
+        QStringLiteral("getComputedStyle(document.querySelector('ul.article_list > li.first .subject font')).color");
+    EXPECT_EQ(Live(firstTitleColour), QStringLiteral("rgb(223, 223, 223)"));
+
+    // Another list, then back: the large list comes back whole at its own
+    // address (from the tab's copy of it), and forward goes on to the other.
+    const QString free = ListUrl();
+    ASSERT_NO_FATAL_FAILURE(OpenList(free, free));
+    ASSERT_NO_FATAL_FAILURE(MoveTo(res::ID_GO_BACK, list));
+    EXPECT_EQ(Live(QStringLiteral("document.querySelectorAll('ul.article_list > li').length")).toInt(), rows);
+    EXPECT_TRUE(completions.last().innerHtml.contains(QStringLiteral("<SPAN class=num>%1</SPAN>").arg(newest - rows + 1)));
+    EXPECT_EQ(Live(firstTitleColour), QStringLiteral("rgb(223, 223, 223)"));
+    ASSERT_NO_FATAL_FAILURE(MoveTo(res::ID_GO_FORWARD, free));
 }
 
 // Back to an earlier list shows that list's rewrite at its own address, and
@@ -100,16 +121,8 @@ TEST_F(FilteringListOrigin, BackToAnEarlierListKeepsItsAddress)
     const QString news = ListUrl(Q(std::string(ids::kNewsBoard)));
     ASSERT_NO_FATAL_FAILURE(OpenList(free, free));
     ASSERT_NO_FATAL_FAILURE(OpenList(news, news));
-    int from = int(completions.size());
-    view->OnCommand(res::ID_GO_BACK);
-    ASSERT_GE(WaitForCompletion(TempPageUrl(), from), 0);
-    EXPECT_EQ(AddressText(), free);
-    EXPECT_EQ(Live(QStringLiteral("location.href")), free);
-    from = int(completions.size());
-    view->OnCommand(res::ID_REFRESH);
-    ASSERT_GE(WaitForCompletion(TempPageUrl(), from), 0);
-    EXPECT_EQ(AddressText(), free);
-    EXPECT_EQ(Live(QStringLiteral("location.href")), free);
+    ASSERT_NO_FATAL_FAILURE(MoveTo(res::ID_GO_BACK, free));
+    ASSERT_NO_FATAL_FAILURE(MoveTo(res::ID_REFRESH, free));
 }
 
 // A hostile post dispatches load and pageshow events of its own at a

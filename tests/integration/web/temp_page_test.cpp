@@ -10,6 +10,7 @@
 #include <QWebEngineView>
 
 #include "platform/data_paths.h"
+#include "temp_page_loads.h"
 #include "test_environment.h"
 #include "web_fixture.h"
 
@@ -294,3 +295,33 @@ TEST_F(WebTest, TempPageCannotReadLocalFiles)
     EXPECT_FALSE(live.innerHtml.contains(QStringLiteral("TOP-SECRET")));
 }
 
+// The tab keeps a copy of only its newest few large pages. Back past them, a
+// large page still comes back at its own list's address, as the file is now;
+// the newer ones each with their own text.
+TEST_F(WebTest, HistoryPastTheKeptCopiesOfLargePages)
+{
+    ServeFurniture(server);
+    const int pages = int(kestrova::web::TempPageLoads::kMaxCopies) + 1;
+    QStringList lists;
+    for (int i = 1; i <= pages; ++i) {
+        const QString list = server.url(QStringLiteral("/gaia/do/debate/list?bbsId=L%1").arg(i), kHost);
+        WriteTempPage(ForumListPage(Rows(1024 * 1024) + QStringLiteral("<li>큰 게시판 %1</li>").arg(i)));
+        const qsizetype before = view->completions.size();
+        view->NavigateTempPage(list);
+        ASSERT_TRUE(view->waitForCompletions(int(before) + 1));
+        ASSERT_TRUE(view->completions.last().innerHtml.contains(QStringLiteral("큰 게시판 %1").arg(i))) << i;
+        lists << list;
+    }
+    WriteTempPage(ForumListPage(Rows(1024 * 1024) + QStringLiteral("<li>지금의 파일</li>")));
+    server.setPage(QStringLiteral("/away"), Page(QStringLiteral("다른 곳")));
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/away"), kHost)));
+    for (int i = pages; i >= 1; --i) {
+        const qsizetype before = view->completions.size();
+        view->GoBack();
+        ASSERT_TRUE(view->waitForCompletions(int(before) + 1)) << "back to " << i;
+        const QString expected = i == 1 ? QStringLiteral("지금의 파일") : QStringLiteral("큰 게시판 %1").arg(i);
+        EXPECT_EQ(view->completions.last().url, kestrova::TempPageUrl()) << i;
+        EXPECT_TRUE(view->completions.last().innerHtml.contains(expected)) << i << " " << expected.toStdString();
+        EXPECT_EQ(Live(*view, QStringLiteral("location.href")), lists[i - 1]) << i;
+    }
+}
