@@ -1,6 +1,8 @@
 // List pages whose server sends a byte every fifth of a second: no silence
 // long enough to give up on, so only the total deadline, or the program,
 // ends the fetch.
+#include <QPointer>
+
 #include "denylist/deny_list_file.h"
 #include "filtering_fixture.h"
 #include "res/resource.h"
@@ -46,6 +48,22 @@ TEST_F(FilteringListTrickle, TheDeadlineEndsAFetchThatNeverFinishes)
     EXPECT_TRUE(shown.contains(QStringLiteral("게시판 서버가 제시간에 응답하지 않았습니다."))) << shown.toStdString();
     EXPECT_EQ(view->GetDocument()->GetTitle(), ListFetchMessageTitle());
     EXPECT_TRUE(jobs.empty());
+}
+
+// A tab closed while its list trickles in gives its fetch up with it.
+TEST_F(FilteringListTrickle, AClosedTabGivesItsFetchUp)
+{
+    frame->OnCommand(res::ID_FILE_NEW);
+    CKestrovaView *second = frame->activeView();
+    ASSERT_NE(second, view);
+    view = second;
+    ASSERT_NO_FATAL_FAILURE(StartEndlessFetch());
+    const long givenUp = Forum().held().leftByClient;
+    QPointer<CKestrovaView> closed(second);
+    frame->OnCommand(res::ID_FILE_CLOSE);
+    EXPECT_TRUE(WaitUntil([&] { return closed.isNull(); })) << "the tab is gone";
+    view = frame->activeView();
+    EXPECT_TRUE(WaitUntil([&] { return Forum().held().leftByClient == givenUp + 1; }));
 }
 
 // Closing the program while a tab fetches aborts the fetch (its deadline is an

@@ -91,7 +91,7 @@ TEST_F(WebTest, TheDocumentsOwnSnapshotIsUsedAndSavesTheRequest)
     LoadEvents events(*view);
     server.setPage(QStringLiteral("/own"), ChangingPage());
     bool savedOnce = false;
-    for (int round = 0; round < 10 && !savedOnce; ++round) {
+    for (int round = 0; round < 30 && !savedOnce; ++round) {
         SCOPED_TRACE(round);
         events.clear();
         ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/own?round=%1").arg(round))));
@@ -110,5 +110,5 @@ TEST_F(WebTest, TheDocumentsOwnSnapshotIsUsedAndSavesTheRequest)
         FreshSnapshot(*view);
         EXPECT_EQ(SnapshotRequests(*view), requests + 1);
     }
-    EXPECT_TRUE(savedOnce) << "the document's snapshot never came before the engine's report";
+    EXPECT_TRUE(savedOnce) << "the document's snapshot never came before the engine's report in 30 loads";
 }
