@@ -67,9 +67,9 @@ protected:
             + QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=%1").arg(articleId);
     }
 
-    bool WaitForReads(size_t count, int timeoutMs = 20000)
+    bool WaitForReads(size_t count)
     {
-        return test::WaitUntil([&] { return reads.size() >= count; }, timeoutMs);
+        return test::WaitUntil([&] { return reads.size() >= count; });
     }
 
     // The writer of the article edits its body through the forum.
@@ -165,7 +165,7 @@ TEST_F(SubscriptionReadTest, FailingServersEndWithTheirOutcome)
     };
     for (const auto &c : cases)
         scheduler.readNow(c.url);
-    ASSERT_TRUE(WaitForReads(std::size(cases), 30000));
+    ASSERT_TRUE(WaitForReads(std::size(cases)));
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].url.toStdString());
         EXPECT_EQ(reads[i].articleUrl, cases[i].url);

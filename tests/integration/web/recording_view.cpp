@@ -1,7 +1,8 @@
 #include "recording_view.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+
+#include <algorithm>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -17,16 +18,16 @@ RecordingView::RecordingView(QWidget *parent)
     resize(1000, 700);
 }
 
-bool RecordingView::loadAndWait(const QString &url, int timeoutMs)
+bool RecordingView::loadAndWait(const QString &url)
 {
     const int before = int(completions.size());
     Navigate2(url);
-    return waitForCompletions(before + 1, timeoutMs);
+    return waitForCompletions(before + 1);
 }
 
-bool RecordingView::waitForCompletions(int count, int timeoutMs)
+bool RecordingView::waitForCompletions(int count)
 {
-    return WaitUntil([&] { return completions.size() >= count; }, timeoutMs);
+    return WaitUntil([&] { return completions.size() >= count; });
 }
 
 void RecordingView::OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel)
@@ -58,9 +59,25 @@ void RecordingView::OnStatusTextChange(const QString &text) { statusTexts.append
 
 void RecordingView::OnTitleChange(const QString &title) { titles.append(title); }
 
-void Settle(int ms) { Pause(ms); }
+bool AllLanded(RecordingView &view)
+{
+    static int probes = 0;
+    const QString probe = QStringLiteral("/landed-probe-%1").arg(++probes);
+    FreshSnapshot(view);
+    RunInPage(view, QStringLiteral("const f = document.createElement('iframe'); f.src = '%1';"
+                                   "f.style.display = 'none'; document.body.appendChild(f); true")
+                        .arg(probe));
+    const auto isProbe = [&](const QString &url) { return url.endsWith(probe); };
+    const bool landed = WaitUntil([&] {
+        return std::any_of(view.completions.cbegin(), view.completions.cend(),
+                           [&](const RecordingView::Completion &c) { return isProbe(c.url); });
+    });
+    view.completions.removeIf([&](const RecordingView::Completion &c) { return isProbe(c.url); });
+    view.navigations.removeIf([&](const RecordingView::Navigation &n) { return isProbe(n.url); });
+    return landed;
+}
 
-// The answers are kept in shared state: a call that times out may still answer later.
+// The answers are kept in shared state: a call cut off by the hang guard may still answer later.
 DocumentSnapshot FreshSnapshot(HtmlView &view)
 {
     auto state = std::make_shared<std::pair<bool, DocumentSnapshot>>();
@@ -68,7 +85,7 @@ DocumentSnapshot FreshSnapshot(HtmlView &view)
         state->second = s;
         state->first = true;
     });
-    WaitUntil([&] { return state->first; }, 15000);
+    WaitUntil([&] { return state->first; });
     return state->second;
 }
 
@@ -79,7 +96,7 @@ QVariant RunInPage(HtmlView &view, const QString &script)
         state->second = v;
         state->first = true;
     });
-    WaitUntil([&] { return state->first; }, 15000);
+    WaitUntil([&] { return state->first; });
     return state->second;
 }
 
