@@ -7,7 +7,7 @@ namespace {
 QByteArray WrittenBack(const kestrova::ParsedExtras &parsed)
 {
     const std::deque<kestrova::DenyListEntry> entries(parsed.codeRecords.begin(), parsed.codeRecords.end());
-    return kestrova::SerialiseExtras(entries, parsed.extras);
+    return kestrova::SerialiseExtras(entries, parsed.extras, parsed.listDigest.value_or(QString()));
 }
 
 } // namespace

@@ -244,7 +244,7 @@ TEST(SubscriptionReadCap, PagesPastTheCapEndAsTooLarge)
                      [&](const FollowedListRead &read) { reads.push_back(read); });
     for (const auto &c : cases)
         scheduler.readNow(server.url(QString::fromLatin1(c.path)));
-    ASSERT_TRUE(test::WaitUntil([&] { return reads.size() == std::size(cases); }, 60000));
+    ASSERT_TRUE(test::WaitUntil([&] { return reads.size() == std::size(cases); }));
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].path);
         EXPECT_EQ(reads[i].outcome, cases[i].outcome);
@@ -258,7 +258,7 @@ TEST(SubscriptionReadCap, PagesPastTheCapEndAsTooLarge)
     }
     // The stream ends once the reader has gone: short of its 50 MiB by far
     // (what is written beyond the cap is what the sockets hold).
-    ASSERT_TRUE(test::WaitUntil([&] { return server.streamFinished(); }, 30000));
+    ASSERT_TRUE(test::WaitUntil([&] { return server.streamFinished(); }));
     EXPECT_LT(server.streamBytesWritten(), size_t(25 * 1024 * 1024));
 }
 
