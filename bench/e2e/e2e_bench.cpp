@@ -28,6 +28,7 @@
 #include "filter/list_rewrite.h"
 #include "forum_data.h"
 #include "harness.h"
+#include "median.h"
 #include "run_for.h"
 #include "crash_loop.h"
 #include "page_probes.h"
@@ -39,15 +40,6 @@ namespace {
 
 int g_runs = 3;
 int g_rounds = 20;
-
-double Median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 void Report(const char *name, const QList<double> &values, const char *unit)
 {

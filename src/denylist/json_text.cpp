@@ -216,11 +216,11 @@ bool JsonReader::atEnd()
     return !m_failed && m_pos == m_text.size();
 }
 
-bool JsonReader::beginObject()
+bool JsonReader::enter(char open)
 {
     if (m_failed)
         return false;
-    if (peek() != '{') {
+    if (peek() != open) {
         skip();
         return false;
     }
@@ -231,6 +231,11 @@ bool JsonReader::beginObject()
     ++m_pos;
     m_levels.push_back({});
     return true;
+}
+
+bool JsonReader::beginObject()
+{
+    return enter('{');
 }
 
 bool JsonReader::nextMember(QByteArrayView &name)
@@ -254,19 +259,7 @@ bool JsonReader::nextMember(QByteArrayView &name)
 
 bool JsonReader::beginArray()
 {
-    if (m_failed)
-        return false;
-    if (peek() != '[') {
-        skip();
-        return false;
-    }
-    if (m_levels.size() >= kMaxDepth) {
-        fail();
-        return false;
-    }
-    ++m_pos;
-    m_levels.push_back({});
-    return true;
+    return enter('[');
 }
 
 bool JsonReader::nextElement()

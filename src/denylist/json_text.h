@@ -91,6 +91,8 @@ private:
         ++m_pos;
         return true;
     }
+    // An object or array opened by `open`: beginObject and beginArray.
+    bool enter(char open);
     bool parseString(QString *into);
     // At a string: its bytes between the quotes when it has no escapes
     // (passed over), otherwise a null view (nothing passed over).
