@@ -3,8 +3,6 @@
 // request when it comes after the engine's report.
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 #include "document_script.h"
@@ -18,14 +16,9 @@ namespace {
 // Counts, per document, the snapshots the program asks the document script
 // for: a script of the test's own in the script's world wraps its entry point.
 // The document's own completion snapshot does not go through it.
-void CountSnapshotRequests(QWebEnginePage *page)
+void CountSnapshotRequests(RecordingView &view)
 {
-    QWebEngineScript counter;
-    counter.setName(QStringLiteral("test-snapshot-counter"));
-    counter.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    counter.setWorldId(QWebEngineScript::ApplicationWorld);
-    counter.setRunsOnSubFrames(false);
-    counter.setSourceCode(QStringLiteral(
+    AddToScriptWorld(view, QStringLiteral("test-snapshot-counter"), QStringLiteral(
         "(function () {"
         "  if (window !== window.top || typeof window.kestrovaDom !== 'object' || 'snapshotRequests' in window) return;"
         "  const real = window.kestrovaDom;"
@@ -34,17 +27,14 @@ void CountSnapshotRequests(QWebEnginePage *page)
         "    snapshotText: function (keep) { ++window.snapshotRequests; return real.snapshotText(keep); },"
         "    mark: real.mark, writePage: real.writePage});"
         "})();"));
-    page->scripts().insert(counter); // after the document script, which the view put in first
 }
 
 // The program's snapshot requests to the document shown; -1 without an answer.
 int SnapshotRequests(RecordingView &view)
 {
-    auto answer = std::make_shared<std::optional<int>>();
-    view.engineView()->page()->runJavaScript(
-        QStringLiteral("typeof window.snapshotRequests === 'number' ? window.snapshotRequests : -1"),
-        QWebEngineScript::ApplicationWorld, [answer](const QVariant &v) { *answer = v.toInt(); });
-    return WaitUntil([&] { return answer->has_value(); }) ? **answer : -1;
+    const QVariant answer = RunInScriptWorld(
+        view, QStringLiteral("typeof window.snapshotRequests === 'number' ? window.snapshotRequests : -1"));
+    return answer.isValid() ? answer.toInt() : -1;
 }
 
 // What reaches the layer, in order: the document's own snapshot ('S') and
@@ -87,7 +77,7 @@ QByteArray ChangingPage()
 // when the report comes first, the one request made is overtaken.
 TEST_F(WebTest, TheDocumentsOwnSnapshotIsUsedAndSavesTheRequest)
 {
-    CountSnapshotRequests(view->engineView()->page());
+    CountSnapshotRequests(*view);
     LoadEvents events(*view);
     server.setPage(QStringLiteral("/own"), ChangingPage());
     bool savedOnce = false;

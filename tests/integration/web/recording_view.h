@@ -68,6 +68,11 @@ bool AllLanded(RecordingView &view);
 kestrova::web::DocumentSnapshot FreshSnapshot(kestrova::web::HtmlView &view);
 // Runs a script in the page's own (main) world and returns its result.
 QVariant RunInPage(kestrova::web::HtmlView &view, const QString &script);
+// The same in the document script's isolated world.
+QVariant RunInScriptWorld(kestrova::web::HtmlView &view, const QString &script);
+// Puts a script of the test's own into the isolated world of every top
+// document loaded from now on, where it runs just after the document script.
+void AddToScriptWorld(kestrova::web::HtmlView &view, const QString &name, const QString &source);
 // Marks every occurrence of `text` in `doc` the way the program's filters do;
 // returns how many ranges were marked.
 int MarkAll(kestrova::web::HtmlDocument &doc, const QString &text,
