@@ -159,3 +159,75 @@ TEST_F(WebTest, ALateSnapshotOfAPageAlreadyLeftIsRejected)
         EXPECT_EQ(view->completions.last().url, next);
     }
 }
+
+namespace {
+
+// In every top document the view loads whose address asks for it
+// ("unanswered-first"), the program's first snapshot request comes back with
+// no answer, as one does that reached a document going away.
+void AnswerTheFirstRequestWithNothing(RecordingView &view)
+{
+    AddToScriptWorld(view, QStringLiteral("test-unanswered-first"), QStringLiteral(
+        "(function () {"
+        "  if (window !== window.top || !/[?&]unanswered-first=/.test(location.search)"
+        "      || typeof window.kestrovaDom !== 'object' || 'unansweredFirst' in window) return;"
+        "  const real = window.kestrovaDom;"
+        "  window.unansweredFirst = true;"
+        "  window.kestrovaDom = Object.freeze({"
+        "    snapshotText: function (keep) {"
+        "      if (!window.unansweredFirst) return real.snapshotText(keep);"
+        "      window.unansweredFirst = false;"
+        "      return undefined;"
+        "    },"
+        "    mark: real.mark, writePage: real.writePage});"
+        "})();"));
+}
+
+} // namespace
+
+// A document whose channel is not up yet when the engine reports its load
+// cannot send its own snapshot then: the layer's request reads the page (and
+// is asked again when it comes back with no answer). The document's own
+// snapshot, sent once the channel is up, completes nothing a second time.
+TEST_F(WebTest, APageWhoseChannelComesUpAfterTheLoadIsRead)
+{
+    HoldChannels(*view);
+    AnswerTheFirstRequestWithNothing(*view);
+    CountSnapshotRequests(*view); // wraps the one above: the unanswered request is counted
+    SentSnapshots snapshots(*view);
+    ASSERT_NE(snapshots.bridge, nullptr);
+    server.setPage(QStringLiteral("/late-channel"), Page(QStringLiteral("<p id=p>read by the program</p>")));
+
+    const struct {
+        const char *name;
+        const char *query;
+        int requests; // made up to the completion
+    } cases[] = {
+        {"the request answered", "", 1},
+        {"the first request answered with nothing", "&unanswered-first=1", 2},
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        snapshots.sent.clear();
+        const QString url =
+            server.url(QStringLiteral("/late-channel?hold-channel=1&case=%1").arg(i) + QLatin1String(cases[i].query));
+        ASSERT_TRUE(view->loadAndWait(url));
+        EXPECT_TRUE(snapshots.sent.isEmpty()) << "the channel was up before the page completed";
+
+        const RecordingView::Completion done = view->completions.last();
+        EXPECT_EQ(done.url, url);
+        ASSERT_TRUE(done.document);
+        EXPECT_EQ(done.document->Url(), url);
+        ASSERT_TRUE(done.innerHtml.contains(QStringLiteral("<P id=p>read by the program</P>")))
+            << done.innerHtml.toStdString();
+        EXPECT_EQ(SnapshotRequests(*view), cases[i].requests);
+
+        // The channel comes up: the document sends its snapshot now.
+        EXPECT_EQ(RunInScriptWorld(*view, QStringLiteral("window.testChannel.release()")), QVariant(true));
+        ASSERT_TRUE(WaitUntil([&] { return !snapshots.sent.isEmpty(); }));
+        EXPECT_TRUE(snapshots.sent.last().text.contains(QStringLiteral("read by the program")));
+        ASSERT_TRUE(AllLanded(*view));
+        EXPECT_EQ(CompletionsOf(*view, url), 1);
+        EXPECT_EQ(view->completions.last().url, url);
+    }
+}

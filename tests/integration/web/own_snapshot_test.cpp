@@ -13,30 +13,6 @@ using namespace kestrova::test;
 
 namespace {
 
-// Counts, per document, the snapshots the program asks the document script
-// for: a script of the test's own in the script's world wraps its entry point.
-// The document's own completion snapshot does not go through it.
-void CountSnapshotRequests(RecordingView &view)
-{
-    AddToScriptWorld(view, QStringLiteral("test-snapshot-counter"), QStringLiteral(
-        "(function () {"
-        "  if (window !== window.top || typeof window.kestrovaDom !== 'object' || 'snapshotRequests' in window) return;"
-        "  const real = window.kestrovaDom;"
-        "  window.snapshotRequests = 0;"
-        "  window.kestrovaDom = Object.freeze({"
-        "    snapshotText: function (keep) { ++window.snapshotRequests; return real.snapshotText(keep); },"
-        "    mark: real.mark, writePage: real.writePage});"
-        "})();"));
-}
-
-// The program's snapshot requests to the document shown; -1 without an answer.
-int SnapshotRequests(RecordingView &view)
-{
-    const QVariant answer = RunInScriptWorld(
-        view, QStringLiteral("typeof window.snapshotRequests === 'number' ? window.snapshotRequests : -1"));
-    return answer.isValid() ? answer.toInt() : -1;
-}
-
 // What reaches the layer, in order: the document's own snapshot ('S') and
 // the engine's report of a finished load ('F').
 class LoadEvents {

@@ -120,6 +120,26 @@ void AddToScriptWorld(HtmlView &view, const QString &name, const QString &source
     view.engineView()->page()->scripts().insert(script); // after the document script, which the view put in first
 }
 
+void CountSnapshotRequests(HtmlView &view)
+{
+    AddToScriptWorld(view, QStringLiteral("test-snapshot-counter"), QStringLiteral(
+        "(function () {"
+        "  if (window !== window.top || typeof window.kestrovaDom !== 'object' || 'snapshotRequests' in window) return;"
+        "  const real = window.kestrovaDom;"
+        "  window.snapshotRequests = 0;"
+        "  window.kestrovaDom = Object.freeze({"
+        "    snapshotText: function (keep) { ++window.snapshotRequests; return real.snapshotText(keep); },"
+        "    mark: real.mark, writePage: real.writePage});"
+        "})();"));
+}
+
+int SnapshotRequests(HtmlView &view)
+{
+    const QVariant answer = RunInScriptWorld(
+        view, QStringLiteral("typeof window.snapshotRequests === 'number' ? window.snapshotRequests : -1"));
+    return answer.isValid() ? answer.toInt() : -1;
+}
+
 int MarkAll(HtmlDocument &doc, const QString &text, const QString &attributes)
 {
     MarkupPointer start = doc.CreateMarkupPointer(Gravity::Right);
