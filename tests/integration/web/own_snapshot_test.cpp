@@ -3,8 +3,6 @@
 // request when it comes after the engine's report.
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 #include "document_script.h"
@@ -14,38 +12,6 @@ using namespace kestrova::web;
 using namespace kestrova::test;
 
 namespace {
-
-// Counts, per document, the snapshots the program asks the document script
-// for: a script of the test's own in the script's world wraps its entry point.
-// The document's own completion snapshot does not go through it.
-void CountSnapshotRequests(QWebEnginePage *page)
-{
-    QWebEngineScript counter;
-    counter.setName(QStringLiteral("test-snapshot-counter"));
-    counter.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    counter.setWorldId(QWebEngineScript::ApplicationWorld);
-    counter.setRunsOnSubFrames(false);
-    counter.setSourceCode(QStringLiteral(
-        "(function () {"
-        "  if (window !== window.top || typeof window.kestrovaDom !== 'object' || 'snapshotRequests' in window) return;"
-        "  const real = window.kestrovaDom;"
-        "  window.snapshotRequests = 0;"
-        "  window.kestrovaDom = Object.freeze({"
-        "    snapshotText: function (keep) { ++window.snapshotRequests; return real.snapshotText(keep); },"
-        "    mark: real.mark, writePage: real.writePage});"
-        "})();"));
-    page->scripts().insert(counter); // after the document script, which the view put in first
-}
-
-// The program's snapshot requests to the document shown; -1 without an answer.
-int SnapshotRequests(RecordingView &view)
-{
-    auto answer = std::make_shared<std::optional<int>>();
-    view.engineView()->page()->runJavaScript(
-        QStringLiteral("typeof window.snapshotRequests === 'number' ? window.snapshotRequests : -1"),
-        QWebEngineScript::ApplicationWorld, [answer](const QVariant &v) { *answer = v.toInt(); });
-    return WaitUntil([&] { return answer->has_value(); }) ? **answer : -1;
-}
 
 // What reaches the layer, in order: the document's own snapshot ('S') and
 // the engine's report of a finished load ('F').
@@ -87,7 +53,7 @@ QByteArray ChangingPage()
 // when the report comes first, the one request made is overtaken.
 TEST_F(WebTest, TheDocumentsOwnSnapshotIsUsedAndSavesTheRequest)
 {
-    CountSnapshotRequests(view->engineView()->page());
+    CountSnapshotRequests(*view);
     LoadEvents events(*view);
     server.setPage(QStringLiteral("/own"), ChangingPage());
     bool savedOnce = false;

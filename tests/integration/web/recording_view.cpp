@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 using namespace kestrova::web;
@@ -89,15 +91,53 @@ DocumentSnapshot FreshSnapshot(HtmlView &view)
     return state->second;
 }
 
-QVariant RunInPage(HtmlView &view, const QString &script)
+static QVariant RunInWorld(HtmlView &view, const QString &script, quint32 worldId)
 {
     auto state = std::make_shared<std::pair<bool, QVariant>>();
-    view.engineView()->page()->runJavaScript(script, 0, [state](const QVariant &v) {
+    view.engineView()->page()->runJavaScript(script, worldId, [state](const QVariant &v) {
         state->second = v;
         state->first = true;
     });
     WaitUntil([&] { return state->first; });
     return state->second;
+}
+
+QVariant RunInPage(HtmlView &view, const QString &script) { return RunInWorld(view, script, QWebEngineScript::MainWorld); }
+
+QVariant RunInScriptWorld(HtmlView &view, const QString &script)
+{
+    return RunInWorld(view, script, QWebEngineScript::ApplicationWorld);
+}
+
+void AddToScriptWorld(HtmlView &view, const QString &name, const QString &source)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(source);
+    view.engineView()->page()->scripts().insert(script); // after the document script, which the view put in first
+}
+
+void CountSnapshotRequests(HtmlView &view)
+{
+    AddToScriptWorld(view, QStringLiteral("test-snapshot-counter"), QStringLiteral(
+        "(function () {"
+        "  if (window !== window.top || typeof window.kestrovaDom !== 'object' || 'snapshotRequests' in window) return;"
+        "  const real = window.kestrovaDom;"
+        "  window.snapshotRequests = 0;"
+        "  window.kestrovaDom = Object.freeze({"
+        "    snapshotText: function (keep) { ++window.snapshotRequests; return real.snapshotText(keep); },"
+        "    mark: real.mark, writePage: real.writePage});"
+        "})();"));
+}
+
+int SnapshotRequests(HtmlView &view)
+{
+    const QVariant answer = RunInScriptWorld(
+        view, QStringLiteral("typeof window.snapshotRequests === 'number' ? window.snapshotRequests : -1"));
+    return answer.isValid() ? answer.toInt() : -1;
 }
 
 int MarkAll(HtmlDocument &doc, const QString &text, const QString &attributes)

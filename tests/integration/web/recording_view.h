@@ -68,6 +68,18 @@ bool AllLanded(RecordingView &view);
 kestrova::web::DocumentSnapshot FreshSnapshot(kestrova::web::HtmlView &view);
 // Runs a script in the page's own (main) world and returns its result.
 QVariant RunInPage(kestrova::web::HtmlView &view, const QString &script);
+// The same in the document script's isolated world.
+QVariant RunInScriptWorld(kestrova::web::HtmlView &view, const QString &script);
+// Puts a script of the test's own into the isolated world of every top
+// document loaded from now on, where it runs just after the document script.
+void AddToScriptWorld(kestrova::web::HtmlView &view, const QString &name, const QString &source);
+// Counts, per document, the snapshots the program asks the document script
+// for: a script of the test's own in the script's world wraps its entry point
+// (as it stands then: requests a script added before answers are counted
+// too). The document's own completion snapshot does not go through it.
+void CountSnapshotRequests(kestrova::web::HtmlView &view);
+// The program's snapshot requests to the document shown; -1 without an answer.
+int SnapshotRequests(kestrova::web::HtmlView &view);
 // Marks every occurrence of `text` in `doc` the way the program's filters do;
 // returns how many ranges were marked.
 int MarkAll(kestrova::web::HtmlDocument &doc, const QString &text,
