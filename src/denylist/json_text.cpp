@@ -238,11 +238,11 @@ bool JsonReader::beginObject()
     return enter('{');
 }
 
-bool JsonReader::nextMember(QByteArrayView &name)
+bool JsonReader::next(char close)
 {
     if (m_failed || m_levels.empty())
         return false;
-    if (peek() == '}') {
+    if (peek() == close) {
         ++m_pos;
         m_levels.pop_back();
         return false;
@@ -250,6 +250,13 @@ bool JsonReader::nextMember(QByteArrayView &name)
     if (!m_levels.back().first && !expect(','))
         return false;
     m_levels.back().first = false;
+    return true;
+}
+
+bool JsonReader::nextMember(QByteArrayView &name)
+{
+    if (!next('}'))
+        return false;
     if (peek() != '"' || !parseName(name) || !expect(':')) {
         fail();
         return false;
@@ -264,17 +271,7 @@ bool JsonReader::beginArray()
 
 bool JsonReader::nextElement()
 {
-    if (m_failed || m_levels.empty())
-        return false;
-    if (peek() == ']') {
-        ++m_pos;
-        m_levels.pop_back();
-        return false;
-    }
-    if (!m_levels.back().first && !expect(','))
-        return false;
-    m_levels.back().first = false;
-    return true;
+    return next(']');
 }
 
 std::optional<QString> JsonReader::readString()
