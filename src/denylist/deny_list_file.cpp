@@ -72,9 +72,11 @@ qint32 ParseCount(const QString &text)
     return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
-QStringList ReadDenyListFile(const QString &path)
+QStringList ReadDenyListFile(const QString &path, QString *digest)
 {
     const PrivateProfileReader ini(path);
+    if (digest)
+        *digest = ini.contentDigest();
     const qint32 count = ParseCount(ini.GetString(kSection, kCountKey, QString(), kValueBufferChars));
     QStringList codes;
     if (count <= 0)
@@ -100,7 +102,8 @@ QStringList ReadDenyListFile(const QString &path)
     return codes;
 }
 
-bool WriteDenyListFile(const QString &path, const std::deque<DenyListEntry> &entries, QString *error)
+bool WriteDenyListFile(const QString &path, const std::deque<DenyListEntry> &entries, QString *error,
+                       QString *digest)
 {
     PrivateProfileWriter ini(path);
     ini.WriteString(kSection, kCountKey, QString::number(entries.size()));
@@ -110,6 +113,8 @@ bool WriteDenyListFile(const QString &path, const std::deque<DenyListEntry> &ent
     const bool written = ini.Commit();
     if (!written && error)
         *error = ini.errorString();
+    if (written && digest)
+        *digest = ini.contentDigest();
     return written;
 }
 

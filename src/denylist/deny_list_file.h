@@ -13,12 +13,15 @@ namespace kestrova {
 // order. Count is read like the C library's atoi (leading blanks, a sign,
 // digits, anything after ignored; not a number gives 0; clamped to 32 bits).
 // Only keys that exist are looked up, so an enormous Count costs nothing.
-QStringList ReadDenyListFile(const QString &path);
+// `digest`, when given, gets the SHA-1 of the file's bytes (FileDigest's form).
+QStringList ReadDenyListFile(const QString &path, QString *digest = nullptr);
 
 // Writes Count and DenyList0.. over the file's old values; other keys and
 // sections stay. Atomic: false, the file untouched and `error` (when given)
-// set to the reason, when it fails.
-bool WriteDenyListFile(const QString &path, const std::deque<DenyListEntry> &entries, QString *error = nullptr);
+// set to the reason, when it fails; `digest`, when given, gets the SHA-1 of
+// the bytes written.
+bool WriteDenyListFile(const QString &path, const std::deque<DenyListEntry> &entries, QString *error = nullptr,
+                       QString *digest = nullptr);
 
 // atoi-like reading of a decimal count, clamped to the 32-bit range.
 qint32 ParseCount(const QString &text);

@@ -563,6 +563,7 @@ void KestrovaStores::takeLoaded()
         }
     }
     m_extras = std::move(read->m_extras);
+    m_listSeen = std::move(read->m_listSeen);
     m_loadProblems.insert(m_loadProblems.end(), read->m_loadProblems.begin(), read->m_loadProblems.end());
     reindexHandRemovals();
     changed(reset);
@@ -623,7 +624,7 @@ void KestrovaStores::LoadExtras()
     }
     m_extras = std::move(parsed.extras);
     // A file written before the digest was kept is taken as the list's own.
-    const bool sameList = !parsed.listDigest || *parsed.listDigest == FileDigest(denyListPath());
+    const bool sameList = !parsed.listDigest || *parsed.listDigest == m_listSeen.digestOf(denyListPath());
     if (!sameList) {
         // The list was written after this file (a crash in between): the
         // list wins. Codes this file knew of that are gone were taken off
@@ -651,11 +652,21 @@ void KestrovaStores::LoadExtras()
 
 bool KestrovaStores::SaveExtras(QString *error)
 {
-    settle();
-    const QString path = extrasPath();
-    if (writeBlocked(path, error))
+    std::unique_ptr<SaveSnapshot> save = takeSaveState();
+    const bool saved = writeExtras(*save, m_denyList, m_extras, error);
+    NoteSaved(*save);
+    return saved;
+}
+
+bool KestrovaStores::writeExtras(SaveSnapshot &save, const std::deque<DenyListEntry> &list,
+                                 const DenyListExtras &extras, QString *error)
+{
+    if (save.extrasBlocked) {
+        if (error)
+            *error = *save.extrasBlocked;
         return false;
-    return WriteExtrasFile(path, m_denyList, m_extras, FileDigest(denyListPath()), error);
+    }
+    return WriteExtrasFile(save.extrasPath, list, extras, save.listSeen.digestOf(save.listPath), error);
 }
 
 void KestrovaStores::LoadDenyList()
@@ -666,7 +677,9 @@ void KestrovaStores::LoadDenyList()
         m_loadProblems.push_back({path, *problem});
         return;
     }
-    const QStringList codes = ReadDenyListFile(path);
+    QString digest;
+    const QStringList codes = ReadDenyListFile(path, &digest);
+    m_listSeen.remember(path, digest);
     if (codes.isEmpty())
         return;
     const DenyListChange change{DenyListChange::Kind::Appended, qsizetype(m_denyList.size()), codes.size(), {}};
@@ -700,25 +713,48 @@ void KestrovaStores::WrittenFile::remember(const QString &atPath, quint64 now)
     modified = info.lastModified();
 }
 
+QString KestrovaStores::SeenList::digestOf(const QString &path) const
+{
+    if (!digest.isEmpty() && file.unchanged(path, 0))
+        return digest;
+    return FileDigest(path);
+}
+
+void KestrovaStores::SeenList::remember(const QString &path, QString bytesDigest)
+{
+    file.remember(path, 0);
+    digest = std::move(bytesDigest);
+}
+
 bool KestrovaStores::SaveDenyList(QString *error)
 {
-    settle();
-    const QString path = denyListPath();
-    if (writeBlocked(path, error))
-        return false;
-    // The writer keeps a file it cannot read; this says why in the system's words.
-    if (const std::optional<QString> problem = FileReadProblem(path, kMaxProfileFileBytes)) {
-        if (error)
-            *error = *problem;
-        return false;
-    }
-    // The codes as written last: the same bytes would be written again.
-    if (m_denyListWritten.unchanged(path, m_codesVersion))
-        return true;
-    const bool saved = WriteDenyListFile(path, m_denyList, error);
-    if (saved)
-        m_denyListWritten.remember(path, m_codesVersion);
+    std::unique_ptr<SaveSnapshot> save = takeSaveState();
+    const bool saved = writeList(*save, m_denyList, error);
+    NoteSaved(*save);
     return saved;
+}
+
+bool KestrovaStores::writeList(SaveSnapshot &save, const std::deque<DenyListEntry> &list, QString *error)
+{
+    const auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (save.listBlocked)
+        return fail(*save.listBlocked);
+    // The writer keeps a file it cannot read; this says why in the system's words.
+    if (const std::optional<QString> problem = FileReadProblem(save.listPath, kMaxProfileFileBytes))
+        return fail(*problem);
+    // The codes as written last: the same bytes would be written again.
+    if (save.listWritten.unchanged(save.listPath, save.codesVersion))
+        return true;
+    QString digest;
+    if (!WriteDenyListFile(save.listPath, list, error, &digest))
+        return false;
+    save.listWritten.remember(save.listPath, save.codesVersion);
+    save.listSeen.remember(save.listPath, std::move(digest));
+    return true;
 }
 
 void KestrovaStores::LoadProfiles()
@@ -740,35 +776,95 @@ void KestrovaStores::LoadProfiles()
 
 bool KestrovaStores::SaveProfiles(QString *error)
 {
-    settle();
-    const QString path = profilesPath();
-    if (writeBlocked(path, error))
-        return false;
-    if (m_profilesWritten.unchanged(path, m_profilesVersion))
-        return true;
-    const bool saved = WriteProfileFile(path, m_denyList, error);
-    if (saved)
-        m_profilesWritten.remember(path, m_profilesVersion);
+    std::unique_ptr<SaveSnapshot> save = takeSaveState();
+    const bool saved = writeProfiles(*save, m_denyList, error);
+    NoteSaved(*save);
     return saved;
 }
 
-std::vector<DataFileProblem> KestrovaStores::SaveFiles()
+bool KestrovaStores::writeProfiles(SaveSnapshot &save, const std::deque<DenyListEntry> &list, QString *error)
+{
+    if (save.profilesBlocked) {
+        if (error)
+            *error = *save.profilesBlocked;
+        return false;
+    }
+    if (save.profilesWritten.unchanged(save.profilesPath, save.profilesVersion))
+        return true;
+    if (!WriteProfileFile(save.profilesPath, list, error))
+        return false;
+    save.profilesWritten.remember(save.profilesPath, save.profilesVersion);
+    return true;
+}
+
+std::unique_ptr<KestrovaStores::SaveSnapshot> KestrovaStores::takeSaveState()
+{
+    settle();
+    auto save = std::make_unique<SaveSnapshot>();
+    save->codesVersion = m_codesVersion;
+    save->profilesVersion = m_profilesVersion;
+    save->listPath = denyListPath();
+    save->profilesPath = profilesPath();
+    save->extrasPath = extrasPath();
+    const auto blocked = [this](const QString &path) {
+        QString reason;
+        return writeBlocked(path, &reason) ? std::optional<QString>(reason) : std::nullopt;
+    };
+    save->listBlocked = blocked(save->listPath);
+    save->profilesBlocked = blocked(save->profilesPath);
+    save->extrasBlocked = blocked(save->extrasPath);
+    save->listWritten = m_denyListWritten;
+    save->profilesWritten = m_profilesWritten;
+    save->listSeen = m_listSeen;
+    return save;
+}
+
+std::unique_ptr<KestrovaStores::SaveSnapshot> KestrovaStores::TakeSaveSnapshot()
+{
+    std::unique_ptr<SaveSnapshot> save = takeSaveState();
+    save->list = m_denyList;
+    save->extras = m_extras;
+    return save;
+}
+
+void KestrovaStores::WriteSaveSnapshot(SaveSnapshot &save)
+{
+    writeAll(save, save.list, save.extras);
+}
+
+void KestrovaStores::writeAll(SaveSnapshot &save, const std::deque<DenyListEntry> &list,
+                              const DenyListExtras &extras)
 {
     // A crash between two writes leaves the list newer than the files after
     // it: the profiles only decorate the list, and the side file names the
     // list it was written after, so loading knows whether to trust it.
-    std::vector<DataFileProblem> problems;
+    save.problems.clear();
     QString reason;
-    if (!SaveDenyList(&reason)) {
+    if (!writeList(save, list, &reason)) {
         // The others would describe a list the disk does not hold.
-        problems.push_back({denyListPath(), reason});
-        return problems;
+        save.problems.push_back({save.listPath, reason});
+        return;
     }
-    if (!SaveProfiles(&reason))
-        problems.push_back({profilesPath(), reason});
-    if (!SaveExtras(&reason))
-        problems.push_back({extrasPath(), reason});
-    return problems;
+    if (!writeProfiles(save, list, &reason))
+        save.problems.push_back({save.profilesPath, reason});
+    if (!writeExtras(save, list, extras, &reason))
+        save.problems.push_back({save.extrasPath, reason});
+}
+
+std::vector<DataFileProblem> KestrovaStores::NoteSaved(const SaveSnapshot &save)
+{
+    // A change since the snapshot has a newer version: it is written next time.
+    m_denyListWritten = save.listWritten;
+    m_profilesWritten = save.profilesWritten;
+    m_listSeen = save.listSeen;
+    return save.problems;
+}
+
+std::vector<DataFileProblem> KestrovaStores::SaveFiles()
+{
+    std::unique_ptr<SaveSnapshot> save = takeSaveState();
+    writeAll(*save, m_denyList, m_extras);
+    return NoteSaved(*save);
 }
 
 // ---- author cache and board article lists ----

@@ -241,6 +241,16 @@ public:
     // nothing after a list that could not be written. What could not be
     // written; empty when everything was saved.
     std::vector<DataFileProblem> SaveFiles();
+    // SaveFiles in three steps, so that the files can be written off the
+    // stores' thread: what they are to hold is taken here (a copy of the list
+    // that shares its strings: cheaper than the files' bytes), written on any
+    // thread, and what was written is noted here again. Saves must not
+    // overlap, and each is noted before the next is taken.
+    struct SaveSnapshot;
+    std::unique_ptr<SaveSnapshot> TakeSaveSnapshot();
+    static void WriteSaveSnapshot(SaveSnapshot &snapshot);
+    // The problems of the save, as SaveFiles returns them.
+    std::vector<DataFileProblem> NoteSaved(const SaveSnapshot &snapshot);
     // The files that were there at loading but could not be read.
     const std::vector<DataFileProblem> &loadProblems() const { return m_loadProblems; }
     QString extrasPath() const;
@@ -332,6 +342,23 @@ private:
         bool unchanged(const QString &atPath, quint64 now) const;
         void remember(const QString &atPath, quint64 now);
     };
+    // "kestrova.ini" as the stores last read or wrote it, with the SHA-1 of
+    // those bytes: the side file names it without reading the list again.
+    struct SeenList {
+        WrittenFile file;
+        QString digest;
+        // The digest of the file now at `path`: the remembered one while the
+        // file is still the one seen, otherwise read from the disk.
+        QString digestOf(const QString &path) const;
+        void remember(const QString &path, QString bytesDigest);
+    };
+    // A snapshot without the copies: the synchronous saves write the stores' own.
+    std::unique_ptr<SaveSnapshot> takeSaveState();
+    static void writeAll(SaveSnapshot &save, const std::deque<DenyListEntry> &list, const DenyListExtras &extras);
+    static bool writeList(SaveSnapshot &save, const std::deque<DenyListEntry> &list, QString *error);
+    static bool writeProfiles(SaveSnapshot &save, const std::deque<DenyListEntry> &list, QString *error);
+    static bool writeExtras(SaveSnapshot &save, const std::deque<DenyListEntry> &list, const DenyListExtras &extras,
+                            QString *error);
 
     // True, with `error` set, when a file that could not be read at loading
     // keeps the file at `path` from being written.
@@ -342,6 +369,7 @@ private:
     quint64 m_profilesVersion = 1; // counts changes of any entry (its profile among them)
     WrittenFile m_denyListWritten;
     WrittenFile m_profilesWritten;
+    SeenList m_listSeen;
     DenyListIndex m_index;
     QHash<QString, QList<qsizetype>> m_handRemovalsByCode;
     std::vector<DenyListObserver *> m_observers;
@@ -352,6 +380,20 @@ private:
     DenyClock m_clock;
     QString m_dataDirectory;
     std::vector<DataFileProblem> m_loadProblems;
+};
+
+struct KestrovaStores::SaveSnapshot {
+    std::deque<DenyListEntry> list;
+    DenyListExtras extras;
+    quint64 codesVersion = 0;
+    quint64 profilesVersion = 0;
+    QString listPath, profilesPath, extrasPath;
+    // Why a file is not to be written (unreadable at loading); none: it is.
+    std::optional<QString> listBlocked, profilesBlocked, extrasBlocked;
+    // As the stores knew them when it was taken; as written after it.
+    WrittenFile listWritten, profilesWritten;
+    SeenList listSeen;
+    std::vector<DataFileProblem> problems; // what could not be written
 };
 
 } // namespace kestrova

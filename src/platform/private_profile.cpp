@@ -2,6 +2,7 @@
 
 #include "code_page.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -73,6 +74,7 @@ struct ProfileDocument {
     std::vector<ProfileSection> sections{ProfileSection{}}; // [0]: lines before any header
     QHash<QString, int> sectionIndex; // case-folded name -> first section of that name
     QString text; // a UTF-8 file decoded whole; its lines' texts refer into it
+    QString digest; // SHA-1 of the bytes read or last written, in hexadecimal
 
     void load(const QString &path);
     void appendLine(ProfileLine line);
@@ -81,6 +83,11 @@ struct ProfileDocument {
 };
 
 namespace {
+
+QString Sha1Hex(QByteArrayView bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+}
 
 bool IsBlank(QChar c)
 {
@@ -322,6 +329,7 @@ void ProfileDocument::load(const QString &path)
         return;
     }
     state = State::Loaded;
+    digest = Sha1Hex(data);
 
     if (data.startsWith("\xFF\xFE")) {
         utf16 = true;
@@ -444,6 +452,11 @@ QString PrivateProfileReader::GetString(const QString &section, const QString &k
     while (result.endsWith(QLatin1Char(' ')))
         result.chop(1);
     return result.left(bufferChars - 1);
+}
+
+QString PrivateProfileReader::contentDigest() const
+{
+    return d->digest;
 }
 
 QStringList PrivateProfileReader::Keys(const QString &section) const
@@ -569,7 +582,13 @@ bool PrivateProfileWriter::Commit()
     if (!file.commit())
         return fail();
     d->document.state = ProfileDocument::State::Loaded;
+    d->document.digest = detail::Sha1Hex(bytes);
     return true;
+}
+
+QString PrivateProfileWriter::contentDigest() const
+{
+    return d->document.digest;
 }
 
 QString PrivateProfileWriter::errorString() const

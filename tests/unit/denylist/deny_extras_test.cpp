@@ -1,6 +1,7 @@
 // The side file beside the deny list's two files: its round trip through a
 // restart, its loss or damage costing only the extras, and the two old files
 // staying exactly what the plain list writes after every new operation.
+#include "denylist/data_file_io.h"
 #include "denylist/deny_extras.h"
 #include "denylist/deny_subscriptions.h"
 #include "denylist/deny_list_file.h"
@@ -342,6 +343,57 @@ TEST_F(DenyExtrasTest, IsDeniedFollowsEveryChangeOfTheList)
             EXPECT_EQ(stores.IsDenied(code), listed.contains(code)) << code.toStdString() << " in " << listed.join(u' ').toStdString();
     }
     EXPECT_TRUE(stores.IsDenied(QStringLiteral("zz")));
+}
+
+
+// The side file names the list file by the SHA-1 of its bytes, as the stores
+// read or wrote them, however the file is spelled, and the file's own bytes
+// once another program replaced it since.
+TEST_F(DenyExtrasTest, TheSideFileNamesTheListFileByItsBytes)
+{
+    const auto utf16 = [](const QString &text) {
+        QByteArray bytes("\xFF\xFE", 2);
+        bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        return bytes;
+    };
+    struct Case {
+        const char *name;
+        QByteArray list;
+    };
+    const Case cases[] = {
+        {"as the program writes it", "[Main]\r\nCount=1\r\nDenyList0=a1\r\n"},
+        {"line feeds, a comment and another section", "; mine\n[Other]\nx=1\n[Main]\nCount=1\nDenyList0=a1\n"},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF[Main]\r\nCount=1\r\nDenyList0=a1\r\n"},
+        {"UTF-16LE", utf16(QStringLiteral("[Main]\r\nCount=1\r\nDenyList0=a1\r\n"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dir = test::MakeTempDir(QStringLiteral("digest"));
+        const QString listPath = dir + QStringLiteral("/kestrova.ini");
+        const QString sidePath = dir + QLatin1Char('/') + QLatin1String(kDenyExtrasFileName);
+        const auto namedList = [&] { return ParseExtras(test::ReadFileBytes(sidePath)).listDigest.value_or(QString()); };
+        ASSERT_TRUE(test::WriteFileBytes(listPath, c.list));
+        auto loaded = Restarted();
+        ASSERT_EQ(test::CodesOf(loaded->denyList()), QStringList{QStringLiteral("a1")});
+        ApplyImportPlan(*loaded, PlanImport(*loaded, {QStringLiteral("i1")}, {DenySourceKind::Article, QStringLiteral("u")}));
+        loaded->SetDeniedNote(QStringLiteral("a1"), QStringLiteral("메모"));
+        // The side file alone: it goes with the list as read.
+        ASSERT_TRUE(loaded->SaveExtras());
+        EXPECT_EQ(namedList(), FileDigest(listPath));
+
+        // Another program replaces the list: the side file names that one.
+        ASSERT_TRUE(test::WriteFileBytes(listPath, c.list + "\r\n"));
+        ASSERT_TRUE(loaded->SaveExtras());
+        EXPECT_EQ(namedList(), FileDigest(listPath));
+
+        // All three: the list as written now.
+        ASSERT_TRUE(loaded->SaveFiles().empty());
+        EXPECT_EQ(namedList(), FileDigest(listPath));
+        const auto restarted = Restarted();
+        EXPECT_TRUE(restarted->extras().lastImport.has_value()) << "the side file went with this list";
+        ASSERT_NE(restarted->FindDenied(QStringLiteral("a1")), nullptr);
+        EXPECT_EQ(restarted->FindDenied(QStringLiteral("a1"))->note, QStringLiteral("메모"));
+    }
 }
 
 } // namespace
