@@ -50,6 +50,7 @@ CMainFrame::CMainFrame(Workspace &workspace, const CFavoritesManager *favorites)
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelayMs);
     connect(&m_saveTimer, &QTimer::timeout, this, &CMainFrame::SaveNow);
+    connect(&m_saver, &DenyListSaver::saved, this, &CMainFrame::OnDenyListSaved);
 }
 
 void CMainFrame::LoadDenyListFiles()

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "denylist/kestrova_stores.h"
+#include "denylist/deny_list_saver.h"
 #include "denylist/deny_list_expiry.h"
 #include "denylist/fetch_jobs.h"
 #include "frame/mouse_gesture.h"
@@ -146,6 +147,7 @@ private:
     // Saving the deny list's files (main_frame_save.cpp).
     void ScheduleSave();
     void SaveNow();
+    void OnDenyListSaved(const std::vector<DataFileProblem> &problems);
     void SaveAtExit();
     void TellLoadProblems();
     void NoteSaveResult(const std::vector<DataFileProblem> &problems);
@@ -154,6 +156,7 @@ private:
     Workspace &m_workspace;
     const CFavoritesManager *m_favorites;
     KestrovaStores m_stores;
+    DenyListSaver m_saver{m_stores};
     FetchJobs m_fetchJobs{m_stores};
     DenyListExpiry m_expiry{m_stores};
     RecomWindows *m_recom = nullptr;

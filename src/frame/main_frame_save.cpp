@@ -1,5 +1,6 @@
 // The main frame's side of the deny list's files: saving after each change
-// and at exit, and telling the reader when a file cannot be read or written.
+// (written on the saver's thread) and at exit (after the saver's last), and
+// telling the reader when a file cannot be read or written.
 // The list stays in memory whatever the disk does; a save that fails is said
 // once (and again at exit), and the status bar shows the list unsaved until
 // a save goes through.
@@ -80,7 +81,12 @@ void CMainFrame::TellLoadProblems()
 
 void CMainFrame::SaveNow()
 {
-    const std::vector<DataFileProblem> problems = m_stores.SaveFiles();
+    // Written on the saver's thread; OnDenyListSaved hears how it went.
+    m_saver.save();
+}
+
+void CMainFrame::OnDenyListSaved(const std::vector<DataFileProblem> &problems)
+{
     NoteSaveResult(problems);
     if (problems.empty()) {
         m_saveProblemTold = false; // a later failure is news again
@@ -94,7 +100,8 @@ void CMainFrame::SaveNow()
 
 void CMainFrame::SaveAtExit()
 {
-    const std::vector<DataFileProblem> problems = m_stores.SaveFiles();
+    // A save being written is waited for; what changed since is written now.
+    const std::vector<DataFileProblem> problems = m_saver.saveAndWait();
     NoteSaveResult(problems);
     if (!problems.empty())
         MessageBox(this, DenyListExitSaveFailedText(problems), kSaveCaption);
