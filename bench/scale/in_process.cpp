@@ -12,8 +12,10 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
+#include "denylist/deny_extras.h"
 #include "denylist/deny_subscriptions.h"
 #include "denylist/import_plan.h"
+#include "denylist/profile_file.h"
 #include "denylist/ui/deny_list_ctrl.h"
 #include "denylist/ui/deny_list_host.h"
 #include "denylist/ui/dlg_deny_list_view.h"
@@ -87,7 +89,16 @@ void MeasureInProcess(int size, int runs, Figures &figures)
         // code added changes what each holds; a note only the side file's.
         QElapsedTimer t;
         stores.AddDenied(DenyListEntry(ScaleCode(run, QLatin1Char('S')), QString(), 0));
+        // What the window's thread does for a save; the saver's thread writes it.
         t.start();
+        const std::unique_ptr<KestrovaStores::SaveSnapshot> snapshot = stores.TakeSaveSnapshot();
+        figures.add(size, "save: the snapshot on the window's thread", Ms(t));
+        t.restart();
+        const qsizetype bytes = SerialiseProfiles(stores.denyList()).size()
+            + SerialiseExtras(stores.denyList(), stores.extras(), QString()).size();
+        figures.add(size, "save: the two files' bytes instead (compared)", Ms(t));
+        Q_UNUSED(bytes);
+        t.restart();
         stores.SaveDenyList();
         const double ini = Ms(t);
         t.restart();
@@ -99,13 +110,13 @@ void MeasureInProcess(int size, int runs, Figures &figures)
         figures.add(size, "save kestrova.ini", ini);
         figures.add(size, "save KestrovaProfile.dat", profiles);
         figures.add(size, "save KestrovaDenyExtras.json", extras);
-        figures.add(size, "save, all three files, a code added", ini + profiles + extras);
+        figures.add(size, "save, all three files, a code added (saver's thread)", ini + profiles + extras);
         stores.SetDeniedNote(ScaleCode(run, QLatin1Char('S')), QStringLiteral("메모"));
         t.restart();
         stores.SaveDenyList();
         stores.SaveProfiles();
         stores.SaveExtras();
-        figures.add(size, "save, all three files, a note changed", Ms(t));
+        figures.add(size, "save, all three files, a note changed (saver's thread)", Ms(t));
         // The side file without the last import's undo record (half its size).
         {
             KestrovaStores plain;
@@ -139,10 +150,13 @@ void MeasureInProcess(int size, int runs, Figures &figures)
             figures.add(size, "import of 6000: plan", planned);
             figures.add(size, "import of 6000: plan and apply", planned + Ms(t));
             t.restart();
+            importing.TakeSaveSnapshot();
+            figures.add(size, "import of 6000: the save's snapshot", Ms(t));
+            t.restart();
             importing.SaveDenyList();
             importing.SaveProfiles();
             importing.SaveExtras();
-            figures.add(size, "import of 6000: the save after it", Ms(t));
+            figures.add(size, "import of 6000: the save after it (saver's thread)", Ms(t));
         }
         // 1000 entries whose time ran out.
         {
