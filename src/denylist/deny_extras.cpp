@@ -24,6 +24,15 @@ constexpr KindName kKindNames[] = {
     {DenySourceKind::File, "file"},
 };
 
+// The kind's name as the file spells it; empty for Unknown.
+QLatin1StringView KindSpelling(DenySourceKind kind)
+{
+    for (const KindName &k : kKindNames)
+        if (k.kind == kind)
+            return QLatin1StringView(k.name);
+    return QLatin1StringView();
+}
+
 // A member's name against a literal: the length first.
 template <size_t N>
 bool Is(QByteArrayView name, const char (&literal)[N])
@@ -57,7 +66,7 @@ void WriteEntryMembers(JsonWriter &out, const DenyListEntry &entry, bool withPro
     }
     if (entry.source.kind != DenySourceKind::Unknown) {
         out.key(QLatin1StringView("source"));
-        out.value(DenySourceKindName(entry.source.kind));
+        out.value(KindSpelling(entry.source.kind));
     }
     if (!entry.source.origin.isEmpty()) {
         out.key(QLatin1StringView("origin"));
@@ -237,7 +246,7 @@ void WriteUndo(JsonWriter &out, const ImportUndo &undo)
     out.value(undo.takenAt);
     if (undo.source.kind != DenySourceKind::Unknown) {
         out.key(QLatin1StringView("source"));
-        out.value(DenySourceKindName(undo.source.kind));
+        out.value(KindSpelling(undo.source.kind));
     }
     if (!undo.source.origin.isEmpty()) {
         out.key(QLatin1StringView("origin"));
@@ -328,10 +337,7 @@ void ReadLastImport(JsonReader &in, ParsedExtras &parsed)
 
 QString DenySourceKindName(DenySourceKind kind)
 {
-    for (const KindName &k : kKindNames)
-        if (k.kind == kind)
-            return QString::fromLatin1(k.name);
-    return QString();
+    return KindSpelling(kind).toString();
 }
 
 DenySourceKind DenySourceKindFromName(const QString &name)

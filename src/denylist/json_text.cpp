@@ -98,13 +98,25 @@ void JsonWriter::value(const QString &text)
 void JsonWriter::value(QLatin1StringView text)
 {
     beforeValue();
-    writeString(QString(text));
+    // Printable ASCII (the names the files use) goes as it is.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char u) {
+        return u >= 0x20 && u < 0x7F && u != '"' && u != '\\';
+    });
+    if (!plain) {
+        writeString(QString(text));
+        return;
+    }
+    m_out += '"';
+    m_out += QByteArrayView(text.data(), text.size());
+    m_out += '"';
 }
 
 void JsonWriter::value(qint64 number)
 {
     beforeValue();
-    m_out += QByteArray::number(number);
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    m_out.append(digits, written.ptr - digits);
 }
 
 void JsonWriter::value(bool flag)

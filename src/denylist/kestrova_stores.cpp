@@ -611,16 +611,14 @@ void KestrovaStores::LoadExtras()
     }
     ParsedExtras parsed = ReadExtrasFile(path);
     // Like the profiles: a record decorates the first entry with its code.
-    QSet<QString> described;
-    for (const DenyListEntry &record : parsed.codeRecords) {
-        described.insert(record.code);
+    for (DenyListEntry &record : parsed.codeRecords) {
         DenyListEntry *entry = firstEntry(record.code);
         if (!entry)
             continue;
         m_index.expiryChanged(entry->expiresAt, record.expiresAt);
-        entry->note = record.note;
+        entry->note = std::move(record.note);
         entry->expiresAt = record.expiresAt;
-        entry->source = record.source;
+        entry->source = std::move(record.source);
     }
     m_extras = std::move(parsed.extras);
     // A file written before the digest was kept is taken as the list's own.
@@ -629,6 +627,10 @@ void KestrovaStores::LoadExtras()
         // The list was written after this file (a crash in between): the
         // list wins. Codes this file knew of that are gone were taken off
         // since, so no followed list brings them back unasked.
+        QSet<QString> described;
+        described.reserve(qsizetype(parsed.codeRecords.size()));
+        for (const DenyListEntry &record : parsed.codeRecords)
+            described.insert(record.code);
         for (const DenySubscription &s : m_extras.subscriptions)
             for (const QString &code : s.codes)
                 described.insert(code);

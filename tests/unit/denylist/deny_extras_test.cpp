@@ -397,3 +397,51 @@ TEST_F(DenyExtrasTest, TheSideFileNamesTheListFileByItsBytes)
 }
 
 } // namespace
+
+namespace {
+
+// The side file is written byte for byte as every version since the digest
+// was kept writes it: member order, numbers, escapes, one long-array element
+// to a line.
+TEST(DenyExtrasFormat, WrittenByteForByte)
+{
+    std::deque<DenyListEntry> list;
+    list.push_back(Extra(QStringLiteral("a1"), QStringLiteral("메모 \"따옴표\"\n\\"), 1800000000,
+                         {DenySourceKind::Article, QStringLiteral("http://f/a?x=1&y=2")}));
+    list.push_back(Entry(QStringLiteral("plain")));
+    list.push_back(Extra(QStringLiteral("t\x01"), {}, -5, {DenySourceKind::Typed, {}}));
+    list.push_back(Extra(QStringLiteral("s1"), {}, 0, {DenySourceKind::Subscription, QStringLiteral("http://f/s")}));
+    list.push_back(Extra(QStringLiteral("f1"), {}, 0, {DenySourceKind::File, QStringLiteral("/home/u/목록.txt")}));
+    list.push_back(Extra(QStringLiteral("g1"), {}, 0, {DenySourceKind::Toggled, {}}));
+    DenyListExtras extras;
+    extras.handRemovals = {{QStringLiteral("r1"), 1700000000, QStringLiteral("이름")}, {QStringLiteral("r2"), 0, {}}};
+    extras.subscriptions = {{QStringLiteral("http://f/s"), 1700000001, QStringLiteral("ok"), {QStringLiteral("s1"), QStringLiteral("s2")}}};
+    ImportUndo undo;
+    undo.takenAt = 1700000002;
+    undo.source = {DenySourceKind::File, QStringLiteral("/home/u/목록.txt")};
+    undo.added = {QStringLiteral("f1")};
+    undo.cleared = {{3, Extra(QStringLiteral("c1"), QStringLiteral("n"), 9, {DenySourceKind::Typed, {}}, QStringLiteral("이"), 77)}};
+    undo.liftedRemovals = {{QStringLiteral("f1"), 1600000000, {}}};
+    extras.lastImport = undo;
+    const QByteArray expected = QByteArrayLiteral(
+        "{\"version\":2,\"listDigest\":\"0123abcd\",\"codes\":[\n"
+        "{\"code\":\"a1\",\"note\":\"\xEB\xA9\x94\xEB\xAA\xA8 \\\"\xEB\x94\xB0\xEC\x98\xB4\xED\x91\x9C\\\"\\n\\\\\","
+        "\"expiresAt\":1800000000,\"source\":\"article\",\"origin\":\"http://f/a?x=1&y=2\"},\n"
+        "{\"code\":\"t\\u0001\",\"expiresAt\":-5,\"source\":\"typed\"},\n"
+        "{\"code\":\"s1\",\"source\":\"subscription\",\"origin\":\"http://f/s\"},\n"
+        "{\"code\":\"f1\",\"source\":\"file\",\"origin\":\"/home/u/\xEB\xAA\xA9\xEB\xA1\x9D.txt\"},\n"
+        "{\"code\":\"g1\",\"source\":\"toggled\"}\n"
+        "],\"removedByHand\":[\n"
+        "{\"code\":\"r1\",\"at\":1700000000,\"name\":\"\xEC\x9D\xB4\xEB\xA6\x84\"},\n"
+        "{\"code\":\"r2\",\"at\":0}\n"
+        "],\"subscriptions\":[\n"
+        "{\"url\":\"http://f/s\",\"lastReadAt\":1700000001,\"lastOutcome\":\"ok\",\"codes\":[\"s1\",\"s2\"]}\n"
+        "],\"lastImport\":{\"at\":1700000002,\"source\":\"file\",\"origin\":\"/home/u/\xEB\xAA\xA9\xEB\xA1\x9D.txt\","
+        "\"added\":[\n\"f1\"\n],\"cleared\":[\n"
+        "{\"position\":3,\"code\":\"c1\",\"note\":\"n\",\"expiresAt\":9,\"source\":\"typed\",\"name\":\"\xEC\x9D\xB4\",\"checkedAt\":77}\n"
+        "],\"liftedRemovals\":[\n{\"code\":\"f1\",\"at\":1600000000}\n]}}\n");
+    const QByteArray written = SerialiseExtras(list, extras, QStringLiteral("0123abcd"));
+    EXPECT_EQ(written, expected) << written.toStdString();
+}
+
+} // namespace
