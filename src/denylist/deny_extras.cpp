@@ -239,6 +239,40 @@ bool ReadEntryArray(JsonReader &in, bool (*readMember)(JsonReader &, QByteArrayV
     return true;
 }
 
+// The "codes" array: its records, their codes in one text (ParsedExtras).
+// An entry without a code is dropped.
+void ReadCodeRecords(JsonReader &in, ParsedExtras &parsed)
+{
+    parsed.codeRecords.clear();
+    parsed.codeText.clear();
+    if (!in.beginArray())
+        return;
+    std::vector<std::pair<qsizetype, qsizetype>> spans; // each record's code in the text
+    QByteArrayView member;
+    while (in.nextElement()) {
+        if (!in.beginObject())
+            continue;
+        DenyListEntry entry;
+        std::pair<qsizetype, qsizetype> span{0, 0};
+        while (in.nextMember(member)) {
+            if (Is(member, "code")) {
+                const qsizetype from = parsed.codeText.size();
+                span = in.appendString(parsed.codeText) ? std::pair(from, parsed.codeText.size() - from)
+                                                        : std::pair<qsizetype, qsizetype>(0, 0);
+            } else if (!ReadEntryExtra(in, member, entry)) {
+                in.skip();
+            }
+        }
+        if (span.second > 0) {
+            spans.push_back(span);
+            parsed.codeRecords.push_back(std::move(entry));
+        }
+    }
+    // The text is whole now: it moves no more.
+    for (size_t i = 0; i < spans.size(); ++i)
+        parsed.codeRecords[i].code = QString::fromRawData(parsed.codeText.constData() + spans[i].first, spans[i].second);
+}
+
 void WriteUndo(JsonWriter &out, const ImportUndo &undo)
 {
     out.beginObject();
@@ -389,7 +423,7 @@ ParsedExtras ParseExtras(QByteArrayView bytes)
     QByteArrayView name;
     while (in.nextMember(name)) {
         if (Is(name, "codes")) {
-            ReadEntryArray(in, ReadEntryExtra, parsed.codeRecords);
+            ReadCodeRecords(in, parsed);
         } else if (Is(name, "listDigest")) {
             parsed.listDigest = in.readString().value_or(QString());
         } else if (Is(name, "removedByHand")) {

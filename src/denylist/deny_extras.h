@@ -54,7 +54,11 @@ struct LegacyImportSnapshot {
 };
 
 struct ParsedExtras {
-    std::vector<DenyListEntry> codeRecords; // code, note, expiresAt, source
+    // Code, note, expiresAt, source. The codes point into `codeText` (a
+    // hundred thousand strings of their own would be left as holes between
+    // the notes the list keeps): copy one to keep it.
+    std::vector<DenyListEntry> codeRecords;
+    QString codeText;
     DenyListExtras extras;
     std::optional<QString> listDigest; // none in a version-1 file
     std::optional<LegacyImportSnapshot> legacyImport;

@@ -300,6 +300,35 @@ std::optional<QString> JsonReader::readString()
     return text;
 }
 
+bool JsonReader::appendString(QString &to)
+{
+    if (m_failed)
+        return false;
+    if (peek() != '"') {
+        skip();
+        return false;
+    }
+    const QByteArrayView bytes = plainString();
+    if (!bytes.data()) {
+        QString text;
+        if (!parseString(&text))
+            return false;
+        to += text;
+        return true;
+    }
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; })) {
+        to += QString::fromUtf8(bytes);
+        return true;
+    }
+    // ASCII, as codes are: widened in place.
+    const qsizetype at = to.size();
+    to.resize(at + bytes.size());
+    char16_t *out = reinterpret_cast<char16_t *>(to.data()) + at;
+    for (const char c : bytes)
+        *out++ = char16_t(uchar(c));
+    return true;
+}
+
 bool JsonReader::stringValue(QString &text)
 {
     const QByteArrayView bytes = plainString();

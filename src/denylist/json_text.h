@@ -67,6 +67,9 @@ public:
 
     // The next value when it is of the kind, otherwise passed over: nothing.
     std::optional<QString> readString();
+    // As readString, but the text is appended to `to` (no string of its
+    // own): true when the value was a string.
+    bool appendString(QString &to);
     std::optional<double> readNumber();
     // The value, whatever it is, passed over.
     void skip();

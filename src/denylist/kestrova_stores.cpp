@@ -630,7 +630,7 @@ void KestrovaStores::LoadExtras()
         QSet<QString> described;
         described.reserve(qsizetype(parsed.codeRecords.size()));
         for (const DenyListEntry &record : parsed.codeRecords)
-            described.insert(record.code);
+            described.insert(QString(record.code.constData(), record.code.size())); // outlives `parsed`
         for (const DenySubscription &s : m_extras.subscriptions)
             for (const QString &code : s.codes)
                 described.insert(code);
@@ -768,8 +768,9 @@ void KestrovaStores::LoadProfiles()
         return;
     }
     bool anyChanged = false;
-    for (const DenyListEntry &record : ReadProfileFile(path))
-        anyChanged = mergeProfile(record) >= 0 || anyChanged;
+    // One record at a time: the codes are only looked up, and no copy of
+    // them is left between the names the list keeps.
+    VisitProfileFile(path, [&](const DenyListEntry &record) { anyChanged = mergeProfile(record) >= 0 || anyChanged; });
     if (!anyChanged)
         return;
     entriesChanged(0, qsizetype(m_denyList.size()));

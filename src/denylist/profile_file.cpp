@@ -49,6 +49,19 @@ public:
         return line;
     }
 
+    // As readLine, but the code is lent: on a little-endian machine it
+    // points into the bytes (no copy: a hundred thousand codes are only
+    // looked up), elsewhere it is a copy.
+    QString readLentLine()
+    {
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            const qsizetype begin = m_pos;
+            const QString line = readLine();
+            return QString::fromRawData(reinterpret_cast<const QChar *>(m_bytes.data() + begin), line.size());
+        }
+        return readLine();
+    }
+
     template <typename T>
     T readNumber()
     {
@@ -120,41 +133,61 @@ QByteArray SerialiseProfiles(const std::deque<DenyListEntry> &entries)
     return out;
 }
 
-std::vector<DenyListEntry> ParseProfiles(QByteArrayView bytes)
+void VisitProfiles(QByteArrayView bytes, const std::function<void(const DenyListEntry &)> &visit)
 {
-    std::vector<DenyListEntry> records;
     ProfileStream in(bytes);
     in.readNumber<qint32>(); // the version, not checked
     const qint32 count = in.readNumber<qint32>();
-    // No more records than the bytes can hold (each takes at least 12).
-    records.reserve(size_t(std::clamp<qint64>(count, 0, bytes.size() / 12)));
     // Every pass either consumes data or hits the end, so the loop is bounded
     // by the file's size whatever the count says.
+    DenyListEntry record;
     for (qint32 i = 0; i < count; ++i) {
-        DenyListEntry record;
-        record.code = in.readLine();
+        record.code = in.readLentLine();
         record.profileName = in.readLine();
         record.profileCheckedAt = in.readNumber<qint64>();
-        records.push_back(std::move(record));
+        visit(record);
         if (in.atEnd())
             break;
     }
+}
+
+std::vector<DenyListEntry> ParseProfiles(QByteArrayView bytes)
+{
+    std::vector<DenyListEntry> records;
+    // No more records than the bytes can hold (each takes at least 12).
+    records.reserve(size_t(std::clamp<qint64>(bytes.size() / 12, 0, 1 << 20)));
+    VisitProfiles(bytes, [&records](const DenyListEntry &record) {
+        records.push_back(record);
+        records.back().code = QString(record.code.constData(), record.code.size()); // its own copy
+    });
     return records;
+}
+
+void VisitProfileFile(const QString &path, const std::function<void(const DenyListEntry &)> &visit)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) // missing, a directory, a pipe...
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    if (file.size() > 0) {
+        if (const uchar *mapped = file.map(0, file.size())) {
+            VisitProfiles(QByteArrayView(mapped, file.size()), visit);
+            return;
+        }
+    }
+    VisitProfiles(file.readAll(), visit);
 }
 
 std::vector<DenyListEntry> ReadProfileFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile()) // missing, a directory, a pipe...
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    if (file.size() > 0) {
-        if (const uchar *mapped = file.map(0, file.size()))
-            return ParseProfiles(QByteArrayView(mapped, file.size()));
-    }
-    return ParseProfiles(file.readAll());
+    std::vector<DenyListEntry> records;
+    VisitProfileFile(path, [&records](const DenyListEntry &record) {
+        records.push_back(record);
+        records.back().code = QString(record.code.constData(), record.code.size());
+    });
+    return records;
 }
 
 bool WriteProfileFile(const QString &path, const std::deque<DenyListEntry> &entries, QString *error)

@@ -11,6 +11,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace kestrova {
@@ -24,9 +25,15 @@ QByteArray SerialiseProfiles(const std::deque<DenyListEntry> &entries);
 // (the record that hit the end is still returned). Line feeds are removed from
 // the strings.
 std::vector<DenyListEntry> ParseProfiles(QByteArrayView bytes);
+// The records as ParseProfiles reads them, one at a time and none kept: the
+// record's code is lent for the call (it may point into `bytes`); its name
+// is its own.
+void VisitProfiles(QByteArrayView bytes, const std::function<void(const DenyListEntry &)> &visit);
 
 // Empty when the file is missing or cannot be read.
 std::vector<DenyListEntry> ReadProfileFile(const QString &path);
+// The file's records through VisitProfiles; none when it is missing or unreadable.
+void VisitProfileFile(const QString &path, const std::function<void(const DenyListEntry &)> &visit);
 // Atomic: false, the file untouched and `error` (when given) set to the
 // reason, when it cannot be written.
 bool WriteProfileFile(const QString &path, const std::deque<DenyListEntry> &entries, QString *error = nullptr);

@@ -154,4 +154,19 @@ TEST(ProfileFile, MissingDirectoryAndPipeReadAsEmpty)
     EXPECT_TRUE(ReadProfileFile(pipe).empty()); // must not wait for a writer
 }
 
+// The records read are the caller's own: the codes the reader only lends
+// while it looks them up are copied, so they outlive the bytes.
+TEST(ProfileFile, ParsedRecordsOutliveTheirBytes)
+{
+    const std::deque<DenyListEntry> entries{Entry(QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("이름"), 7),
+                                            Entry(QStringLiteral("차단코드"), QString(), 0)};
+    QByteArray bytes = SerialiseProfiles(entries);
+    const std::vector<DenyListEntry> records = ParseProfiles(bytes);
+    bytes.fill('x');
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].code, QStringLiteral("Qw7RtPz3LmKa"));
+    EXPECT_EQ(records[0].profileName, QStringLiteral("이름"));
+    EXPECT_EQ(records[1].code, QStringLiteral("차단코드"));
+}
+
 } // namespace
