@@ -4,6 +4,7 @@
 
 #include "app/kestrova_app.h"
 #include "kestrova_version.h"
+#include "platform/heap_trim.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
 {
     if (AnswerInfoOption(argc, argv))
         return 0;
+    kestrova::MapLargeBlocks();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
     kestrova::CKestrovaApp app;

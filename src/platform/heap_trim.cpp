@@ -38,6 +38,15 @@ void TrimHeapWhenQuiet(std::chrono::milliseconds quiet)
     TrimTimer()->start(quiet);
 }
 
+void MapLargeBlocks(std::size_t bytes)
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, int(bytes));
+#else
+    Q_UNUSED(bytes);
+#endif
+}
+
 quint64 HeapTrimsDone() { return g_trims; }
 
 } // namespace kestrova
