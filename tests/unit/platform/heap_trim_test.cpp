@@ -58,3 +58,24 @@ TEST(HeapTrim, FreedPagesGoBackOnceAfterABurst)
     for (char *b : blocks)
         std::free(b);
 }
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+
+// Once a large block has been freed, a block of a MiB or more is still
+// mapped on its own (and so given back when freed), not kept in the heap.
+TEST(HeapTrim, LargeBlocksStayMappedAfterALargerOneWasFreed)
+{
+    MapLargeBlocks(1024 * 1024);
+    const auto mapped = [] { return mallinfo2().hblkhd; };
+    void *large = std::malloc(8 * 1024 * 1024);
+    ASSERT_TRUE(large);
+    std::free(large); // left to itself the library would keep blocks up to 8 MiB in the heap from now on
+    const size_t before = mapped();
+    void *block = std::malloc(2 * 1024 * 1024);
+    ASSERT_TRUE(block);
+    EXPECT_GE(mapped(), before + 2 * 1024 * 1024);
+    std::free(block);
+    EXPECT_EQ(mapped(), before) << "given back at once";
+}
+#endif
