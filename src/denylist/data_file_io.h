@@ -3,6 +3,7 @@
 // that is there can be read, writing one whole or not at all, and the digest
 // that names a file's content.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -20,5 +21,7 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
 
 // The SHA-1 of the file's bytes in hexadecimal; empty when it cannot be read.
 QString FileDigest(const QString &path);
+// The same of bytes in hand.
+QString BytesDigest(QByteArrayView bytes);
 
 } // namespace kestrova

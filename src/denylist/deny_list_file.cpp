@@ -72,11 +72,11 @@ qint32 ParseCount(const QString &text)
     return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
-QStringList ReadDenyListFile(const QString &path, QString *digest)
+QStringList ReadDenyListFile(const QString &path, QByteArray *bytes)
 {
     const PrivateProfileReader ini(path);
-    if (digest)
-        *digest = ini.contentDigest();
+    if (bytes)
+        *bytes = ini.contentBytes();
     const qint32 count = ParseCount(ini.GetString(kSection, kCountKey, QString(), kValueBufferChars));
     QStringList codes;
     if (count <= 0)
@@ -103,7 +103,7 @@ QStringList ReadDenyListFile(const QString &path, QString *digest)
 }
 
 bool WriteDenyListFile(const QString &path, const std::deque<DenyListEntry> &entries, QString *error,
-                       QString *digest)
+                       QByteArray *bytes)
 {
     PrivateProfileWriter ini(path);
     ini.WriteString(kSection, kCountKey, QString::number(entries.size()));
@@ -113,8 +113,8 @@ bool WriteDenyListFile(const QString &path, const std::deque<DenyListEntry> &ent
     const bool written = ini.Commit();
     if (!written && error)
         *error = ini.errorString();
-    if (written && digest)
-        *digest = ini.contentDigest();
+    if (written && bytes)
+        *bytes = ini.contentBytes();
     return written;
 }
 

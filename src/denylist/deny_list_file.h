@@ -13,15 +13,15 @@ namespace kestrova {
 // order. Count is read like the C library's atoi (leading blanks, a sign,
 // digits, anything after ignored; not a number gives 0; clamped to 32 bits).
 // Only keys that exist are looked up, so an enormous Count costs nothing.
-// `digest`, when given, gets the SHA-1 of the file's bytes (FileDigest's form).
-QStringList ReadDenyListFile(const QString &path, QString *digest = nullptr);
+// `bytes`, when given, gets the file's bytes as read.
+QStringList ReadDenyListFile(const QString &path, QByteArray *bytes = nullptr);
 
 // Writes Count and DenyList0.. over the file's old values; other keys and
 // sections stay. Atomic: false, the file untouched and `error` (when given)
-// set to the reason, when it fails; `digest`, when given, gets the SHA-1 of
-// the bytes written.
+// set to the reason, when it fails; `bytes`, when given, gets the bytes
+// written.
 bool WriteDenyListFile(const QString &path, const std::deque<DenyListEntry> &entries, QString *error = nullptr,
-                       QString *digest = nullptr);
+                       QByteArray *bytes = nullptr);
 
 // atoi-like reading of a decimal count, clamped to the 32-bit range.
 qint32 ParseCount(const QString &text);

@@ -536,6 +536,7 @@ void KestrovaStores::LoadInBackground(QObject *context, std::function<void()> lo
         // The codes may be wanted soon (a list page at start-up); the rest
         // gives way to the window and the engine.
         YieldToOtherThreads();
+        read->m_listSeen.digestOf(read->denyListPath()); // taken now, off the codes' path
         read->LoadProfiles();
         read->LoadExtras();
         // Taken in on the context's thread, unless a use of the list took it
@@ -679,9 +680,9 @@ void KestrovaStores::LoadDenyList()
         m_loadProblems.push_back({path, *problem});
         return;
     }
-    QString digest;
-    const QStringList codes = ReadDenyListFile(path, &digest);
-    m_listSeen.remember(path, digest);
+    QByteArray bytes;
+    const QStringList codes = ReadDenyListFile(path, &bytes);
+    m_listSeen.remember(path, std::move(bytes));
     if (codes.isEmpty())
         return;
     const DenyListChange change{DenyListChange::Kind::Appended, qsizetype(m_denyList.size()), codes.size(), {}};
@@ -717,15 +718,20 @@ void KestrovaStores::WrittenFile::remember(const QString &atPath, quint64 now)
 
 QString KestrovaStores::SeenList::digestOf(const QString &path) const
 {
+    if (!bytes.isNull()) {
+        digest = BytesDigest(bytes);
+        bytes = QByteArray();
+    }
     if (!digest.isEmpty() && file.unchanged(path, 0))
         return digest;
     return FileDigest(path);
 }
 
-void KestrovaStores::SeenList::remember(const QString &path, QString bytesDigest)
+void KestrovaStores::SeenList::remember(const QString &path, QByteArray seenBytes)
 {
     file.remember(path, 0);
-    digest = std::move(bytesDigest);
+    digest.clear();
+    bytes = std::move(seenBytes);
 }
 
 bool KestrovaStores::SaveDenyList(QString *error)
@@ -751,11 +757,12 @@ bool KestrovaStores::writeList(SaveSnapshot &save, const std::deque<DenyListEntr
     // The codes as written last: the same bytes would be written again.
     if (save.listWritten.unchanged(save.listPath, save.codesVersion))
         return true;
-    QString digest;
-    if (!WriteDenyListFile(save.listPath, list, error, &digest))
+    QByteArray bytes;
+    if (!WriteDenyListFile(save.listPath, list, error, &bytes))
         return false;
     save.listWritten.remember(save.listPath, save.codesVersion);
-    save.listSeen.remember(save.listPath, std::move(digest));
+    save.listSeen.remember(save.listPath, std::move(bytes));
+    save.listSeen.digestOf(save.listPath); // here, on the writing thread
     return true;
 }
 

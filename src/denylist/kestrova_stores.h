@@ -344,13 +344,16 @@ private:
     };
     // "kestrova.ini" as the stores last read or wrote it, with the SHA-1 of
     // those bytes: the side file names it without reading the list again.
+    // The digest of bytes read is taken when first asked for, away from the
+    // start-up's path to IsDenied.
     struct SeenList {
         WrittenFile file;
-        QString digest;
+        mutable QString digest;
+        mutable QByteArray bytes; // read, not yet digested
         // The digest of the file now at `path`: the remembered one while the
         // file is still the one seen, otherwise read from the disk.
         QString digestOf(const QString &path) const;
-        void remember(const QString &path, QString bytesDigest);
+        void remember(const QString &path, QByteArray seenBytes);
     };
     // A snapshot without the copies: the synchronous saves write the stores' own.
     std::unique_ptr<SaveSnapshot> takeSaveState();

@@ -2,7 +2,6 @@
 
 #include "code_page.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -74,7 +73,7 @@ struct ProfileDocument {
     std::vector<ProfileSection> sections{ProfileSection{}}; // [0]: lines before any header
     QHash<QString, int> sectionIndex; // case-folded name -> first section of that name
     QString text; // a UTF-8 file decoded whole; its lines' texts refer into it
-    QString digest; // SHA-1 of the bytes read or last written, in hexadecimal
+    QByteArray bytes; // the file's bytes as read or as last written
 
     void load(const QString &path);
     void appendLine(ProfileLine line);
@@ -83,11 +82,6 @@ struct ProfileDocument {
 };
 
 namespace {
-
-QString Sha1Hex(QByteArrayView bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
-}
 
 bool IsBlank(QChar c)
 {
@@ -329,7 +323,7 @@ void ProfileDocument::load(const QString &path)
         return;
     }
     state = State::Loaded;
-    digest = Sha1Hex(data);
+    bytes = data; // shared: a copy only when the byte-order mark goes below
 
     if (data.startsWith("\xFF\xFE")) {
         utf16 = true;
@@ -454,9 +448,9 @@ QString PrivateProfileReader::GetString(const QString &section, const QString &k
     return result.left(bufferChars - 1);
 }
 
-QString PrivateProfileReader::contentDigest() const
+QByteArray PrivateProfileReader::contentBytes() const
 {
-    return d->digest;
+    return d->bytes;
 }
 
 QStringList PrivateProfileReader::Keys(const QString &section) const
@@ -582,13 +576,13 @@ bool PrivateProfileWriter::Commit()
     if (!file.commit())
         return fail();
     d->document.state = ProfileDocument::State::Loaded;
-    d->document.digest = detail::Sha1Hex(bytes);
+    d->document.bytes = bytes;
     return true;
 }
 
-QString PrivateProfileWriter::contentDigest() const
+QByteArray PrivateProfileWriter::contentBytes() const
 {
-    return d->document.digest;
+    return d->document.bytes;
 }
 
 QString PrivateProfileWriter::errorString() const

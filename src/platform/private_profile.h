@@ -57,9 +57,9 @@ public:
     // - 1), in file order; the views last as long as the reader.
     void ForEachKey(const QString &section, int bufferChars,
                     const std::function<void(QStringView key, QStringView value)> &visit) const;
-    // The SHA-1 of the file's bytes as read, in hexadecimal; empty when there
-    // was no file or it could not be read.
-    QString contentDigest() const;
+    // The file's bytes as read; null when there was no file or it could not
+    // be read.
+    QByteArray contentBytes() const;
 
 private:
     std::unique_ptr<detail::ProfileDocument> d;
@@ -75,9 +75,8 @@ public:
     bool Commit();
     // Why the last Commit failed, in the system's words; empty after success.
     QString errorString() const;
-    // The SHA-1 of the bytes the last Commit wrote (before it: of the file as
-    // read), in hexadecimal.
-    QString contentDigest() const;
+    // The bytes the last Commit wrote (before it: the file as read).
+    QByteArray contentBytes() const;
 
 private:
     struct Impl;
