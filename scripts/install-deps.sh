@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what Kestrova needs to build, run and test, from Debian's packages.
+# Installs what Kestrova needs to build, run, test and package (the Debian
+# package and its checks: dpkg-shlibdeps, lintian, desktop-file-validate,
+# appstreamcli, man, debootstrap), from Debian's packages.
 # Safe to run again: packages already present are left alone.
 #   --list   prints the packages, one a line, and installs nothing
 #            (scripts/check-packages.sh reads the list from here).
@@ -13,6 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool xclip fonts-nanum qt6-translations-l10n
   qt6-websockets-dev dbus-daemon at-spi2-core x11-apps
+  dpkg-dev lintian desktop-file-utils appstream man-db debootstrap debian-archive-keyring
 )
 
 if [ "${1:-}" = "--list" ]; then

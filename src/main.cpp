@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/kestrova_app.h"
+#include "kestrova_version.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ bool AnswerInfoOption(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts("Kestrova 1.6b");
+            std::puts("Kestrova " KESTROVA_VERSION);
             return true;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {

@@ -1,18 +1,18 @@
 #include "deny_extras.h"
 
+#include "data_file_io.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <QSet>
 
 namespace kestrova {
 namespace {
 
-constexpr int kExtrasVersion = 1;
-// The side file is small; anything far beyond is not ours.
-constexpr qint64 kMaxExtrasBytes = 64 * 1024 * 1024;
+constexpr int kExtrasVersion = 2;
 
 struct KindName {
     DenySourceKind kind;
@@ -120,45 +120,77 @@ std::vector<DenySubscription> ReadSubscriptions(const QJsonValue &value)
     return subscriptions;
 }
 
-QJsonObject UndoObject(const DenyListUndo &undo)
+// An entry whole: its extras and its profile.
+QJsonObject WholeEntryObject(const DenyListEntry &entry)
 {
-    QJsonArray entries;
-    for (const DenyListEntry &entry : undo.before.entries) {
-        QJsonObject o = EntryExtrasObject(entry);
-        if (!entry.profileName.isEmpty())
-            o.insert(QStringLiteral("name"), entry.profileName);
-        if (entry.profileCheckedAt != 0)
-            o.insert(QStringLiteral("checkedAt"), double(entry.profileCheckedAt));
-        entries.append(o);
-    }
-    QJsonObject o;
-    o.insert(QStringLiteral("at"), double(undo.takenAt));
-    o.insert(QStringLiteral("entries"), entries);
-    o.insert(QStringLiteral("removedByHand"), RemovalsArray(undo.before.handRemovals));
-    o.insert(QStringLiteral("subscriptions"), SubscriptionsArray(undo.before.subscriptions));
+    QJsonObject o = EntryExtrasObject(entry);
+    if (!entry.profileName.isEmpty())
+        o.insert(QStringLiteral("name"), entry.profileName);
+    if (entry.profileCheckedAt != 0)
+        o.insert(QStringLiteral("checkedAt"), double(entry.profileCheckedAt));
     return o;
 }
 
-std::optional<DenyListUndo> ReadUndo(const QJsonValue &value)
+DenyListEntry ReadWholeEntry(const QJsonObject &o)
 {
-    // Without its list an undo would empty the list: only a whole record counts.
-    if (!value.isObject() || !value.toObject().value(QStringLiteral("entries")).isArray())
-        return std::nullopt;
-    const QJsonObject o = value.toObject();
-    DenyListUndo undo;
-    undo.takenAt = TimeOf(o.value(QStringLiteral("at")));
-    for (const QJsonValue &v : o.value(QStringLiteral("entries")).toArray()) {
-        const QJsonObject e = v.toObject();
-        DenyListEntry entry;
-        ReadEntryExtras(e, entry);
-        entry.profileName = e.value(QStringLiteral("name")).toString();
-        entry.profileCheckedAt = TimeOf(e.value(QStringLiteral("checkedAt")));
-        if (!entry.code.isEmpty())
-            undo.before.entries.push_back(std::move(entry));
+    DenyListEntry entry;
+    ReadEntryExtras(o, entry);
+    entry.profileName = o.value(QStringLiteral("name")).toString();
+    entry.profileCheckedAt = TimeOf(o.value(QStringLiteral("checkedAt")));
+    return entry;
+}
+
+QJsonObject UndoObject(const ImportUndo &undo)
+{
+    QJsonArray cleared;
+    for (const ClearedEntry &c : undo.cleared) {
+        QJsonObject o = WholeEntryObject(c.entry);
+        o.insert(QStringLiteral("position"), double(c.position));
+        cleared.append(o);
     }
-    undo.before.handRemovals = ReadRemovals(o.value(QStringLiteral("removedByHand")));
-    undo.before.subscriptions = ReadSubscriptions(o.value(QStringLiteral("subscriptions")));
+    QJsonObject o;
+    o.insert(QStringLiteral("at"), double(undo.takenAt));
+    if (undo.source.kind != DenySourceKind::Unknown)
+        o.insert(QStringLiteral("source"), DenySourceKindName(undo.source.kind));
+    if (!undo.source.origin.isEmpty())
+        o.insert(QStringLiteral("origin"), undo.source.origin);
+    o.insert(QStringLiteral("added"), QJsonArray::fromStringList(undo.added));
+    o.insert(QStringLiteral("cleared"), cleared);
+    o.insert(QStringLiteral("liftedRemovals"), RemovalsArray(undo.liftedRemovals));
+    return o;
+}
+
+ImportUndo ReadUndo(const QJsonObject &o)
+{
+    ImportUndo undo;
+    undo.takenAt = TimeOf(o.value(QStringLiteral("at")));
+    undo.source.kind = DenySourceKindFromName(o.value(QStringLiteral("source")).toString());
+    undo.source.origin = o.value(QStringLiteral("origin")).toString();
+    for (const QJsonValue &v : o.value(QStringLiteral("added")).toArray())
+        if (v.isString() && !v.toString().isEmpty())
+            undo.added << v.toString();
+    for (const QJsonValue &v : o.value(QStringLiteral("cleared")).toArray()) {
+        const QJsonObject e = v.toObject();
+        const double position = e.value(QStringLiteral("position")).toDouble(-1);
+        ClearedEntry cleared{qsizetype(position), ReadWholeEntry(e)};
+        if (position >= 0 && position < 1e9 && !cleared.entry.code.isEmpty())
+            undo.cleared.push_back(std::move(cleared));
+    }
+    undo.liftedRemovals = ReadRemovals(o.value(QStringLiteral("liftedRemovals")));
     return undo;
+}
+
+LegacyImportSnapshot ReadLegacyUndo(const QJsonObject &o)
+{
+    LegacyImportSnapshot snapshot;
+    snapshot.takenAt = TimeOf(o.value(QStringLiteral("at")));
+    for (const QJsonValue &v : o.value(QStringLiteral("entries")).toArray()) {
+        DenyListEntry entry = ReadWholeEntry(v.toObject());
+        if (!entry.code.isEmpty())
+            snapshot.entries.push_back(std::move(entry));
+    }
+    snapshot.handRemovals = ReadRemovals(o.value(QStringLiteral("removedByHand")));
+    return snapshot;
 }
 
 } // namespace
@@ -179,7 +211,8 @@ DenySourceKind DenySourceKindFromName(const QString &name)
     return DenySourceKind::Unknown;
 }
 
-QByteArray SerialiseExtras(const std::deque<DenyListEntry> &entries, const DenyListExtras &extras)
+QByteArray SerialiseExtras(const std::deque<DenyListEntry> &entries, const DenyListExtras &extras,
+                           const QString &listDigest)
 {
     QJsonArray codes;
     for (const DenyListEntry &entry : entries) {
@@ -190,6 +223,7 @@ QByteArray SerialiseExtras(const std::deque<DenyListEntry> &entries, const DenyL
     }
     QJsonObject root;
     root.insert(QStringLiteral("version"), kExtrasVersion);
+    root.insert(QStringLiteral("listDigest"), listDigest);
     root.insert(QStringLiteral("codes"), codes);
     root.insert(QStringLiteral("removedByHand"), RemovalsArray(extras.handRemovals));
     root.insert(QStringLiteral("subscriptions"), SubscriptionsArray(extras.subscriptions));
@@ -213,14 +247,59 @@ ParsedExtras ParseExtras(QByteArrayView bytes)
     }
     parsed.extras.handRemovals = ReadRemovals(root.value(QStringLiteral("removedByHand")));
     parsed.extras.subscriptions = ReadSubscriptions(root.value(QStringLiteral("subscriptions")));
-    parsed.extras.lastImport = ReadUndo(root.value(QStringLiteral("lastImport")));
+    const QJsonValue digest = root.value(QStringLiteral("listDigest"));
+    if (!digest.isUndefined())
+        parsed.listDigest = digest.toString();
+    // A record of the wrong shape is no record: undoing half of one would
+    // take back what the import did not do.
+    const QJsonObject undo = root.value(QStringLiteral("lastImport")).toObject();
+    if (undo.value(QStringLiteral("added")).isArray())
+        parsed.extras.lastImport = ReadUndo(undo);
+    else if (undo.value(QStringLiteral("entries")).isArray())
+        parsed.legacyImport = ReadLegacyUndo(undo);
     return parsed;
+}
+
+ImportUndo UndoFromLegacySnapshot(const LegacyImportSnapshot &snapshot, const std::deque<DenyListEntry> &list,
+                                  const std::vector<HandRemoval> &handRemovals)
+{
+    ImportUndo undo;
+    undo.takenAt = snapshot.takenAt;
+    QSet<QString> before;
+    for (const DenyListEntry &entry : snapshot.entries)
+        before.insert(entry.code);
+    QSet<QString> now;
+    for (const DenyListEntry &entry : list) {
+        now.insert(entry.code);
+        const bool imported = entry.source.kind == DenySourceKind::Article || entry.source.kind == DenySourceKind::File;
+        if (before.contains(entry.code) || !imported)
+            continue;
+        // One import gives all its codes one source.
+        if (undo.added.isEmpty())
+            undo.source = entry.source;
+        if (entry.source == undo.source)
+            undo.added << entry.code;
+    }
+    QSet<QString> removedSince;
+    for (const HandRemoval &r : handRemovals)
+        if (r.removedAt >= snapshot.takenAt)
+            removedSince.insert(r.code);
+    for (size_t i = 0; i < snapshot.entries.size(); ++i) {
+        const DenyListEntry &entry = snapshot.entries[i];
+        if (!now.contains(entry.code) && !removedSince.contains(entry.code))
+            undo.cleared.push_back({qsizetype(i), entry});
+    }
+    const QSet<QString> added(undo.added.cbegin(), undo.added.cend());
+    for (const HandRemoval &r : snapshot.handRemovals)
+        if (added.contains(r.code))
+            undo.liftedRemovals.push_back(r);
+    return undo;
 }
 
 ParsedExtras ReadExtrasFile(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxExtrasBytes)
+    if (!info.isFile() || info.size() > kMaxDenyExtrasBytes)
         return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -228,17 +307,10 @@ ParsedExtras ReadExtrasFile(const QString &path)
     return ParseExtras(file.readAll());
 }
 
-bool WriteExtrasFile(const QString &path, const std::deque<DenyListEntry> &entries, const DenyListExtras &extras)
+bool WriteExtrasFile(const QString &path, const std::deque<DenyListEntry> &entries, const DenyListExtras &extras,
+                     const QString &listDigest, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = SerialiseExtras(entries, extras);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileAtomically(path, SerialiseExtras(entries, extras, listDigest), error);
 }
 
 } // namespace kestrova

@@ -84,14 +84,17 @@ QStringList ReadDenyListFile(const QString &path)
     return codes;
 }
 
-bool WriteDenyListFile(const QString &path, const std::deque<DenyListEntry> &entries)
+bool WriteDenyListFile(const QString &path, const std::deque<DenyListEntry> &entries, QString *error)
 {
     PrivateProfileWriter ini(path);
     ini.WriteString(kSection, kCountKey, QString::number(entries.size()));
     int position = 0;
     for (const DenyListEntry &entry : entries)
         ini.WriteString(kSection, kCodeKeyPrefix + QString::number(position++), entry.code);
-    return ini.Commit();
+    const bool written = ini.Commit();
+    if (!written && error)
+        *error = ini.errorString();
+    return written;
 }
 
 } // namespace kestrova

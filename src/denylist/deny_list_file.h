@@ -16,8 +16,9 @@ namespace kestrova {
 QStringList ReadDenyListFile(const QString &path);
 
 // Writes Count and DenyList0.. over the file's old values; other keys and
-// sections stay. Atomic: false, and the file untouched, when it fails.
-bool WriteDenyListFile(const QString &path, const std::deque<DenyListEntry> &entries);
+// sections stay. Atomic: false, the file untouched and `error` (when given)
+// set to the reason, when it fails.
+bool WriteDenyListFile(const QString &path, const std::deque<DenyListEntry> &entries, QString *error = nullptr);
 
 // atoi-like reading of a decimal count, clamped to the 32-bit range.
 qint32 ParseCount(const QString &text);

@@ -73,40 +73,50 @@ bool IsLargeImport(const KestrovaStores &stores, const ImportPlan &plan)
 
 DenyListImport ApplyImportPlan(KestrovaStores &stores, const ImportPlan &plan)
 {
-    DenyListUndo undo;
+    ImportUndo undo;
     undo.takenAt = stores.now();
-    undo.before = stores.TakeSnapshot();
-    stores.SetLastImport(undo);
-    // On disk before the list changes: a crash in between still leaves the way back.
-    stores.SaveExtras();
+    undo.source = plan.source;
+    QHash<QString, HandRemoval> removals;
+    for (const HandRemoval &r : stores.extras().handRemovals)
+        removals.insert(r.code, r);
 
     DenyListImport result;
     result.skipped = plan.count(ImportLineKind::NotACode);
     // Cleared first: the block's codes in its order, those denied before
     // coming back whole (profile, note, source).
     const std::deque<DenyListEntry> old = plan.clearFirst ? stores.denyList() : std::deque<DenyListEntry>();
+    QHash<QString, qsizetype> oldPosition;
+    for (qsizetype i = qsizetype(old.size()) - 1; i >= 0; --i)
+        oldPosition.insert(old[size_t(i)].code, i); // the first entry of a code wins
     if (plan.clearFirst)
         stores.ClearDenyList();
     for (const ImportLine &line : plan.lines) {
         if (stores.IsDenied(line.text))
             continue;
         if (line.kind == ImportLineKind::AlreadyDenied) {
-            const auto it = std::find_if(old.begin(), old.end(), [&](const DenyListEntry &e) { return e.code == line.text; });
-            if (it == old.end())
+            const auto it = oldPosition.constFind(line.text);
+            if (it == oldPosition.cend())
                 continue;
-            stores.AddDenied(*it);
+            stores.AddDenied(old[size_t(*it)]);
             ++result.added;
             continue;
         }
         if (!line.checked || !line.checkable())
             continue;
+        if (const auto removal = removals.constFind(line.text); removal != removals.cend())
+            undo.liftedRemovals.push_back(*removal);
         DenyListEntry entry;
         entry.code = line.text;
         entry.note = line.note;
         entry.source = plan.source;
         stores.AddDenied(entry);
+        undo.added << line.text;
         ++result.added;
     }
+    for (size_t i = 0; i < old.size(); ++i)
+        if (!stores.IsDenied(old[i].code))
+            undo.cleared.push_back({qsizetype(i), old[i]});
+    stores.SetLastImport(std::move(undo));
     return result;
 }
 

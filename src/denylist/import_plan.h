@@ -52,11 +52,11 @@ ImportPlan PlanImport(const KestrovaStores &stores, const QStringList &blockLine
 // than double a list that is not empty.
 bool IsLargeImport(const KestrovaStores &stores, const ImportPlan &plan);
 
-// Keeps the list, profiles and extras as they are as the undo record (saved
-// in the side file at once), then applies the plan: clears first when asked,
-// keeping the entries the block names, and adds the ticked codes with the
-// plan's source. `added` counts the codes added, `skipped` the lines that
-// are not codes.
+// Applies the plan: clears first when asked, keeping the entries the block
+// names, and adds the ticked codes with the plan's source; then records what
+// it did as the last import, to be undone alone (the owner saves it with the
+// list). `added` counts the codes added, `skipped` the lines that are not
+// codes.
 DenyListImport ApplyImportPlan(KestrovaStores &stores, const ImportPlan &plan);
 
 } // namespace kestrova

@@ -1,11 +1,15 @@
 #include "kestrova_stores.h"
 
+#include "data_file_io.h"
 #include "deny_extras.h"
 #include "deny_list_file.h"
 #include "platform/data_paths.h"
+#include "platform/private_profile.h"
 #include "profile_file.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 namespace kestrova {
@@ -19,6 +23,44 @@ auto FindFirst(Container &items, Predicate matches)
 
 // How long a code removed by hand is kept from coming back unasked.
 constexpr qint64 kHandRemovalMemorySeconds = 30LL * 24 * 60 * 60;
+
+// What undoing an import does to the list as it now stands.
+struct UndoSteps {
+    QSet<QString> removing;             // added codes still carrying the import's source
+    QHash<QString, QString> resourcing; // added codes a followed list carries -> its URL
+    std::vector<const ClearedEntry *> restoring; // in the order of their old places
+};
+
+UndoSteps PlanUndo(const ImportUndo &undo, const std::deque<DenyListEntry> &list, const DenyListExtras &extras,
+                   const std::function<bool(const QString &)> &isDenied)
+{
+    UndoSteps steps;
+    const QSet<QString> added(undo.added.cbegin(), undo.added.cend());
+    QHash<QString, QString> carriedBy;
+    for (const DenySubscription &s : extras.subscriptions)
+        for (const QString &code : s.codes)
+            if (added.contains(code) && !carriedBy.contains(code))
+                carriedBy.insert(code, s.url);
+    for (const DenyListEntry &entry : list) {
+        // Another source means it was added again since, by another way.
+        if (!added.contains(entry.code) || entry.source != undo.source)
+            continue;
+        if (const auto url = carriedBy.constFind(entry.code); url != carriedBy.cend())
+            steps.resourcing.insert(entry.code, *url);
+        else
+            steps.removing.insert(entry.code);
+    }
+    QSet<QString> removedByHandSince;
+    for (const HandRemoval &r : extras.handRemovals)
+        if (r.removedAt >= undo.takenAt)
+            removedByHandSince.insert(r.code);
+    for (const ClearedEntry &cleared : undo.cleared)
+        if (!isDenied(cleared.entry.code) && !removedByHandSince.contains(cleared.entry.code))
+            steps.restoring.push_back(&cleared);
+    std::stable_sort(steps.restoring.begin(), steps.restoring.end(),
+                     [](const ClearedEntry *a, const ClearedEntry *b) { return a->position < b->position; });
+    return steps;
+}
 
 } // namespace
 
@@ -190,27 +232,61 @@ void KestrovaStores::SetSubscriptions(std::vector<DenySubscription> subscription
     denyListChanged();
 }
 
-DenyListSnapshot KestrovaStores::TakeSnapshot() const
+void KestrovaStores::SetLastImport(ImportUndo undo)
 {
-    return {m_denyList, m_extras.handRemovals, m_extras.subscriptions};
-}
-
-void KestrovaStores::SetLastImport(const DenyListUndo &undo)
-{
-    m_extras.lastImport = undo;
+    m_extras.lastImport = std::move(undo);
     denyListChanged();
 }
 
-bool KestrovaStores::UndoLastImport()
+ImportUndoCounts KestrovaStores::PreviewUndoLastImport() const
+{
+    if (!m_extras.lastImport)
+        return {};
+    const UndoSteps steps = PlanUndo(*m_extras.lastImport, m_denyList, m_extras,
+                                     [this](const QString &code) { return IsDenied(code); });
+    return {int(steps.removing.size()), int(steps.restoring.size())};
+}
+
+bool KestrovaStores::UndoLastImport(ImportUndoCounts *done)
 {
     if (!m_extras.lastImport)
         return false;
-    DenyListSnapshot before = std::move(m_extras.lastImport->before);
+    const ImportUndo undo = std::move(*m_extras.lastImport);
     m_extras.lastImport.reset();
-    m_denyList = std::move(before.entries);
+    const UndoSteps steps = PlanUndo(undo, m_denyList, m_extras, [this](const QString &code) { return IsDenied(code); });
+
+    std::deque<DenyListEntry> kept;
+    for (DenyListEntry &entry : m_denyList) {
+        if (entry.source == undo.source) {
+            if (steps.removing.contains(entry.code))
+                continue;
+            if (const auto url = steps.resourcing.constFind(entry.code); url != steps.resourcing.cend())
+                entry.source = {DenySourceKind::Subscription, *url};
+        }
+        kept.push_back(std::move(entry));
+    }
+    // The cleared entries go back to their old places among what stays.
+    std::deque<DenyListEntry> list;
+    size_t next = 0;
+    for (const ClearedEntry *cleared : steps.restoring) {
+        while (qsizetype(list.size()) < cleared->position && next < kept.size())
+            list.push_back(std::move(kept[next++]));
+        list.push_back(cleared->entry);
+    }
+    while (next < kept.size())
+        list.push_back(std::move(kept[next++]));
+    m_denyList = std::move(list);
     reindexCodes();
-    m_extras.handRemovals = std::move(before.handRemovals);
-    m_extras.subscriptions = std::move(before.subscriptions);
+
+    // The reader's hand removals that the import ended stand again.
+    for (const HandRemoval &lifted : undo.liftedRemovals) {
+        const bool removedAgain = std::any_of(m_extras.handRemovals.begin(), m_extras.handRemovals.end(),
+                                              [&](const HandRemoval &r) { return r.code == lifted.code; });
+        if (!IsDenied(lifted.code) && !removedAgain)
+            m_extras.handRemovals.push_back(lifted);
+    }
+    if (done)
+        *done = {int(steps.removing.size()), int(steps.restoring.size())};
     denyListChanged();
     return true;
 }
@@ -248,11 +324,32 @@ QString KestrovaStores::extrasPath() const
         + QLatin1String(kDenyExtrasFileName);
 }
 
+bool KestrovaStores::writeBlocked(const QString &path, QString *error) const
+{
+    for (const DataFileProblem &problem : m_loadProblems) {
+        // Without the reader's list every file would be written from a wrong one.
+        if (problem.path != path && problem.path != denyListPath())
+            continue;
+        if (error)
+            *error = QStringLiteral("시작할 때 %1을(를) 읽지 못해 덮어쓰지 않습니다 (%2)")
+                         .arg(QFileInfo(problem.path).fileName(), problem.reason);
+        return true;
+    }
+    return false;
+}
+
 void KestrovaStores::LoadExtras()
 {
-    ParsedExtras parsed = ReadExtrasFile(extrasPath());
+    const QString path = extrasPath();
+    if (const std::optional<QString> problem = FileReadProblem(path, kMaxDenyExtrasBytes)) {
+        m_loadProblems.push_back({path, *problem});
+        return;
+    }
+    ParsedExtras parsed = ReadExtrasFile(path);
     // Like the profiles: a record decorates the first entry with its code.
+    QSet<QString> described;
     for (const DenyListEntry &record : parsed.codeRecords) {
+        described.insert(record.code);
         const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == record.code; });
         if (it == m_denyList.end())
             continue;
@@ -261,16 +358,47 @@ void KestrovaStores::LoadExtras()
         it->source = record.source;
     }
     m_extras = std::move(parsed.extras);
+    // A file written before the digest was kept is taken as the list's own.
+    const bool sameList = !parsed.listDigest || *parsed.listDigest == FileDigest(denyListPath());
+    if (!sameList) {
+        // The list was written after this file (a crash in between): the
+        // list wins. Codes this file knew of that are gone were taken off
+        // since, so no followed list brings them back unasked.
+        for (const DenySubscription &s : m_extras.subscriptions)
+            for (const QString &code : s.codes)
+                described.insert(code);
+        const qint64 at = now();
+        std::erase_if(m_extras.handRemovals,
+                      [&](const HandRemoval &r) { return at - r.removedAt > kHandRemovalMemorySeconds; });
+        QSet<QString> heldBack;
+        for (const HandRemoval &r : m_extras.handRemovals)
+            heldBack.insert(r.code);
+        for (const QString &code : std::as_const(described))
+            if (!IsDenied(code) && !heldBack.contains(code))
+                m_extras.handRemovals.push_back({code, at, QString()});
+        m_extras.lastImport.reset(); // it tells what an import did to another list
+        return;
+    }
+    if (parsed.legacyImport)
+        m_extras.lastImport = UndoFromLegacySnapshot(*parsed.legacyImport, m_denyList, m_extras.handRemovals);
 }
 
-bool KestrovaStores::SaveExtras()
+bool KestrovaStores::SaveExtras(QString *error)
 {
-    return WriteExtrasFile(extrasPath(), m_denyList, m_extras);
+    const QString path = extrasPath();
+    if (writeBlocked(path, error))
+        return false;
+    return WriteExtrasFile(path, m_denyList, m_extras, FileDigest(denyListPath()), error);
 }
 
 void KestrovaStores::LoadDenyList()
 {
-    const QStringList codes = ReadDenyListFile(denyListPath());
+    const QString path = denyListPath();
+    if (const std::optional<QString> problem = FileReadProblem(path, kMaxProfileFileBytes)) {
+        m_loadProblems.push_back({path, *problem});
+        return;
+    }
+    const QStringList codes = ReadDenyListFile(path);
     for (const QString &code : codes) {
         DenyListEntry entry;
         entry.code = code;
@@ -281,23 +409,59 @@ void KestrovaStores::LoadDenyList()
         denyListChanged(); // once for the whole file
 }
 
-bool KestrovaStores::SaveDenyList()
+bool KestrovaStores::SaveDenyList(QString *error)
 {
-    return WriteDenyListFile(denyListPath(), m_denyList);
+    const QString path = denyListPath();
+    if (writeBlocked(path, error))
+        return false;
+    // The writer keeps a file it cannot read; this says why in the system's words.
+    if (const std::optional<QString> problem = FileReadProblem(path, kMaxProfileFileBytes)) {
+        if (error)
+            *error = *problem;
+        return false;
+    }
+    return WriteDenyListFile(path, m_denyList, error);
 }
 
 void KestrovaStores::LoadProfiles()
 {
+    const QString path = profilesPath();
+    if (const std::optional<QString> problem = FileReadProblem(path)) {
+        m_loadProblems.push_back({path, *problem});
+        return;
+    }
     bool changed = false;
-    for (const DenyListEntry &record : ReadProfileFile(profilesPath()))
+    for (const DenyListEntry &record : ReadProfileFile(path))
         changed = mergeProfile(record) || changed;
     if (changed)
         denyListChanged();
 }
 
-bool KestrovaStores::SaveProfiles()
+bool KestrovaStores::SaveProfiles(QString *error)
 {
-    return WriteProfileFile(profilesPath(), m_denyList);
+    const QString path = profilesPath();
+    if (writeBlocked(path, error))
+        return false;
+    return WriteProfileFile(path, m_denyList, error);
+}
+
+std::vector<DataFileProblem> KestrovaStores::SaveFiles()
+{
+    // A crash between two writes leaves the list newer than the files after
+    // it: the profiles only decorate the list, and the side file names the
+    // list it was written after, so loading knows whether to trust it.
+    std::vector<DataFileProblem> problems;
+    QString reason;
+    if (!SaveDenyList(&reason)) {
+        // The others would describe a list the disk does not hold.
+        problems.push_back({denyListPath(), reason});
+        return problems;
+    }
+    if (!SaveProfiles(&reason))
+        problems.push_back({profilesPath(), reason});
+    if (!SaveExtras(&reason))
+        problems.push_back({extrasPath(), reason});
+    return problems;
 }
 
 // ---- author cache and board article lists ----

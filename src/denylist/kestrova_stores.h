@@ -58,23 +58,41 @@ struct DenySubscription {
     QStringList codes; // the list's codes at its last read
 };
 
-// The list, its profiles and its extras as they were before an import.
-struct DenyListSnapshot {
-    std::deque<DenyListEntry> entries;
-    std::vector<HandRemoval> handRemovals;
-    std::vector<DenySubscription> subscriptions;
+// An entry the last import cleared when it replaced the list, with the
+// place it had in the list then.
+struct ClearedEntry {
+    qsizetype position = 0;
+    DenyListEntry entry;
 };
 
-struct DenyListUndo {
+// What the last import did, so that undoing it takes back that and nothing
+// done since: the codes it added (with its source), the entries it cleared,
+// the hand removals that its ticked codes ended.
+struct ImportUndo {
     qint64 takenAt = 0;
-    DenyListSnapshot before;
+    DenySource source;
+    QStringList added;
+    std::vector<ClearedEntry> cleared;
+    std::vector<HandRemoval> liftedRemovals;
+};
+
+// What undoing the last import would do now.
+struct ImportUndoCounts {
+    int removing = 0;  // codes it added that leave
+    int restoring = 0; // codes it cleared that come back
+};
+
+// A data file that could not be read or written, and why (the system's words).
+struct DataFileProblem {
+    QString path;
+    QString reason;
 };
 
 // What the side file holds beside the entries' own extras.
 struct DenyListExtras {
     std::vector<HandRemoval> handRemovals;
     std::vector<DenySubscription> subscriptions;
-    std::optional<DenyListUndo> lastImport;
+    std::optional<ImportUndo> lastImport;
 };
 
 // Seconds since 1970 UTC; the stores ask it for "now" (tests set their own).
@@ -130,12 +148,15 @@ public:
     void SetSubscriptions(std::vector<DenySubscription> subscriptions);
     const DenyListExtras &extras() const { return m_extras; }
 
-    // Undo of the last import: the snapshot is kept in the side file.
-    DenyListSnapshot TakeSnapshot() const;
-    void SetLastImport(const DenyListUndo &undo);
-    // Puts back the list, profiles and extras as they were before the last
-    // import; false when there is none to undo.
-    bool UndoLastImport();
+    // Undo of the last import, kept in the side file. Undoing removes the
+    // codes it added that still carry its source (a code a followed list
+    // carries becomes that list's instead), puts back the entries it cleared
+    // that are not denied again and were not removed by hand since, at their
+    // old places, and the hand removals it lifted; everything else stays.
+    // False when there is none to undo.
+    void SetLastImport(ImportUndo undo);
+    ImportUndoCounts PreviewUndoLastImport() const;
+    bool UndoLastImport(ImportUndoCounts *done = nullptr);
 
     // "Now" for the extras; the system's clock unless a test sets one.
     qint64 now() const;
@@ -143,17 +164,34 @@ public:
 
     // Files, in DataDirectory() unless setDataDirectory() chose another.
     // Loading appends (the deny list) or decorates (the profiles); a file that
-    // is missing or unreadable adds nothing. Saving replaces the file
-    // atomically and returns false, leaving the file as it was, when it fails.
+    // is missing adds nothing. A file that is there but cannot be read adds
+    // nothing either, is named in loadProblems() and is never written in
+    // this run (nor are the other two when it is "kestrova.ini": the list in
+    // memory is then not the reader's list). Saving replaces the file
+    // atomically and returns false, leaving the file as it was and `error`
+    // set to the reason, when it fails.
     void LoadDenyList();
-    bool SaveDenyList();
+    bool SaveDenyList(QString *error = nullptr);
     void LoadProfiles();
-    bool SaveProfiles();
+    bool SaveProfiles(QString *error = nullptr);
     // The side file "KestrovaDenyExtras.json": the entries' notes, expiries
-    // and sources, hand removals, subscriptions and the last import's undo.
-    // Loading decorates the list as it stands (missing or broken: nothing).
+    // and sources, hand removals, subscriptions, the last import's undo, and
+    // the digest of the "kestrova.ini" it was written with. Loading
+    // decorates the list as it stands (missing or broken: nothing). When the
+    // list on disk is not the one the side file was written with (a crash
+    // between the writes), every code stays, one the side file does not
+    // describe keeps an unknown source (counted as typed: leaving a followed
+    // list never removes it), the codes the side file knew that are gone are
+    // held back like hand removals, and the undo record is dropped.
     void LoadExtras();
-    bool SaveExtras();
+    bool SaveExtras(QString *error = nullptr);
+    // The three files in the order a crash between them cannot hurt: the
+    // list, its profiles, then the side file naming the list it belongs to;
+    // nothing after a list that could not be written. What could not be
+    // written; empty when everything was saved.
+    std::vector<DataFileProblem> SaveFiles();
+    // The files that were there at loading but could not be read.
+    const std::vector<DataFileProblem> &loadProblems() const { return m_loadProblems; }
     QString extrasPath() const;
     QString denyListPath() const;  // .../kestrova.ini
     QString profilesPath() const;  // .../KestrovaProfile.dat
@@ -200,6 +238,10 @@ private:
     void unindexCode(const QString &code);
     void reindexCodes();
 
+    // True, with `error` set, when a file that could not be read at loading
+    // keeps the file at `path` from being written.
+    bool writeBlocked(const QString &path, QString *error) const;
+
     std::deque<DenyListEntry> m_denyList;
     QHash<QString, int> m_deniedCodes;
     std::deque<AuthorCacheRecord> m_authorCache;
@@ -207,6 +249,7 @@ private:
     DenyListExtras m_extras;
     DenyClock m_clock;
     QString m_dataDirectory;
+    std::vector<DataFileProblem> m_loadProblems;
 };
 
 } // namespace kestrova

@@ -1,8 +1,9 @@
 #include "profile_file.h"
 
+#include "data_file_io.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace kestrova {
@@ -141,17 +142,9 @@ std::vector<DenyListEntry> ReadProfileFile(const QString &path)
     return ParseProfiles(file.readAll());
 }
 
-bool WriteProfileFile(const QString &path, const std::deque<DenyListEntry> &entries)
+bool WriteProfileFile(const QString &path, const std::deque<DenyListEntry> &entries, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = SerialiseProfiles(entries);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileAtomically(path, SerialiseProfiles(entries), error);
 }
 
 } // namespace kestrova

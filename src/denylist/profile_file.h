@@ -27,7 +27,8 @@ std::vector<DenyListEntry> ParseProfiles(QByteArrayView bytes);
 
 // Empty when the file is missing or cannot be read.
 std::vector<DenyListEntry> ReadProfileFile(const QString &path);
-// Atomic: false, and the file untouched, when it cannot be written.
-bool WriteProfileFile(const QString &path, const std::deque<DenyListEntry> &entries);
+// Atomic: false, the file untouched and `error` (when given) set to the
+// reason, when it cannot be written.
+bool WriteProfileFile(const QString &path, const std::deque<DenyListEntry> &entries, QString *error = nullptr);
 
 } // namespace kestrova

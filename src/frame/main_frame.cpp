@@ -107,6 +107,7 @@ bool CMainFrame::LoadFrame()
     CreateRibbonBar();
     if (!CreateStatusBar())
         return false;
+    TellLoadProblems();
     // Entries whose time ran out leave now and as their time comes; the status bar says so.
     m_expiry.removed = [this](int count) {
         SetStatusText(QStringLiteral("기한이 지난 차단 %1개를 목록에서 뺐습니다.").arg(count));
@@ -134,7 +135,13 @@ bool CMainFrame::CreateStatusBar()
     m_denyCountPane = new StatusPane(QString(), 0, bar);
     m_denyCountPane->setObjectName(QStringLiteral("paneDenyCount"));
     m_denyCountPane->hide();
+    // Shown while the deny list's files do not hold the list (main_frame_save.cpp).
+    m_unsavedPane = new StatusPane(QStringLiteral("차단 리스트 저장 안 됨"), 0, bar);
+    m_unsavedPane->setObjectName(QStringLiteral("paneDenyListUnsaved"));
+    m_unsavedPane->setVisible(!m_denyListSaved);
+    connect(this, &CMainFrame::denyListSaved, m_unsavedPane, &QWidget::setHidden);
     bar->addWidget(m_statusPane1);
+    bar->addPermanentWidget(m_unsavedPane);
     bar->addPermanentWidget(m_denyCountPane);
     bar->addPermanentWidget(m_statusPane2);
     return true;
@@ -379,19 +386,6 @@ void CMainFrame::OnApplicationLook(int id)
     QGuiApplication::restoreOverrideCursor();
 }
 
-void CMainFrame::ScheduleSave()
-{
-    if (!m_destroyed)
-        m_saveTimer.start();
-}
-
-void CMainFrame::SaveNow()
-{
-    m_stores.SaveDenyList();
-    m_stores.SaveProfiles();
-    m_stores.SaveExtras();
-}
-
 void CMainFrame::DestroyWindow()
 {
     if (m_destroyed)
@@ -399,9 +393,7 @@ void CMainFrame::DestroyWindow()
     m_destroyed = true;
     m_saveTimer.stop();
     m_expiry.Stop();
-    m_stores.SaveDenyList();
-    m_stores.SaveProfiles();
-    m_stores.SaveExtras();
+    SaveAtExit();
     StopFetchThread();
 }
 

@@ -101,8 +101,15 @@ public:
     QMenu *ShowTabContextMenu(CKestrovaView *view, const QPoint &globalPos, bool pageEntries = false);
     DownloadStatus *downloads() const { return m_downloads; }
 
+    // The deny list's files hold the list as it stands (false while a save
+    // fails or a file could not be read at start).
+    bool isDenyListSaved() const { return m_denyListSaved; }
+
 signals:
     void commandStatesChanged();
+    // After every save of the deny list's files (after a change, at exit):
+    // whether all of them were written.
+    void denyListSaved(bool saved);
     // Command 57664: the application shows its about box.
     void aboutRequested();
 
@@ -129,8 +136,12 @@ private:
     void StartFollowedLists();
     void SyncFollowedLists();
     void OnFollowedListRead(const FollowedListRead &read);
+    // Saving the deny list's files (main_frame_save.cpp).
     void ScheduleSave();
     void SaveNow();
+    void SaveAtExit();
+    void TellLoadProblems();
+    void NoteSaveResult(const std::vector<DataFileProblem> &problems);
     void DestroyWindow();
 
     Workspace &m_workspace;
@@ -151,9 +162,12 @@ private:
     QLabel *m_statusPane1 = nullptr;
     QLabel *m_statusPane2 = nullptr;
     QLabel *m_denyCountPane = nullptr; // the active tab's count of denied titles and comments
+    QLabel *m_unsavedPane = nullptr;   // shown while the deny list is not saved
     CaptionBar *m_wndCaptionBar = nullptr;
     CAddressCombo *m_wndAddressCombo = nullptr;
     QTimer m_saveTimer;
+    bool m_denyListSaved = true;
+    bool m_saveProblemTold = false; // the reader knows the files are not written
     bool m_destroyed = false;
     PageCommands *m_pageCommands = nullptr;
     DownloadStatus *m_downloads = nullptr;

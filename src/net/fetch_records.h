@@ -78,7 +78,13 @@ enum class SubscriptionOutcome {
     Unreachable, // no connection, refused, or the page broke off
     TimedOut,    // the fetch deadline (or the no-progress time-out) passed
     ServerError, // the server answered with an error status
+    TooLarge,    // the page ran past kFollowedListByteCap
 };
+
+// A followed list's page is read this far and no further: a list of
+// thousands of codes with the forum's page around it is far smaller, and the
+// read (held in memory, then split) stays cheap whatever a server sends.
+inline constexpr qint64 kFollowedListByteCap = 4 * 1024 * 1024;
 
 struct FollowedListRead {
     QString articleUrl;

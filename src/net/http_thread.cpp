@@ -241,13 +241,14 @@ void CHttpThread::RunSubscriptionJob(const SubscriptionJob &job)
 
 SubscriptionOutcome CHttpThread::ReadSubscription(const SubscriptionJob &job, QStringList &lines)
 {
-    // The whole page: the block stands in the article's body, below the head
-    // the author jobs read. The client's deadline bounds it like every page.
+    // The whole page up to the cap: the block stands in the article's body,
+    // below the head the author jobs read. One byte past the cap tells a
+    // page that is too large; the client's deadline bounds the read too.
     if (!m_client.ConnectUrl(ToAnsi(boardServerUrl())))
         return SubscriptionOutcome::Unreachable;
     QByteArray body;
     const bool answered = FetchPage(m_client, ToAnsi(SubscriptionPath(job.articleUrl)).left(kMaxPathBytes),
-                                    kNoByteLimit, body);
+                                    kFollowedListByteCap + 1, body);
     const long status = m_client.responseStatus();
     const W3Client::Failure failure = m_client.lastFailure();
     m_client.Close();
@@ -259,6 +260,8 @@ SubscriptionOutcome CHttpThread::ReadSubscription(const SubscriptionJob &job, QS
         return SubscriptionOutcome::ServerError;
     if (failure != W3Client::Failure::None)
         return SubscriptionOutcome::Unreachable; // the page broke off
+    if (body.size() > kFollowedListByteCap)
+        return SubscriptionOutcome::TooLarge;
     const std::optional<QStringList> block = job.readBlock ? job.readBlock(DecodePage(body)) : std::nullopt;
     if (!block)
         return SubscriptionOutcome::NoBlock;

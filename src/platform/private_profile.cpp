@@ -13,9 +13,6 @@
 namespace kestrova {
 namespace detail {
 
-// Settings files are small; anything larger is not one of ours and is left alone.
-constexpr qint64 kMaxProfileFileBytes = 16 * 1024 * 1024;
-
 struct ProfileLine {
     QString text;   // decoded, without its line ending
     QByteArray raw; // the bytes of a line of an 8-bit file that is not UTF-8, written back as read
@@ -284,6 +281,7 @@ QString GetPrivateProfileString(const QString &section, const QString &key,
 struct PrivateProfileWriter::Impl {
     QString path;
     ProfileDocument document;
+    QString error;
 };
 
 PrivateProfileWriter::PrivateProfileWriter(const QString &path)
@@ -341,20 +339,33 @@ void PrivateProfileWriter::WriteString(const QString &section, const QString &ke
 
 bool PrivateProfileWriter::Commit()
 {
-    if (d->document.state == ProfileDocument::State::Unreadable)
+    d->error.clear();
+    if (d->document.state == ProfileDocument::State::Unreadable) {
+        d->error = QStringLiteral("the file there could not be read, so it is not replaced");
         return false;
+    }
     QSaveFile file(d->path);
-    if (!file.open(QIODevice::WriteOnly))
+    const auto fail = [&] {
+        d->error = file.errorString();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail();
     const QByteArray bytes = d->document.serialise();
     if (file.write(bytes) != bytes.size()) {
+        d->error = file.errorString();
         file.cancelWriting();
         return false;
     }
     if (!file.commit())
-        return false;
+        return fail();
     d->document.state = ProfileDocument::State::Loaded;
     return true;
+}
+
+QString PrivateProfileWriter::errorString() const
+{
+    return d->error;
 }
 
 } // namespace kestrova

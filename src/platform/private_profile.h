@@ -31,6 +31,10 @@
 
 namespace kestrova {
 
+// Settings files are small; a larger one is not one of ours: it is not read,
+// and so never replaced by a writer.
+inline constexpr qint64 kMaxProfileFileBytes = 16 * 1024 * 1024;
+
 namespace detail {
 struct ProfileDocument;
 }
@@ -61,6 +65,8 @@ public:
     // Writes the file beside its place and renames it over the old one.
     // False when the file could not be written; the old file is then untouched.
     bool Commit();
+    // Why the last Commit failed, in the system's words; empty after success.
+    QString errorString() const;
 
 private:
     struct Impl;

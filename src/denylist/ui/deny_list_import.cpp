@@ -86,16 +86,19 @@ bool ImportFromArticle(QWidget *owner, KestrovaStores &stores, const QString &ht
 
 void UndoLastImport(QWidget *owner, KestrovaStores &stores)
 {
-    const std::optional<DenyListUndo> &undo = stores.extras().lastImport;
+    const std::optional<ImportUndo> &undo = stores.extras().lastImport;
     if (!undo) {
         MessageBox(owner, QStringLiteral("취소할 가져오기가 없습니다."));
         return;
     }
+    const ImportUndoCounts counts = stores.PreviewUndoLastImport();
     QPointer<QWidget> guard(owner);
     if (!AskYesNo(guard,
-                  QStringLiteral("%1에 한 마지막 가져오기를 취소하시겠습니까? 차단 리스트가 가져오기 전의 %2개로 돌아갑니다.")
+                  QStringLiteral("%1에 한 마지막 가져오기를 취소하시겠습니까? 가져오기로 추가된 %2개를 빼고, "
+                                 "가져오기가 지운 %3개를 되살립니다. 그 뒤에 한 변경은 그대로 둡니다.")
                       .arg(ProfileTimeText(undo->takenAt, false))
-                      .arg(undo->before.entries.size()),
+                      .arg(counts.removing)
+                      .arg(counts.restoring),
                   QStringLiteral("마지막 가져오기 취소")))
         return;
     stores.UndoLastImport();

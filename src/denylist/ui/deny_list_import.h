@@ -12,8 +12,8 @@
 // an import that would add more than 500 codes, or more than double the list,
 // asks once more with the numbers. Only lines that can be author codes
 // (deny_list_block.h) are added, each with the article as its source; codes
-// the reader removed by hand within 30 days only when ticked. The list as it
-// was is kept for "마지막 가져오기 취소". Both end with the number of codes
+// the reader removed by hand within 30 days only when ticked. What the import
+// did is kept for "마지막 가져오기 취소". Both end with the number of codes
 // added, and of lines skipped when there were any.
 #include <QString>
 
@@ -45,8 +45,9 @@ bool RunImport(QWidget *owner, KestrovaStores &stores, const QStringList &lines,
                bool askClearFirst, const QHash<QString, QString> &notes = {},
                const std::function<void()> &imported = {});
 
-// "마지막 가져오기 취소": after a question, puts the list, its profiles and
-// extras back as they were before the last import.
+// "마지막 가져오기 취소": after a question that names how many codes leave
+// and how many come back, takes back what the last import did and nothing
+// done since (KestrovaStores::UndoLastImport).
 void UndoLastImport(QWidget *owner, KestrovaStores &stores);
 
 // "중복을 제외한 총 N개의 차단리스트가 추가되었습니다.", and when lines were

@@ -44,6 +44,8 @@ QString FollowedListFailureText(SubscriptionOutcome outcome)
     case SubscriptionOutcome::Unreachable: return QStringLiteral("연결 실패");
     case SubscriptionOutcome::TimedOut: return QStringLiteral("시간 초과");
     case SubscriptionOutcome::ServerError: return QStringLiteral("서버 오류");
+    case SubscriptionOutcome::TooLarge:
+        return QStringLiteral("읽지 못함: 글이 너무 큼 (%1 MiB 넘음)").arg(kFollowedListByteCap / (1024 * 1024));
     }
     return QStringLiteral("연결 실패");
 }

@@ -139,13 +139,15 @@ TEST_F(E2eDenyListExtras, AnImportShowsItsPreviewAndIsUndoneAfterARestart)
     EXPECT_TRUE(source.value(QLatin1String("origin")).toString().endsWith(QStringLiteral("articleId=%1").arg(article->id)));
     EXPECT_TRUE(ReadDenyExtrasFile(s.dataDir()).value_or(QJsonObject()).contains(QLatin1String("lastImport")));
 
-    // After a restart "마지막 가져오기 취소" in the page's menu asks, then puts the list back.
+    // After a restart "마지막 가져오기 취소" in the page's menu asks, naming what
+    // it takes back, then takes the import back.
     ASSERT_EQ(s.launch(), QString());
     ASSERT_NO_FATAL_FAILURE(choosePageMenuItem(QStringLiteral("마지막 가져오기 취소")));
     ASSERT_TRUE(s.waitForWindowNamed(QStringLiteral("마지막 가져오기 취소")));
     EXPECT_TRUE(WaitUntil([&] {
         for (const QString &t : s.windowTexts(QStringLiteral("마지막 가져오기 취소")))
-            if (t.endsWith(QStringLiteral("마지막 가져오기를 취소하시겠습니까? 차단 리스트가 가져오기 전의 2개로 돌아갑니다.")))
+            if (t.endsWith(QStringLiteral("마지막 가져오기를 취소하시겠습니까? 가져오기로 추가된 1개를 빼고, "
+                                          "가져오기가 지운 0개를 되살립니다. 그 뒤에 한 변경은 그대로 둡니다.")))
                 return true;
         return false;
     }, 10000));

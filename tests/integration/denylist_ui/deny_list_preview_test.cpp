@@ -16,8 +16,6 @@
 namespace kestrova::test {
 namespace {
 
-const QString kUndoQuestionStart = QStringLiteral("에 한 마지막 가져오기를 취소하시겠습니까?");
-
 using DenyListPreviewTest = DenyListUiTest;
 
 TEST_F(DenyListPreviewTest, ThePreviewComesFirstAndItsTicksAreHonoured)
@@ -89,9 +87,10 @@ TEST_F(DenyListPreviewTest, ThePreviewDialogShowsTheGroupsAndTakesTheTicks)
               (QStringList{QStringLiteral("old1"), QStringLiteral("x1"), QStringLiteral("x2"), QStringLiteral("n1")}));
 }
 
-// "마지막 가져오기 취소" puts back the list with its profiles and notes, in
-// the same run and after a restart.
-TEST_F(DenyListPreviewTest, UndoOfTheLastImportAlsoAfterARestart)
+// "마지막 가져오기 취소" names what it will do, then takes back the import
+// alone: its code leaves, the codes it cleared come back with their profiles
+// and notes, a code typed after it stays. The same after a restart.
+TEST_F(DenyListPreviewTest, UndoOfTheLastImportKeepsLaterWorkAlsoAfterARestart)
 {
     answers = {PromptResult::Yes};
     view->OnCommand(res::ID_DENY_UNDO_IMPORT);
@@ -105,20 +104,26 @@ TEST_F(DenyListPreviewTest, UndoOfTheLastImportAlsoAfterARestart)
         answers = {PromptResult::Yes, PromptResult::Yes}; // clear first
         view->OnImportDenyBlock();
         ASSERT_EQ(CodesOf(frame->stores().denyList()), QStringList{QStringLiteral("new1")});
+        DenyListEntry typed{QStringLiteral("later1"), {}, 0};
+        typed.source = {DenySourceKind::Typed, {}};
+        frame->stores().AddDenied(typed);
         if (restart) {
             CloseProgram();
             ASSERT_NO_FATAL_FAILURE(LaunchProgram(false));
-            ASSERT_EQ(CodesOf(frame->stores().denyList()), QStringList{QStringLiteral("new1")});
+            ASSERT_EQ(CodesOf(frame->stores().denyList()), (QStringList{QStringLiteral("new1"), QStringLiteral("later1")}));
         }
         prompts.clear();
         answers = {PromptResult::Yes};
         view->OnCommand(res::ID_DENY_UNDO_IMPORT);
         ASSERT_EQ(prompts.size(), 2u);
-        EXPECT_TRUE(prompts[0].text.contains(kUndoQuestionStart)) << prompts[0].text.toStdString();
+        EXPECT_TRUE(prompts[0].text.endsWith(
+            QStringLiteral("에 한 마지막 가져오기를 취소하시겠습니까? 가져오기로 추가된 1개를 빼고, "
+                           "가져오기가 지운 2개를 되살립니다. 그 뒤에 한 변경은 그대로 둡니다.")))
+            << prompts[0].text.toStdString();
         EXPECT_EQ(prompts[0].caption, QStringLiteral("마지막 가져오기 취소"));
         EXPECT_EQ(prompts[1].text, QStringLiteral("마지막 가져오기를 취소하였습니다."));
         const std::deque<DenyListEntry> &list = frame->stores().denyList();
-        ASSERT_EQ(CodesOf(list), (QStringList{QStringLiteral("keep1"), QStringLiteral("k2")}));
+        ASSERT_EQ(CodesOf(list), (QStringList{QStringLiteral("keep1"), QStringLiteral("k2"), QStringLiteral("later1")}));
         EXPECT_EQ(list[0].profileName, QStringLiteral("가나다"));
         EXPECT_EQ(list[0].profileCheckedAt, 1215579909);
         EXPECT_EQ(list[0].note, QStringLiteral("메모"));

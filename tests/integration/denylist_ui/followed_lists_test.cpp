@@ -82,6 +82,29 @@ TEST_F(FollowedListsTest, TheCommandFollowsTheArticleItsCodesArriveAndTheSameCom
     EXPECT_EQ(FindSubscription(stores, article), nullptr);
 }
 
+// A followed list of a million lines is read only up to the cap: nothing of
+// it is taken, and the dialog shows the read as failed and why.
+TEST_F(FollowedListsTest, AListPastTheReadCapIsShownAsNotRead)
+{
+    const QString target = QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=4244");
+    Site().setPage(target, ArticlePage(NumberedCodes(1'000'000)));
+    const QString article = ForumBaseUrl() + target;
+    KestrovaStores &stores = frame->stores();
+    ASSERT_TRUE(Follow(stores, article)); // as the command does; the frame reads it at once
+    ASSERT_TRUE(WaitFor([&] { return FindSubscription(stores, article)->lastReadAt > 0; }, 60000));
+    const QString failed = QStringLiteral("읽지 못함: 글이 너무 큼 (4 MiB 넘음)");
+    EXPECT_EQ(FindSubscription(stores, article)->lastOutcome, failed);
+    EXPECT_TRUE(stores.denyList().empty());
+
+    EXPECT_TRUE(view->OnCommand(res::ID_DENY_VIEW_LIST));
+    auto *dialog = qobject_cast<CDlgDenyListView *>(view->m_pDenyListDlg);
+    ASSERT_NE(dialog, nullptr);
+    QTableWidget *lists = dialog->followedLists()->table();
+    ASSERT_EQ(lists->rowCount(), 1);
+    EXPECT_EQ(lists->item(0, FollowedListsBox::kOutcomeColumn)->text(), failed);
+    dialog->close();
+}
+
 TEST_F(FollowedListsTest, OnlyAnArticleWithAListCanBeFollowed)
 {
     const QString plain = QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=4243");

@@ -1,24 +1,31 @@
-// The main frame's settings, looks and the life of the deny list's files.
+// The main frame's settings, looks and the life of the deny list's files:
+// saved soon after each change and at exit, and what the reader is told when
+// a file cannot be read or written.
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
 
 #include "app/kestrova_app.h"
 #include "frame/main_frame.h"
 #include "frame_test_support.h"
+#include "deny_list_test_support.h"
 #include "res/resource.h"
+#include "scripted_prompts.h"
 #include "test_environment.h"
+#include "without_permission_override.h"
 
 using namespace kestrova;
 using namespace kestrova::test;
 
 namespace {
 
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public ::testing::Test, protected ScriptedPrompts {
 protected:
     void SetUp() override
     {
@@ -26,9 +33,28 @@ protected:
         QFile::remove(SettingsFilePath());
         QDir(DataDir()).removeRecursively();
         QDir().mkpath(DataDir());
+        InstallPromptAnswers();
     }
+    void TearDown() override { RemovePromptAnswers(); }
     QString iniPath() const { return DataDir() + QStringLiteral("/kestrova.ini"); }
     QString profilePath() const { return DataDir() + QStringLiteral("/KestrovaProfile.dat"); }
+    QString extrasPath() const { return DataDir() + QStringLiteral("/KestrovaDenyExtras.json"); }
+    // The pane that says the deny list is not saved.
+    static bool UnsavedShown(const CMainFrame &frame)
+    {
+        const auto *pane = frame.findChild<QLabel *>(QStringLiteral("paneDenyListUnsaved"));
+        return pane && pane->isVisibleTo(const_cast<CMainFrame *>(&frame)) && pane->text() == QStringLiteral("차단 리스트 저장 안 됨");
+    }
+    static void Block(const QString &path) { QFile::remove(path), QDir().mkpath(path + QStringLiteral("/inside")); }
+    // The reason a message gives for the file: its line "path: reason".
+    static QString ReasonFor(const QString &text, const QString &path)
+    {
+        for (const QString &line : text.split(QStringLiteral("\r\n")))
+            if (line.startsWith(path + QStringLiteral(": ")))
+                return line.mid(path.size() + 2);
+        return {};
+    }
+    static void Unblock(const QString &path) { QDir(path).removeRecursively(); }
 };
 
 TEST_F(MainFrameTest, FirstStartUsesDefaultsAndWritesTheLook)
@@ -169,6 +195,143 @@ TEST_F(MainFrameTest, TerminationSignalClosesTheProgramAndSaves)
     // Closing wrote the profile file, which did not exist before.
     const QByteArray profile = ReadFileBytes(profilePath());
     EXPECT_EQ(profile.left(8), QByteArray::fromHex("0200000001000000"));
+}
+
+// A save that fails is told once, naming the file and the system's reason;
+// the list stays, the status bar says it is not saved, the next change tries
+// again, and once the cause is gone the save goes through and the pane goes.
+// A new failure is told again, and so is one that lasts until exit.
+TEST_F(MainFrameTest, AFailingSaveIsToldOnceKeepsTheListAndIsRetried)
+{
+    struct Case {
+        const char *name;
+        QString file;  // the file the message names
+        bool readOnly; // the data directory is read-only; else a directory stands in the file's place
+    };
+    const Case cases[] = {
+        {"directory for the list", QStringLiteral("kestrova.ini"), false},
+        {"directory for the profiles", QStringLiteral("KestrovaProfile.dat"), false},
+        {"read-only data directory", QStringLiteral("kestrova.ini"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        prompts.clear();
+        const QString path = DataDir() + QLatin1Char('/') + c.file;
+        auto f = std::make_unique<FrameFixture>();
+        KestrovaStores &stores = f->frame->stores();
+        stores.AddDenied({QStringLiteral("saved1"), QString(), 0});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFileBytes(iniPath()).contains("saved1"); }, 5000));
+        EXPECT_FALSE(UnsavedShown(*f->frame));
+
+        const auto failOnce = [&](const QString &code) {
+            std::optional<ReadOnlyDirectory> readOnly;
+            if (c.readOnly) {
+                readOnly.emplace(DataDir());
+                ASSERT_TRUE(readOnly->active());
+            } else {
+                Block(path);
+            }
+            stores.AddDenied({code, QString(), 0});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.empty(); }, 5000));
+            ASSERT_EQ(prompts.size(), 1u);
+            EXPECT_EQ(prompts[0].caption, QStringLiteral("차단 리스트 저장"));
+            EXPECT_TRUE(prompts[0].text.startsWith(QStringLiteral("차단 리스트를 파일에 저장하지 못했습니다.")));
+            // The system's reason, in the program's language.
+            const QString reason = ReasonFor(prompts[0].text, path);
+            EXPECT_FALSE(reason.isEmpty()) << prompts[0].text.toStdString();
+            if (c.readOnly)
+                EXPECT_EQ(reason, qt_error_string(EACCES));
+            EXPECT_TRUE(UnsavedShown(*f->frame));
+            // The next change tries again, fails again, and is not told again.
+            int saves = 0;
+            const QMetaObject::Connection counting =
+                QObject::connect(f->frame, &CMainFrame::denyListSaved, [&](bool saved) { saves += saved ? 100 : 1; });
+            stores.AddDenied({code + QStringLiteral("b"), QString(), 0});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return saves > 0; }, 5000));
+            QObject::disconnect(counting);
+            EXPECT_EQ(saves, 1) << "tried, and failed";
+            EXPECT_EQ(prompts.size(), 1u);
+            EXPECT_TRUE(UnsavedShown(*f->frame));
+        };
+        ASSERT_NO_FATAL_FAILURE(failOnce(QStringLiteral("kept1")));
+        EXPECT_EQ(CodesOf(stores.denyList()), (QStringList{"saved1", "kept1", "kept1b"}));
+
+        // The cause goes: the next change saves everything.
+        if (!c.readOnly)
+            Unblock(path);
+        stores.AddDenied({QStringLiteral("after1"), QString(), 0});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !UnsavedShown(*f->frame); }, 5000));
+        EXPECT_EQ(CodesOf(test::LoadAsAtStart(DataDir())), (QStringList{"saved1", "kept1", "kept1b", "after1"}));
+        EXPECT_EQ(prompts.size(), 1u);
+
+        // A new failure is news again; still failing at exit, it is told once more.
+        prompts.clear();
+        ASSERT_NO_FATAL_FAILURE(failOnce(QStringLiteral("late1")));
+        std::optional<ReadOnlyDirectory> readOnly;
+        if (c.readOnly)
+            readOnly.emplace(DataDir());
+        f.reset();
+        readOnly.reset();
+        ASSERT_EQ(prompts.size(), 2u);
+        EXPECT_TRUE(prompts[1].text.startsWith(QStringLiteral("차단 리스트를 파일에 저장하지 못한 채로 끝납니다.")))
+            << prompts[1].text.toStdString();
+        EXPECT_FALSE(ReasonFor(prompts[1].text, path).isEmpty()) << prompts[1].text.toStdString();
+        if (!c.readOnly)
+            Unblock(path);
+    }
+}
+
+// A file that is there but cannot be read at start is told once the window
+// is up, with the reason; it is never written over (the list's file: none of
+// the three is), the status bar says the list is not saved, and exit says so.
+TEST_F(MainFrameTest, AFileUnreadableAtStartIsToldAndNotOverwritten)
+{
+    for (const QString &name : {QStringLiteral("kestrova.ini"), QStringLiteral("KestrovaProfile.dat")}) {
+        SCOPED_TRACE(name.toStdString());
+        SetUp();
+        prompts.clear();
+        WriteFileBytes(iniPath(), "[Main]\nCount=2\nDenyList0=old1\nDenyList1=old2\n");
+        {
+            KestrovaStores earlier;
+            earlier.setDataDirectory(DataDir());
+            earlier.LoadDenyList();
+            earlier.UpdateDeniedProfile(QStringLiteral("old1"), QStringLiteral("이름"), 1215579909);
+            ASSERT_TRUE(earlier.SaveFiles().empty());
+        }
+        const QString path = DataDir() + QLatin1Char('/') + name;
+        const QByteArray before = ReadFileBytes(path);
+        std::optional<WithoutPermissionOverride> permissions;
+        permissions.emplace();
+        ASSERT_TRUE(permissions->active());
+        ASSERT_EQ(QFile::setPermissions(path, QFileDevice::Permissions()), true);
+        auto f = std::make_unique<FrameFixture>();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.empty(); }, 5000));
+        ASSERT_EQ(prompts.size(), 1u);
+        EXPECT_EQ(prompts[0].caption, QStringLiteral("차단 리스트 읽기"));
+        EXPECT_TRUE(prompts[0].text.startsWith(QStringLiteral("차단 리스트 파일을 읽지 못했습니다.")));
+        EXPECT_EQ(ReasonFor(prompts[0].text, path), qt_error_string(EACCES)) << prompts[0].text.toStdString();
+        EXPECT_TRUE(UnsavedShown(*f->frame));
+
+        bool tried = false;
+        QObject::connect(f->frame, &CMainFrame::denyListSaved, [&](bool saved) { tried = !saved; });
+        f->frame->stores().AddDenied({QStringLiteral("new1"), QString(), 0});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tried; }, 5000));
+        EXPECT_EQ(prompts.size(), 1u) << "told already";
+        f.reset();
+        permissions.reset();
+        ASSERT_EQ(prompts.size(), 2u);
+        EXPECT_TRUE(prompts[1].text.startsWith(QStringLiteral("차단 리스트를 파일에 저장하지 못한 채로 끝납니다.")));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(ReadFileBytes(path), before) << "never written over";
+        if (name == QStringLiteral("kestrova.ini")) {
+            EXPECT_EQ(test::LoadAsAtStart(DataDir()).size(), 2u);
+            EXPECT_FALSE(ReadFileBytes(profilePath()).isEmpty());
+        } else {
+            // The list itself was saved, the new code with it.
+            EXPECT_TRUE(ReadFileBytes(iniPath()).contains("DenyList2=new1"));
+        }
+    }
 }
 
 } // namespace

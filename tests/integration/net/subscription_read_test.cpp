@@ -1,7 +1,7 @@
 // Followed deny lists read on the fetch thread against the demo forum: the
 // block's lines of a post, the new lines of an edited post, the outcomes of
 // pages without a block and of servers that fail, refuse or stall, and the
-// scheduler's rounds.
+// scheduler's rounds; against the loopback server, pages past the read's cap.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,6 +13,7 @@
 #include "forum_data.h"
 #include "forum_http.h"
 #include "html_text.h"
+#include "loopback_server.h"
 #include "net/http_thread.h"
 #include "net/subscription_scheduler.h"
 #include "qstring_printer.h"
@@ -199,6 +200,66 @@ TEST_F(SubscriptionReadTest, SchedulerReadsAgainEveryInterval)
     ASSERT_EQ(perList.size(), 2u);
     for (const auto &[url, count] : perList)
         EXPECT_GE(count, 3) << url.toStdString();
+}
+
+// A followed list's page is read no further than a cap fit for a list: a
+// page of 50 MiB, or a block of a million lines, ends as too large, and a
+// server streaming 50 MiB is left behind soon after the cap; a page of
+// exactly the cap is read, and its block gives its first lines up to the
+// limit.
+TEST(SubscriptionReadCap, PagesPastTheCapEndAsTooLarge)
+{
+    const QByteArray head = "<html><body><div class=\"article\">KestrovaDenyListStart<BR>";
+    const QByteArray tail = "KestrovaDenyListEnd</div></body></html>";
+    QByteArray million = head;
+    for (int i = 0; i < 1'000'000; ++i)
+        million += "Ab" + QByteArray::number(i) + "<BR>";
+    QByteArray atCap = head;
+    for (int i = 0; atCap.size() + 16 + tail.size() < kFollowedListByteCap; ++i)
+        atCap += "Cd" + QByteArray::number(i) + "<BR>";
+    atCap += QByteArray(kFollowedListByteCap - atCap.size() - tail.size(), ' ') + tail;
+    ASSERT_EQ(atCap.size(), kFollowedListByteCap);
+    const struct {
+        const char *path;
+        QByteArray page;
+        SubscriptionOutcome outcome;
+    } cases[] = {
+        {"/fifty-mib", head + "Ef1<BR>" + tail + test::PatternBytes(50 * 1024 * 1024), SubscriptionOutcome::TooLarge},
+        {"/million-lines", million + tail, SubscriptionOutcome::TooLarge},
+        {"/at-the-cap", atCap, SubscriptionOutcome::Read},
+        {"/one-past-the-cap", atCap + ' ', SubscriptionOutcome::TooLarge},
+        {"/stream/52428800", {}, SubscriptionOutcome::TooLarge}, // the server's own route
+    };
+    test::LoopbackServer server;
+    ASSERT_TRUE(server.start());
+    for (const auto &c : cases)
+        if (!c.page.isEmpty())
+            server.setPage(QString::fromLatin1(c.path), c.page);
+    CHttpThread thread;
+    thread.setBoardServerUrl(server.url(QStringLiteral("/")));
+    thread.StartAndWaitReady();
+    SubscriptionScheduler scheduler{&thread, filter::ReadFollowedListBlock};
+    std::vector<FollowedListRead> reads;
+    QObject::connect(&scheduler, &SubscriptionScheduler::readFinished, &scheduler,
+                     [&](const FollowedListRead &read) { reads.push_back(read); });
+    for (const auto &c : cases)
+        scheduler.readNow(server.url(QString::fromLatin1(c.path)));
+    ASSERT_TRUE(test::WaitUntil([&] { return reads.size() == std::size(cases); }, 60000));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        EXPECT_EQ(reads[i].outcome, cases[i].outcome);
+        if (cases[i].outcome == SubscriptionOutcome::TooLarge) {
+            EXPECT_TRUE(reads[i].lines.isEmpty());
+        } else {
+            ASSERT_EQ(reads[i].lines.size(), filter::kFollowedListLineLimit);
+            EXPECT_EQ(reads[i].lines.front(), QStringLiteral("Cd0"));
+            EXPECT_EQ(reads[i].lines.back(), QStringLiteral("Cd%1").arg(filter::kFollowedListLineLimit - 1));
+        }
+    }
+    // The stream ends once the reader has gone: short of its 50 MiB by far
+    // (what is written beyond the cap is what the sockets hold).
+    ASSERT_TRUE(test::WaitUntil([&] { return server.streamFinished(); }, 30000));
+    EXPECT_LT(server.streamBytesWritten(), size_t(25 * 1024 * 1024));
 }
 
 } // namespace

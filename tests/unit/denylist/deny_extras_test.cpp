@@ -128,7 +128,108 @@ TEST_F(DenyExtrasTest, EverythingComesBackAfterARestart)
     EXPECT_EQ(extras.subscriptions[0].lastOutcome, stores.extras().subscriptions[0].lastOutcome);
     EXPECT_EQ(extras.subscriptions[0].codes, QStringList{QStringLiteral("sub1")});
     ASSERT_TRUE(extras.lastImport.has_value());
-    ExpectSameEntries(extras.lastImport->before.entries, stores.extras().lastImport->before.entries);
+    EXPECT_EQ(extras.lastImport->takenAt, kNow);
+    EXPECT_EQ(extras.lastImport->source, (DenySource{DenySourceKind::Article, QStringLiteral("u")}));
+    EXPECT_EQ(extras.lastImport->added, QStringList{QStringLiteral("imp1")});
+}
+
+// An undo record the previous version wrote (the whole list before the
+// import) loads as what that import did, judged against the list on disk: the
+// codes since typed stay, the cleared entry comes back whole.
+TEST_F(DenyExtrasTest, AnOldWholeListUndoRecordLoadsAsWhatItsImportDid)
+{
+    ASSERT_TRUE(test::WriteFileBytes(stores.denyListPath(), "[Main]\nCount=3\nDenyList0=n1\nDenyList1=o2\nDenyList2=t1\n"));
+    ASSERT_TRUE(test::WriteFileBytes(stores.extrasPath(), R"({"version": 1,
+        "codes": [ {"code": "n1", "source": "article", "origin": "http://f/read?a=1"},
+                   {"code": "t1", "source": "typed"} ],
+        "removedByHand": [ {"code": "n9", "at": 1799999000} ],
+        "subscriptions": [],
+        "lastImport": { "at": 1799990000,
+                        "entries": [ {"code": "o1", "name": "오일", "checkedAt": 1215579909, "note": "메모"},
+                                     {"code": "o2"} ],
+                        "removedByHand": [ {"code": "n1", "at": 1799000000} ],
+                        "subscriptions": [] } })"));
+    const auto restarted = Restarted();
+    ASSERT_TRUE(restarted->extras().lastImport.has_value());
+    const ImportUndo &undo = *restarted->extras().lastImport;
+    EXPECT_EQ(undo.takenAt, 1799990000);
+    EXPECT_EQ(undo.added, QStringList{QStringLiteral("n1")});
+    ASSERT_EQ(undo.cleared.size(), 1u);
+    EXPECT_EQ(undo.cleared[0].position, 0);
+    ASSERT_TRUE(restarted->UndoLastImport());
+    ExpectSameEntries(restarted->denyList(),
+                      {Extra(QStringLiteral("o1"), QStringLiteral("메모"), 0, {}, QStringLiteral("오일"), 1215579909),
+                       Extra(QStringLiteral("o2"), {}, 0, {}), Extra(QStringLiteral("t1"), {}, 0, {DenySourceKind::Typed, {}})});
+    EXPECT_NE(restarted->FindHandRemoval(QStringLiteral("n1"), kNow), nullptr) << "the removal it lifted stands again";
+}
+
+// The three files are written one after the other (the list, its profiles,
+// the side file). A kill between two writes leaves the list newer than the
+// side file; the next start keeps every code of that list, a code the side
+// file does not know stays whatever list is left, a code removed by hand
+// since does not come back from its followed list, and the undo record of
+// another state of the list is not used.
+TEST_F(DenyExtrasTest, AKillBetweenTheWritesLosesNothingThatMatters)
+{
+    const QString f = QStringLiteral("http://f/followed");
+    const QString g = QStringLiteral("http://f/other");
+    // State A, saved whole: a1 typed, s1 and s2 from the followed list f, an import of i1.
+    test::SetDenyList(stores, {Extra(QStringLiteral("a1"), QStringLiteral("메모"), 0, {DenySourceKind::Typed, {}})});
+    Follow(stores, f);
+    ApplySubscriptionRead(stores, f, {QStringLiteral("s1"), QStringLiteral("s2")}, kNow, {}, true);
+    ApplyImportPlan(stores, PlanImport(stores, {QStringLiteral("i1")}, {DenySourceKind::Article, QStringLiteral("u")}));
+    ASSERT_TRUE(stores.SaveFiles().empty());
+    const QString dirA = test::MakeTempDir(QStringLiteral("stateA"));
+    for (const QString &name : {QStringLiteral("kestrova.ini"), QStringLiteral("KestrovaProfile.dat"), QString::fromLatin1(kDenyExtrasFileName)})
+        ASSERT_TRUE(QFile::copy(dir + QLatin1Char('/') + name, dirA + QLatin1Char('/') + name));
+
+    // State B: s1 removed by hand, t9 typed, g followed and read (g1), an import of i2.
+    now = kNow + 100;
+    stores.RemoveDeniedByHand(QStringLiteral("s1"));
+    stores.AddDenied(Extra(QStringLiteral("t9"), {}, 0, {DenySourceKind::Typed, {}}));
+    Follow(stores, g);
+    ApplySubscriptionRead(stores, g, {QStringLiteral("g1")}, now);
+    ApplyImportPlan(stores, PlanImport(stores, {QStringLiteral("i2")}, {DenySourceKind::Article, QStringLiteral("v")}));
+    ASSERT_TRUE(stores.SaveFiles().empty());
+    const QStringList listB = test::CodesOf(stores.denyList());
+    ASSERT_EQ(listB, (QStringList{"a1", "s2", "i1", "t9", "g1", "i2"}));
+
+    struct Case {
+        const char *name;
+        QStringList fromB; // the files of state B on disk; the others are A's
+        QStringList list;  // the list after the start
+        bool undoOfI2;     // the undo record is B's
+    };
+    const Case cases[] = {
+        {"killed before the list was written", {}, {"a1", "s1", "s2", "i1"}, false},
+        {"killed after the list", {QStringLiteral("kestrova.ini")}, listB, false},
+        {"killed after the profiles", {QStringLiteral("kestrova.ini"), QStringLiteral("KestrovaProfile.dat")}, listB, false},
+        {"not killed", {QStringLiteral("kestrova.ini"), QStringLiteral("KestrovaProfile.dat"), QString::fromLatin1(kDenyExtrasFileName)}, listB, true},
+    };
+    const QString dirB = dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dir = test::MakeTempDir(QStringLiteral("killed"));
+        for (const QString &name : {QStringLiteral("kestrova.ini"), QStringLiteral("KestrovaProfile.dat"), QString::fromLatin1(kDenyExtrasFileName)})
+            ASSERT_TRUE(QFile::copy((c.fromB.contains(name) ? dirB : dirA) + QLatin1Char('/') + name, dir + QLatin1Char('/') + name));
+        now = kNow + 200;
+        const auto started = Restarted();
+        EXPECT_EQ(test::CodesOf(started->denyList()), c.list);
+        ASSERT_EQ(started->extras().lastImport.has_value(), c.undoOfI2 || c.fromB.isEmpty());
+        if (started->extras().lastImport)
+            EXPECT_EQ(started->extras().lastImport->added, QStringList{c.undoOfI2 ? QStringLiteral("i2") : QStringLiteral("i1")});
+
+        // The followed list f is read again: s1, removed by hand in B, stays out.
+        ApplySubscriptionRead(*started, f, {QStringLiteral("s1"), QStringLiteral("s2")}, now);
+        EXPECT_EQ(started->IsDenied(QStringLiteral("s1")), c.fromB.isEmpty()) << "only state A had it";
+        // Leaving the followed lists takes nothing the reader still has from B.
+        Unfollow(*started, f);
+        Unfollow(*started, g);
+        for (const QString &code : {QStringLiteral("a1"), QStringLiteral("t9"), QStringLiteral("i2")})
+            EXPECT_EQ(started->IsDenied(code), c.list.contains(code)) << code.toStdString();
+        if (!c.fromB.isEmpty() && c.fromB.size() < 3)
+            EXPECT_TRUE(started->IsDenied(QStringLiteral("g1"))) << "its source unknown: taken as typed";
+    }
 }
 
 // Whatever happened to the side file, the list and its profiles load whole;

@@ -1,6 +1,7 @@
 // The import's plan (what the preview shows), applying the reader's choices,
 // the undo of the last import, the size protection and the expiry of entries.
 #include "denylist/deny_list_expiry.h"
+#include "denylist/deny_subscriptions.h"
 #include "denylist/import_plan.h"
 #include "denylist/kestrova_stores.h"
 #include "deny_list_test_support.h"
@@ -10,6 +11,8 @@
 #include "wait_until.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 
 using namespace kestrova;
 using test::Entry;
@@ -122,47 +125,122 @@ TEST_F(ImportPlanTest, ApplyingTakesExactlyTheTickedCodesWithTheirSource)
     }
 }
 
-// The undo puts back list, profiles and extras in one step, in the same run
-// and after a restart (it is kept in the side file); it works once.
-TEST_F(ImportPlanTest, UndoRestoresTheListProfilesAndExtrasAlsoAfterARestart)
+// The undo takes back what the import did and nothing done since: the codes
+// it added leave unless added again another way (or carried by a followed
+// list, whose they become), the codes it cleared come back whole at their
+// places unless denied again or removed by hand since, the hand removal it
+// lifted stands again. The same after a restart (the record is in the side
+// file). It works once.
+TEST_F(ImportPlanTest, UndoTakesBackTheImportAndKeepsLaterWork)
 {
+    const QString sub = QStringLiteral("http://f/followed");
+    struct Case {
+        const char *name;
+        std::function<void(KestrovaStores &)> later; // done after the import
+        QStringList after;                           // the list after the undo
+        ImportUndoCounts counts;
+    };
+    const auto typed = [](KestrovaStores &s, const QString &code, DenySourceKind kind) {
+        DenyListEntry e = Entry(code);
+        e.source = {kind, {}};
+        s.AddDenied(e);
+    };
+    const Case cases[] = {
+        {"nothing since", [](KestrovaStores &) {}, {"o1", "o2", "o3"}, {3, 2}},
+        {"a new code typed", [&](KestrovaStores &s) { typed(s, QStringLiteral("t1"), DenySourceKind::Typed); },
+         {"o1", "o2", "o3", "t1"}, {3, 2}},
+        {"an imported code removed and typed again",
+         [&](KestrovaStores &s) {
+             s.RemoveDeniedByHand(QStringLiteral("n1"));
+             typed(s, QStringLiteral("n1"), DenySourceKind::Typed);
+         },
+         {"o1", "o2", "o3", "n1"}, {2, 2}},
+        {"toggled: an imported code again, a new one",
+         [&](KestrovaStores &s) {
+             s.RemoveDeniedByHand(QStringLiteral("n2"));
+             typed(s, QStringLiteral("n2"), DenySourceKind::Toggled);
+             typed(s, QStringLiteral("g1"), DenySourceKind::Toggled);
+         },
+         {"o1", "o2", "o3", "n2", "g1"}, {2, 2}},
+        {"a followed list adds f1 and carries n1",
+         [&](KestrovaStores &s) {
+             Follow(s, sub);
+             ApplySubscriptionRead(s, sub, {QStringLiteral("f1"), QStringLiteral("n1")}, kNow);
+         },
+         {"o1", "n1", "o3", "o2", "f1"}, {2, 2}},
+        {"removed by hand: an old code kept, an imported code",
+         [&](KestrovaStores &s) {
+             s.RemoveDeniedByHand(QStringLiteral("o2"));
+             s.RemoveDeniedByHand(QStringLiteral("n2"));
+         },
+         {"o1", "o3"}, {2, 2}},
+        {"a cleared code typed and removed by hand since",
+         [&](KestrovaStores &s) {
+             typed(s, QStringLiteral("o3"), DenySourceKind::Typed);
+             s.RemoveDeniedByHand(QStringLiteral("o3"));
+         },
+         {"o1", "o2"}, {3, 1}},
+        {"a cleared code typed again", [&](KestrovaStores &s) { typed(s, QStringLiteral("o1"), DenySourceKind::Typed); },
+         {"o2", "o1", "o3"}, {3, 1}},
+    };
     for (const bool restart : {false, true}) {
-        SCOPED_TRACE(restart ? "after a restart" : "same run");
-        SetUpHistory();
-        stores.SetDeniedNote(QStringLiteral("d1"), QStringLiteral("메모"));
-        stores.SetDeniedExpiry(QStringLiteral("d1"), kNow + kDay);
-        stores.SaveDenyList();
-        stores.SaveProfiles();
-        stores.SaveExtras();
-        const std::deque<DenyListEntry> before = stores.denyList();
-        const size_t removalsBefore = stores.extras().handRemovals.size();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (restart ? ", after a restart" : ""));
+            KestrovaStores stores;
+            stores.setDataDirectory(test::MakeTempDir(QStringLiteral("undo")));
+            stores.setClock([this] { return now; });
+            now = kNow - 10 * kDay;
+            test::SetDenyList(stores, {Entry(QStringLiteral("o1"), QStringLiteral("오일"), 1215579909), Entry(QStringLiteral("o2")),
+                                       Entry(QStringLiteral("o3")), Entry(QStringLiteral("r1"))});
+            stores.SetDeniedNote(QStringLiteral("o1"), QStringLiteral("메모"));
+            stores.RemoveDeniedByHand(QStringLiteral("r1"));
+            now = kNow;
 
-        ImportPlan plan = PlanImport(stores, {QStringLiteral("r1"), QStringLiteral("n1")}, kFromArticle, true);
-        plan.setChecked({QStringLiteral("r1"), QStringLiteral("n1")});
-        ApplyImportPlan(stores, plan);
-        ASSERT_EQ(test::CodesOf(stores.denyList()), (QStringList{QStringLiteral("r1"), QStringLiteral("n1")}));
+            // The list replaced: o2 kept, o1 and o3 cleared; n1, n2 added and
+            // r1 ticked again (its hand removal lifted).
+            ImportPlan plan = PlanImport(stores, {QStringLiteral("n1"), QStringLiteral("o2"), QStringLiteral("n2"), QStringLiteral("r1")},
+                                         kFromArticle, true);
+            plan.setChecked({QStringLiteral("n1"), QStringLiteral("n2"), QStringLiteral("r1")});
+            ApplyImportPlan(stores, plan);
+            ASSERT_EQ(test::CodesOf(stores.denyList()),
+                      (QStringList{QStringLiteral("n1"), QStringLiteral("o2"), QStringLiteral("n2"), QStringLiteral("r1")}));
+            stores.UpdateDeniedProfile(QStringLiteral("n1"), QStringLiteral("새 이름"), kNow);
+            now = kNow + 60;
+            c.later(stores);
 
-        KestrovaStores restarted;
-        KestrovaStores &target = restart ? restarted : stores;
-        if (restart) {
-            stores.SaveDenyList();
-            stores.SaveProfiles();
-            restarted.setDataDirectory(dir);
-            restarted.LoadDenyList();
-            restarted.LoadProfiles();
-            restarted.LoadExtras(); // the undo record was saved before the import changed anything
+            std::unique_ptr<KestrovaStores> restarted;
+            KestrovaStores *target = &stores;
+            if (restart) {
+                ASSERT_TRUE(stores.SaveFiles().empty());
+                restarted = std::make_unique<KestrovaStores>();
+                restarted->setDataDirectory(stores.extrasPath().section(QLatin1Char('/'), 0, -2));
+                restarted->setClock([this] { return now; });
+                restarted->LoadDenyList();
+                restarted->LoadProfiles();
+                restarted->LoadExtras();
+                target = restarted.get();
+            }
+            const ImportUndoCounts preview = target->PreviewUndoLastImport();
+            EXPECT_EQ(preview.removing, c.counts.removing);
+            EXPECT_EQ(preview.restoring, c.counts.restoring);
+            ImportUndoCounts done;
+            ASSERT_TRUE(target->UndoLastImport(&done));
+            EXPECT_EQ(done.removing, c.counts.removing);
+            EXPECT_EQ(done.restoring, c.counts.restoring);
+            EXPECT_EQ(test::CodesOf(target->denyList()), c.after);
+            for (const DenyListEntry &e : target->denyList()) {
+                if (e.code == QStringLiteral("o1") && c.after.indexOf(QStringLiteral("o1")) == 0) {
+                    EXPECT_EQ(e.profileName, QStringLiteral("오일")) << "back whole";
+                    EXPECT_EQ(e.note, QStringLiteral("메모"));
+                }
+                if (e.code == QStringLiteral("n1"))
+                    EXPECT_NE(e.source, kFromArticle) << "only a code added again another way stays";
+            }
+            // r1 is held back again, as before the import.
+            EXPECT_NE(target->FindHandRemoval(QStringLiteral("r1"), now), nullptr);
+            EXPECT_FALSE(target->extras().lastImport.has_value());
+            EXPECT_FALSE(target->UndoLastImport()) << "one import, one undo";
         }
-        ASSERT_TRUE(target.UndoLastImport());
-        ASSERT_EQ(target.denyList().size(), before.size());
-        for (size_t i = 0; i < before.size(); ++i) {
-            EXPECT_EQ(target.denyList()[i].code, before[i].code);
-            EXPECT_EQ(target.denyList()[i].profileName, before[i].profileName);
-            EXPECT_EQ(target.denyList()[i].profileCheckedAt, before[i].profileCheckedAt);
-            EXPECT_EQ(target.denyList()[i].note, before[i].note);
-            EXPECT_EQ(target.denyList()[i].expiresAt, before[i].expiresAt);
-        }
-        EXPECT_EQ(target.extras().handRemovals.size(), removalsBefore) << "r1's removal is back";
-        EXPECT_FALSE(target.UndoLastImport()) << "one import, one undo";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "denylist/kestrova_stores.h"
 #include "deny_list_test_support.h"
 #include "file_size_limit.h"
+#include "without_permission_override.h"
 #include "test_environment.h"
 #include "stores_setup.h"
 
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -168,22 +171,141 @@ TEST(StoresFiles, FailedSavesKeepTheListAndTheFilesOnDisk)
     ExpectSameEntries(test::LoadAsAtStart(dir), stores.denyList());
 }
 
-TEST(StoresFiles, ReadOnlyDataDirectoryFailsWithoutLoss)
+// SaveFiles names each file it could not write with the system's reason,
+// writes nothing after a list it could not write, keeps the list, and goes
+// through once the cause is gone. Every case fails for root too.
+TEST(StoresFiles, SaveFilesNamesWhatCouldNotBeWrittenAndWhy)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only directories";
-    const QString dir = test::MakeTempDir(QStringLiteral("readonly"));
-    ASSERT_TRUE(test::SeedDataFiles(dir, test::Entries({QStringLiteral("old")})));
-    const QByteArray oldIni = test::ReadFileBytes(dir + QStringLiteral("/kestrova.ini"));
-    ASSERT_EQ(chmod(QFile::encodeName(dir).constData(), 0500), 0);
-    KestrovaStores stores;
-    stores.setDataDirectory(dir);
-    test::SetDenyList(stores, SampleEntries());
-    EXPECT_FALSE(stores.SaveDenyList());
-    EXPECT_FALSE(stores.SaveProfiles());
-    chmod(QFile::encodeName(dir).constData(), 0700);
-    EXPECT_EQ(test::ReadFileBytes(dir + QStringLiteral("/kestrova.ini")), oldIni);
-    ExpectSameEntries(stores.denyList(), SampleEntries());
+    const QString ini = QStringLiteral("kestrova.ini");
+    const QString dat = QStringLiteral("KestrovaProfile.dat");
+    const QString json = QStringLiteral("KestrovaDenyExtras.json");
+    struct Case {
+        const char *name;
+        QString blocked;      // a directory stands in its place; empty: see below
+        bool dataDirIsAFile;  // a plain file stands where the data directory should be
+        bool readOnly;        // the data directory is read-only
+        QStringList failing;  // the files SaveFiles names
+        QString reasonHas;    // part of the system's reason
+    };
+    const Case cases[] = {
+        {"directory for the list", ini, false, false, {ini}, QStringLiteral("directory")},
+        {"directory for the profiles", dat, false, false, {dat}, QStringLiteral("directory")},
+        {"directory for the side file", json, false, false, {json}, QStringLiteral("directory")},
+        {"file for the data directory", {}, true, false, {ini}, QStringLiteral("directory")},
+        {"read-only data directory", {}, false, true, {ini}, QStringLiteral("Permission denied")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = test::MakeTempDir(QStringLiteral("savefail"));
+        const QString dataDir = dir + QStringLiteral("/data");
+        ASSERT_TRUE(QDir().mkpath(dataDir));
+        KestrovaStores stores;
+        stores.setDataDirectory(dataDir);
+        test::SetDenyList(stores, test::Entries({QStringLiteral("old")}));
+        ASSERT_TRUE(stores.SaveFiles().empty());
+        const QByteArray oldIni = test::ReadFileBytes(stores.denyListPath());
+        const QByteArray oldProfiles = test::ReadFileBytes(stores.profilesPath());
+        const QByteArray oldExtras = test::ReadFileBytes(stores.extrasPath());
+        if (c.dataDirIsAFile) {
+            ASSERT_TRUE(QDir(dataDir).removeRecursively());
+            ASSERT_TRUE(test::WriteFileBytes(dataDir, "not a directory"));
+        }
+        if (!c.blocked.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(dataDir + QLatin1Char('/') + c.blocked));
+            ASSERT_TRUE(QDir().mkpath(dataDir + QLatin1Char('/') + c.blocked + QStringLiteral("/inside")));
+        }
+        test::SetDenyList(stores, SampleEntries());
+        std::vector<DataFileProblem> problems;
+        {
+            std::optional<test::ReadOnlyDirectory> readOnly;
+            if (c.readOnly) {
+                readOnly.emplace(dataDir);
+                ASSERT_TRUE(readOnly->active());
+            }
+            problems = stores.SaveFiles();
+        }
+        QStringList failing;
+        for (const DataFileProblem &p : problems) {
+            failing << QFileInfo(p.path).fileName();
+            EXPECT_EQ(QFileInfo(p.path).absolutePath(), QFileInfo(dataDir + QStringLiteral("/x")).absolutePath());
+            EXPECT_TRUE(p.reason.contains(c.reasonHas, Qt::CaseInsensitive)) << p.reason.toStdString();
+        }
+        EXPECT_EQ(failing, c.failing);
+        ExpectSameEntries(stores.denyList(), SampleEntries());
+        if (c.blocked == ini) {
+            // Nothing is written after a list that could not be.
+            EXPECT_EQ(test::ReadFileBytes(stores.profilesPath()), oldProfiles);
+            EXPECT_EQ(test::ReadFileBytes(stores.extrasPath()), oldExtras);
+        }
+
+        // The cause goes; the next save writes all three and they load back.
+        if (c.dataDirIsAFile)
+            ASSERT_TRUE(QFile::remove(dataDir) && QDir().mkpath(dataDir));
+        if (!c.blocked.isEmpty())
+            ASSERT_TRUE(QDir(dataDir + QLatin1Char('/') + c.blocked).removeRecursively());
+        EXPECT_TRUE(stores.SaveFiles().empty());
+        ExpectSameEntries(test::LoadAsAtStart(dataDir), SampleEntries());
+        EXPECT_NE(test::ReadFileBytes(stores.denyListPath()), oldIni);
+    }
 }
 
+// A file that is there but cannot be read adds nothing, is named with the
+// reason, and is never overwritten in that run; nor are the other two when it
+// is the list itself (what is in memory is then not the reader's list).
+TEST(StoresFiles, AFileUnreadableAtStartIsNamedAndNeverOverwritten)
+{
+    const QStringList names = {QStringLiteral("kestrova.ini"), QStringLiteral("KestrovaProfile.dat"),
+                               QStringLiteral("KestrovaDenyExtras.json")};
+    for (const QString &unreadable : names) {
+        for (const bool asDirectory : {false, true}) {
+            SCOPED_TRACE((unreadable + (asDirectory ? QStringLiteral(" as a directory") : QStringLiteral(" without permission"))).toStdString());
+            const QString dir = test::MakeTempDir(QStringLiteral("unreadable"));
+            {
+                KestrovaStores earlier;
+                earlier.setDataDirectory(dir);
+                test::SetDenyList(earlier, SampleEntries());
+                earlier.SetDeniedNote(QStringLiteral("abc"), QStringLiteral("메모"));
+                ASSERT_TRUE(earlier.SaveFiles().empty());
+            }
+            const QString path = dir + QLatin1Char('/') + unreadable;
+            if (asDirectory) {
+                ASSERT_TRUE(QFile::remove(path));
+                ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
+            } else {
+                ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0), 0);
+            }
+            std::map<QString, QByteArray> before;
+            for (const QString &name : names)
+                before[name] = test::ReadFileBytes(dir + QLatin1Char('/') + name);
+
+            KestrovaStores stores;
+            std::vector<DataFileProblem> saved;
+            {
+                test::WithoutPermissionOverride permissions;
+                ASSERT_TRUE(permissions.active());
+                stores.setDataDirectory(dir);
+                stores.LoadDenyList();
+                stores.LoadProfiles();
+                stores.LoadExtras();
+                ASSERT_EQ(stores.loadProblems().size(), 1u);
+                EXPECT_EQ(stores.loadProblems()[0].path, path);
+                EXPECT_FALSE(stores.loadProblems()[0].reason.isEmpty());
+                stores.AddDenied(Entry(QStringLiteral("newCode")));
+                saved = stores.SaveFiles();
+            }
+            const bool listUnreadable = unreadable == names[0];
+            if (listUnreadable)
+                EXPECT_EQ(test::CodesOf(stores.denyList()), QStringList{QStringLiteral("newCode")});
+            else
+                EXPECT_EQ(stores.denyList().size(), SampleEntries().size() + 1);
+            ASSERT_FALSE(saved.empty());
+            EXPECT_EQ(saved[0].path, listUnreadable ? path : dir + QLatin1Char('/') + unreadable);
+            chmod(QFile::encodeName(path).constData(), 0600);
+            for (const QString &name : names) {
+                const bool untouched = listUnreadable || name == unreadable;
+                EXPECT_EQ(test::ReadFileBytes(dir + QLatin1Char('/') + name) == before[name], untouched) << name.toStdString();
+            }
+        }
+    }
+}
 } // namespace
