@@ -2,11 +2,11 @@
 // end-to-end tests drive it (a private Xvfb, the DevTools endpoint, the
 // accessibility bus, /proc):
 //   1. start-up to the first page shown, alternating with a bare Qt WebEngine
-//      window on the same page (the ratio);
+//      window on the same page (the ratio, with its spread over the runs);
 //   2. memory (RSS and PSS of the program and its web-engine children) with 1 and 10 tabs,
 //      and the bare window's with its one page;
 //   3. a click on a board-list link until the greyed titles are on screen, against the
-//      same list loaded without filtering (the ratio);
+//      same list loaded without filtering, click for click (the ratio, with its spread);
 //   4. document complete to the marked comments of the 200-comment article with a
 //      6000-code deny list;
 //   5. the longest stall of the user-interface thread while a list fetch waits on a
@@ -28,6 +28,8 @@
 #include "filter/list_rewrite.h"
 #include "forum_data.h"
 #include "harness.h"
+#include "median.h"
+#include "run_for.h"
 #include "crash_loop.h"
 #include "page_probes.h"
 #include "process_memory.h"
@@ -38,15 +40,6 @@ namespace {
 
 int g_runs = 3;
 int g_rounds = 20;
-
-double Median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 void Report(const char *name, const QList<double> &values, const char *unit)
 {
@@ -66,6 +59,27 @@ void Target(const char *name, double value, const char *unit, const char *compar
     std::fflush(stdout);
 }
 
+// A ratio over alternating runs: its median judged as before, and its
+// spread (each run's own ratio), whose largest must meet the target too.
+void RatioSpread(const char *name, const QList<double> &numerators, const QList<double> &denominators, double target)
+{
+    QList<double> ratios;
+    for (qsizetype i = 0; i < qMin(numerators.size(), denominators.size()); ++i)
+        if (denominators[i] > 0)
+            ratios << numerators[i] / denominators[i];
+    if (ratios.isEmpty())
+        return;
+    Target(name, Median(numerators) / Median(denominators), "x", "<=", target);
+    const double low = *std::min_element(ratios.begin(), ratios.end());
+    const double high = *std::max_element(ratios.begin(), ratios.end());
+    QStringList shown;
+    for (double r : ratios)
+        shown << QString::number(r, 'f', 2);
+    std::printf("%-44s min %.2f  median %.2f  max %.2f  target <= %.2f in every run  %s   runs [%s]\n", "  spread over the runs",
+                low, Median(ratios), high, target, high <= target ? "met" : "NOT MET", qPrintable(shown.join(QStringLiteral(", "))));
+    std::fflush(stdout);
+}
+
 bool Start(KestrovaSession &s, const std::function<void(KestrovaSession &)> &seed = {})
 {
     QString error = s.prepare();
@@ -80,8 +94,8 @@ bool Start(KestrovaSession &s, const std::function<void(KestrovaSession &)> &see
 
 std::unique_ptr<DevToolsPage> HomePage(KestrovaSession &s)
 {
-    auto page = s.waitForPage([&](const QString &url) { return url == s.forum().portalHomeUrl(); }, 60000);
-    if (page && !s.waitForScript(*page, QStringLiteral("document.readyState === 'complete' && !!document.querySelector('h1')"), 60000))
+    auto page = s.waitForPage([&](const QString &url) { return url == s.forum().portalHomeUrl(); });
+    if (page && !s.waitForScript(*page, QStringLiteral("document.readyState === 'complete' && !!document.querySelector('h1')")))
         page.reset();
     return page;
 }
@@ -117,8 +131,7 @@ void StartupToFirstPage()
     qputenv("KESTROVA_BINARY", kProgram);
     Report("start-up to first page shown", kestrova, "ms");
     Report("start-up, bare Qt WebEngine window", bare, "ms");
-    if (Median(bare) > 0)
-        Target("start-up ratio Kestrova / bare window", Median(kestrova) / Median(bare), "x", "<=", 1.15);
+    RatioSpread("start-up ratio Kestrova / bare window", kestrova, bare, 1.15);
 }
 
 // The bare window's memory with its one page, measured as Kestrova's is.
@@ -132,7 +145,7 @@ TreeMemory BareWindowMemory()
     qputenv("KESTROVA_BINARY", kProgram);
     if (!started || !HomePage(s))
         return {};
-    Pause(3000);
+    RunFor(3000);
     return MeasureProcessTree(s.pid());
 }
 
@@ -150,20 +163,19 @@ void MemoryWithTabs()
     auto home = HomePage(s);
     if (!home)
         return;
-    Pause(3000);
+    RunFor(3000);
     const TreeMemory one = MeasureProcessTree(s.pid());
     for (int i = 2; i <= 10; ++i) {
-        home->evaluate(QStringLiteral("window.open(location.href), true"), 10000, true);
-        WaitUntil([&] { return s.pages().size() >= i; }, 30000);
+        home->evaluate(QStringLiteral("window.open(location.href), true"), true);
+        WaitUntil([&] { return s.pages().size() >= i; });
     }
     WaitUntil(
         [&] {
             const QList<DevToolsTarget> pages = s.pages();
             return pages.size() >= 10
                 && std::all_of(pages.begin(), pages.end(), [&](const DevToolsTarget &t) { return t.url == s.forum().portalHomeUrl(); });
-        },
-        60000);
-    Pause(5000);
+        });
+    RunFor(5000);
     const TreeMemory ten = MeasureProcessTree(s.pid());
     std::printf("%-44s %d tabs, %d processes, RSS %lld MiB, PSS %lld MiB\n", "memory", 1, one.processes,
                 one.rssKiB / 1024, one.pssKiB / 1024);
@@ -185,61 +197,94 @@ if (window === window.top) document.addEventListener('DOMContentLoaded', () => {
 )JS");
 
 // 3. Click a list link on the portal page; time until the list is drawn.
-QList<double> ListClickTimes(bool filtered)
-{
-    const QStringList denied = {QStringLiteral("K8724j13uI8D"), QStringLiteral("nnz0QJWsU7kW")};
-    SessionOptions options;
-    options.accessibility = false;
-    KestrovaSession s(filtered ? QStringLiteral("bench-list-filtered") : QStringLiteral("bench-list-plain"), options);
-    QList<double> ms;
-    if (!Start(s, [&](KestrovaSession &k) {
-            if (filtered)
-                WriteDenyListFile(k.dataDir(), denied);
-            else
-                WriteWorkspaceSettings(k.configHome(), {{QStringLiteral("UseWebFilter"), 1}});
-        }))
-        return ms;
-    auto page = HomePage(s);
-    if (!page)
-        return ms;
-    page->call(QStringLiteral("Page.enable"));
-    page->call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"), {{QStringLiteral("source"), kShownRecorder}});
-    const QString linkAt = QStringLiteral(
-        "(() => { const a = document.querySelector('a[href*=\"list?bbsId=D003\"]'); if (!a) return null;"
-        " const r = a.getBoundingClientRect(); return {x: r.left + 5, y: r.top + r.height / 2}; })()");
-    for (int i = 0; i < g_runs + 1; ++i) {
-        page->call(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), s.forum().portalHomeUrl()}});
-        if (!s.waitForScript(*page, QStringLiteral("location.href.startsWith('http://portal.') && document.readyState === 'complete'")))
-            break;
-        const QJsonObject at = page->evaluate(linkAt).toObject();
+// The filtered program and the unfiltered one run side by side and take
+// turns, click by click, so that each pair sees the same machine.
+class ListClicker {
+public:
+    explicit ListClicker(bool filtered)
+        : m_filtered(filtered)
+        , m_session(filtered ? QStringLiteral("bench-list-filtered") : QStringLiteral("bench-list-plain"), Options())
+    {
+    }
+
+    bool start()
+    {
+        const QStringList denied = {QStringLiteral("K8724j13uI8D"), QStringLiteral("nnz0QJWsU7kW")};
+        if (!Start(m_session, [&](KestrovaSession &k) {
+                if (m_filtered)
+                    WriteDenyListFile(k.dataDir(), denied);
+                else
+                    WriteWorkspaceSettings(k.configHome(), {{QStringLiteral("UseWebFilter"), 1}});
+            }))
+            return false;
+        m_page = HomePage(m_session);
+        if (!m_page)
+            return false;
+        m_page->call(QStringLiteral("Page.enable"));
+        m_page->call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"), {{QStringLiteral("source"), kShownRecorder}});
+        return true;
+    }
+
+    // From the click to the list drawn, or a negative number when it failed.
+    double click()
+    {
+        const QString linkAt = QStringLiteral(
+            "(() => { const a = document.querySelector('a[href*=\"list?bbsId=D003\"]'); if (!a) return null;"
+            " const r = a.getBoundingClientRect(); return {x: r.left + 5, y: r.top + r.height / 2}; })()");
+        m_page->call(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), m_session.forum().portalHomeUrl()}});
+        if (!m_session.waitForScript(*m_page, QStringLiteral("location.href.startsWith('http://portal.') && document.readyState === 'complete'")))
+            return -1;
+        const QJsonObject at = m_page->evaluate(linkAt).toObject();
         const qint64 t0 = QDateTime::currentMSecsSinceEpoch();
-        page->click(QPointF(at.value(QLatin1String("x")).toDouble(), at.value(QLatin1String("y")).toDouble()));
-        if (!s.waitForScript(*page, QStringLiteral("typeof window.__shownAt === 'number'"), 30000))
-            break;
-        const double shown = page->evaluate(QStringLiteral("window.__shownAt")).toDouble();
-        if (filtered && page->evaluate(ListTitlesProbe()).toArray().size() > 0) {
+        m_page->click(QPointF(at.value(QLatin1String("x")).toDouble(), at.value(QLatin1String("y")).toDouble()));
+        if (!m_session.waitForScript(*m_page, QStringLiteral("typeof window.__shownAt === 'number'")))
+            return -1;
+        const double shown = m_page->evaluate(QStringLiteral("window.__shownAt")).toDouble();
+        if (m_filtered) {
             // The greyed titles are part of what was drawn: the rewrite marks them before loading.
-            const QJsonArray titles = page->evaluate(ListTitlesProbe()).toArray();
+            const QJsonArray titles = m_page->evaluate(ListTitlesProbe()).toArray();
             const bool grey = std::any_of(titles.begin(), titles.end(), [](const QJsonValue &v) {
                 return v.toObject().value(QLatin1String("color")).toString() == kGrey;
             });
             if (!grey)
                 std::fprintf(stderr, "e2e_bench: no greyed title on the rewritten list\n");
         }
-        if (i > 0) // the first click warms the caches
-            ms << shown - double(t0);
+        return shown - double(t0);
     }
-    return ms;
-}
+
+private:
+    static SessionOptions Options()
+    {
+        SessionOptions options;
+        options.accessibility = false;
+        return options;
+    }
+
+    bool m_filtered;
+    KestrovaSession m_session;
+    std::unique_ptr<DevToolsPage> m_page;
+};
 
 void ListClick()
 {
-    const QList<double> filtered = ListClickTimes(true);
-    const QList<double> plain = ListClickTimes(false);
-    Report("list click to greyed titles (rewritten)", filtered, "ms");
-    Report("list click to titles (no filtering)", plain, "ms");
-    if (!plain.isEmpty() && Median(plain) > 0)
-        Target("ratio rewritten / no filtering", Median(filtered) / Median(plain), "x", "<=", 1.10);
+    ListClicker filtered(true);
+    ListClicker plain(false);
+    if (!filtered.start() || !plain.start())
+        return;
+    QList<double> filteredMs, plainMs;
+    for (int i = 0; i < g_runs + 1; ++i) {
+        const double f = filtered.click();
+        const double p = plain.click();
+        if (f < 0 || p < 0)
+            break;
+        if (i > 0) { // the first clicks warm the caches
+            filteredMs << f;
+            plainMs << p;
+        }
+    }
+    Report("list click to greyed titles (rewritten)", filteredMs, "ms");
+    Report("list click to titles (no filtering)", plainMs, "ms");
+    RatioSpread("ratio rewritten / no filtering", filteredMs, plainMs, 1.10);
 }
 
 // Records, in the top document, when it finished loading and when the
@@ -293,7 +338,7 @@ void ManyComments()
     int marks = 0;
     for (int i = 0; i < g_runs; ++i) {
         page->call(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), url}});
-        if (!s.waitForScript(*page, QStringLiteral("typeof window.__loadAt === 'number' && typeof window.__lastMarkAt === 'number'"), 60000))
+        if (!s.waitForScript(*page, QStringLiteral("typeof window.__loadAt === 'number' && typeof window.__lastMarkAt === 'number'")))
             break;
         // Settled: no new mark for a second.
         int seen = -1;
@@ -302,7 +347,7 @@ void ManyComments()
             const bool same = now == seen;
             seen = now;
             return same;
-        }, 30000, 1000);
+        }, {.pollMs = 1000});
         const double load = page->evaluate(QStringLiteral("window.__loadAt")).toDouble();
         first << page->evaluate(QStringLiteral("window.__firstMarkAt")).toDouble() - load;
         last << page->evaluate(QStringLiteral("window.__lastMarkAt")).toDouble() - load;

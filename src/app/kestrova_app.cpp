@@ -71,16 +71,14 @@ bool CKestrovaApp::InitInstance()
 
     auto *frame = new CMainFrame(m_workspace, &m_favorites);
     connect(frame, &CMainFrame::aboutRequested, this, &CKestrovaApp::OnAppAbout);
-    if (!frame->LoadFrame()) {
+    // The command line opens nothing of its own: a new document, that is the
+    // first tab. The frame opens it as soon as its tabs exist, so the page
+    // loads while the bars are built; the window shows when all is done.
+    if (!frame->LoadFrame([frame] { return frame->OnFileNew(); })) {
         delete frame;
         return false;
     }
     m_pMainWnd = frame;
-
-
-    // The command line opens nothing of its own: a new document, that is the first tab.
-    if (!frame->OnFileNew())
-        return false;
     frame->show();
     return true;
 }

@@ -1,13 +1,13 @@
 #include "deny_extras.h"
 
 #include "data_file_io.h"
+#include "json_text.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSet>
+
+#include <cstring>
 
 namespace kestrova {
 namespace {
@@ -24,173 +24,304 @@ constexpr KindName kKindNames[] = {
     {DenySourceKind::File, "file"},
 };
 
-qint64 TimeOf(const QJsonValue &value)
+// A member's name against a literal: the length first.
+template <size_t N>
+bool Is(QByteArrayView name, const char (&literal)[N])
 {
-    // JSON numbers are doubles: whole seconds fit exactly.
-    if (!value.isDouble())
+    return name.size() == qsizetype(N - 1) && std::memcmp(name.data(), literal, N - 1) == 0;
+}
+
+// JSON numbers are doubles: whole seconds fit exactly.
+qint64 TimeOf(std::optional<double> value)
+{
+    if (!value)
         return 0;
-    const double d = value.toDouble();
+    const double d = *value;
     if (!(d >= 0 && d < 9.0e15))
         return 0;
     return qint64(d);
 }
 
-QJsonObject EntryExtrasObject(const DenyListEntry &entry)
+// An entry's members; `withProfile` adds the profile an undo entry keeps.
+void WriteEntryMembers(JsonWriter &out, const DenyListEntry &entry, bool withProfile = false)
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("code"), entry.code);
-    if (!entry.note.isEmpty())
-        o.insert(QStringLiteral("note"), entry.note);
-    if (entry.expiresAt != 0)
-        o.insert(QStringLiteral("expiresAt"), double(entry.expiresAt));
-    if (entry.source.kind != DenySourceKind::Unknown)
-        o.insert(QStringLiteral("source"), DenySourceKindName(entry.source.kind));
-    if (!entry.source.origin.isEmpty())
-        o.insert(QStringLiteral("origin"), entry.source.origin);
-    return o;
-}
-
-void ReadEntryExtras(const QJsonObject &o, DenyListEntry &entry)
-{
-    entry.code = o.value(QStringLiteral("code")).toString();
-    entry.note = o.value(QStringLiteral("note")).toString();
-    entry.expiresAt = TimeOf(o.value(QStringLiteral("expiresAt")));
-    entry.source.kind = DenySourceKindFromName(o.value(QStringLiteral("source")).toString());
-    entry.source.origin = o.value(QStringLiteral("origin")).toString();
-}
-
-QJsonArray RemovalsArray(const std::vector<HandRemoval> &removals)
-{
-    QJsonArray a;
-    for (const HandRemoval &r : removals) {
-        QJsonObject o;
-        o.insert(QStringLiteral("code"), r.code);
-        o.insert(QStringLiteral("at"), double(r.removedAt));
-        if (!r.profileName.isEmpty())
-            o.insert(QStringLiteral("name"), r.profileName);
-        a.append(o);
+    out.key(QLatin1StringView("code"));
+    out.value(entry.code);
+    if (!entry.note.isEmpty()) {
+        out.key(QLatin1StringView("note"));
+        out.value(entry.note);
     }
-    return a;
+    if (entry.expiresAt != 0) {
+        out.key(QLatin1StringView("expiresAt"));
+        out.value(entry.expiresAt);
+    }
+    if (entry.source.kind != DenySourceKind::Unknown) {
+        out.key(QLatin1StringView("source"));
+        out.value(DenySourceKindName(entry.source.kind));
+    }
+    if (!entry.source.origin.isEmpty()) {
+        out.key(QLatin1StringView("origin"));
+        out.value(entry.source.origin);
+    }
+    if (withProfile && !entry.profileName.isEmpty()) {
+        out.key(QLatin1StringView("name"));
+        out.value(entry.profileName);
+    }
+    if (withProfile && entry.profileCheckedAt != 0) {
+        out.key(QLatin1StringView("checkedAt"));
+        out.value(entry.profileCheckedAt);
+    }
 }
 
-std::vector<HandRemoval> ReadRemovals(const QJsonValue &value)
+void WriteEntryExtras(JsonWriter &out, const DenyListEntry &entry)
+{
+    out.beginObject();
+    WriteEntryMembers(out, entry);
+    out.endObject();
+}
+
+// One member of an entry's object into the entry; false for a member it does not know.
+bool ReadEntryExtra(JsonReader &in, QByteArrayView name, DenyListEntry &entry)
+{
+    if (Is(name, "code"))
+        entry.code = in.readString().value_or(QString());
+    else if (Is(name, "note"))
+        entry.note = in.readString().value_or(QString());
+    else if (Is(name, "expiresAt"))
+        entry.expiresAt = TimeOf(in.readNumber());
+    else if (Is(name, "source"))
+        entry.source.kind = DenySourceKindFromName(in.readInterned().value_or(QString()));
+    else if (Is(name, "origin"))
+        entry.source.origin = in.readInterned().value_or(QString());
+    else
+        return false;
+    return true;
+}
+
+void WriteRemovals(JsonWriter &out, const std::vector<HandRemoval> &removals)
+{
+    out.beginArray(true);
+    for (const HandRemoval &r : removals) {
+        out.beginObject();
+        out.key(QLatin1StringView("code"));
+        out.value(r.code);
+        out.key(QLatin1StringView("at"));
+        out.value(r.removedAt);
+        if (!r.profileName.isEmpty()) {
+            out.key(QLatin1StringView("name"));
+            out.value(r.profileName);
+        }
+        out.endObject();
+    }
+    out.endArray();
+}
+
+std::vector<HandRemoval> ReadRemovals(JsonReader &in)
 {
     std::vector<HandRemoval> removals;
-    for (const QJsonValue &v : value.toArray()) {
-        const QJsonObject o = v.toObject();
+    if (!in.beginArray())
+        return removals;
+    QByteArrayView name;
+    while (in.nextElement()) {
+        if (!in.beginObject())
+            continue;
         HandRemoval r;
-        r.code = o.value(QStringLiteral("code")).toString();
-        r.removedAt = TimeOf(o.value(QStringLiteral("at")));
-        r.profileName = o.value(QStringLiteral("name")).toString();
+        while (in.nextMember(name)) {
+            if (Is(name, "code"))
+                r.code = in.readString().value_or(QString());
+            else if (Is(name, "at"))
+                r.removedAt = TimeOf(in.readNumber());
+            else if (Is(name, "name"))
+                r.profileName = in.readString().value_or(QString());
+            else
+                in.skip();
+        }
         if (!r.code.isEmpty())
             removals.push_back(std::move(r));
     }
     return removals;
 }
 
-QJsonArray SubscriptionsArray(const std::vector<DenySubscription> &subscriptions)
+void WriteSubscriptions(JsonWriter &out, const std::vector<DenySubscription> &subscriptions)
 {
-    QJsonArray a;
+    out.beginArray(true);
     for (const DenySubscription &s : subscriptions) {
-        QJsonObject o;
-        o.insert(QStringLiteral("url"), s.url);
-        o.insert(QStringLiteral("lastReadAt"), double(s.lastReadAt));
-        o.insert(QStringLiteral("lastOutcome"), s.lastOutcome);
-        o.insert(QStringLiteral("codes"), QJsonArray::fromStringList(s.codes));
-        a.append(o);
+        out.beginObject();
+        out.key(QLatin1StringView("url"));
+        out.value(s.url);
+        out.key(QLatin1StringView("lastReadAt"));
+        out.value(s.lastReadAt);
+        out.key(QLatin1StringView("lastOutcome"));
+        out.value(s.lastOutcome);
+        out.key(QLatin1StringView("codes"));
+        out.beginArray();
+        for (const QString &code : s.codes)
+            out.value(code);
+        out.endArray();
+        out.endObject();
     }
-    return a;
+    out.endArray();
 }
 
-std::vector<DenySubscription> ReadSubscriptions(const QJsonValue &value)
+std::vector<DenySubscription> ReadSubscriptions(JsonReader &in)
 {
     std::vector<DenySubscription> subscriptions;
-    for (const QJsonValue &v : value.toArray()) {
-        const QJsonObject o = v.toObject();
+    if (!in.beginArray())
+        return subscriptions;
+    QByteArrayView name;
+    while (in.nextElement()) {
+        if (!in.beginObject())
+            continue;
         DenySubscription s;
-        s.url = o.value(QStringLiteral("url")).toString();
-        s.lastReadAt = TimeOf(o.value(QStringLiteral("lastReadAt")));
-        s.lastOutcome = o.value(QStringLiteral("lastOutcome")).toString();
-        for (const QJsonValue &code : o.value(QStringLiteral("codes")).toArray())
-            if (code.isString())
-                s.codes << code.toString();
+        while (in.nextMember(name)) {
+            if (Is(name, "url")) {
+                s.url = in.readString().value_or(QString());
+            } else if (Is(name, "lastReadAt")) {
+                s.lastReadAt = TimeOf(in.readNumber());
+            } else if (Is(name, "lastOutcome")) {
+                s.lastOutcome = in.readString().value_or(QString());
+            } else if (Is(name, "codes")) {
+                s.codes.clear();
+                if (in.beginArray())
+                    while (in.nextElement())
+                        if (std::optional<QString> code = in.readString())
+                            s.codes << *code;
+            } else {
+                in.skip();
+            }
+        }
         if (!s.url.isEmpty())
             subscriptions.push_back(std::move(s));
     }
     return subscriptions;
 }
 
-// An entry whole: its extras and its profile.
-QJsonObject WholeEntryObject(const DenyListEntry &entry)
+// One member of an entry kept whole (its extras and its profile).
+bool ReadWholeEntryMember(JsonReader &in, QByteArrayView name, DenyListEntry &entry)
 {
-    QJsonObject o = EntryExtrasObject(entry);
-    if (!entry.profileName.isEmpty())
-        o.insert(QStringLiteral("name"), entry.profileName);
-    if (entry.profileCheckedAt != 0)
-        o.insert(QStringLiteral("checkedAt"), double(entry.profileCheckedAt));
-    return o;
+    if (Is(name, "name"))
+        entry.profileName = in.readString().value_or(QString());
+    else if (Is(name, "checkedAt"))
+        entry.profileCheckedAt = TimeOf(in.readNumber());
+    else
+        return ReadEntryExtra(in, name, entry);
+    return true;
 }
 
-DenyListEntry ReadWholeEntry(const QJsonObject &o)
+// An array of entry objects, each member read by `readMember`; an entry
+// without a code is dropped. False when the value is not an array.
+bool ReadEntryArray(JsonReader &in, bool (*readMember)(JsonReader &, QByteArrayView, DenyListEntry &),
+                    std::vector<DenyListEntry> &into)
 {
-    DenyListEntry entry;
-    ReadEntryExtras(o, entry);
-    entry.profileName = o.value(QStringLiteral("name")).toString();
-    entry.profileCheckedAt = TimeOf(o.value(QStringLiteral("checkedAt")));
-    return entry;
-}
-
-QJsonObject UndoObject(const ImportUndo &undo)
-{
-    QJsonArray cleared;
-    for (const ClearedEntry &c : undo.cleared) {
-        QJsonObject o = WholeEntryObject(c.entry);
-        o.insert(QStringLiteral("position"), double(c.position));
-        cleared.append(o);
-    }
-    QJsonObject o;
-    o.insert(QStringLiteral("at"), double(undo.takenAt));
-    if (undo.source.kind != DenySourceKind::Unknown)
-        o.insert(QStringLiteral("source"), DenySourceKindName(undo.source.kind));
-    if (!undo.source.origin.isEmpty())
-        o.insert(QStringLiteral("origin"), undo.source.origin);
-    o.insert(QStringLiteral("added"), QJsonArray::fromStringList(undo.added));
-    o.insert(QStringLiteral("cleared"), cleared);
-    o.insert(QStringLiteral("liftedRemovals"), RemovalsArray(undo.liftedRemovals));
-    return o;
-}
-
-ImportUndo ReadUndo(const QJsonObject &o)
-{
-    ImportUndo undo;
-    undo.takenAt = TimeOf(o.value(QStringLiteral("at")));
-    undo.source.kind = DenySourceKindFromName(o.value(QStringLiteral("source")).toString());
-    undo.source.origin = o.value(QStringLiteral("origin")).toString();
-    for (const QJsonValue &v : o.value(QStringLiteral("added")).toArray())
-        if (v.isString() && !v.toString().isEmpty())
-            undo.added << v.toString();
-    for (const QJsonValue &v : o.value(QStringLiteral("cleared")).toArray()) {
-        const QJsonObject e = v.toObject();
-        const double position = e.value(QStringLiteral("position")).toDouble(-1);
-        ClearedEntry cleared{qsizetype(position), ReadWholeEntry(e)};
-        if (position >= 0 && position < 1e9 && !cleared.entry.code.isEmpty())
-            undo.cleared.push_back(std::move(cleared));
-    }
-    undo.liftedRemovals = ReadRemovals(o.value(QStringLiteral("liftedRemovals")));
-    return undo;
-}
-
-LegacyImportSnapshot ReadLegacyUndo(const QJsonObject &o)
-{
-    LegacyImportSnapshot snapshot;
-    snapshot.takenAt = TimeOf(o.value(QStringLiteral("at")));
-    for (const QJsonValue &v : o.value(QStringLiteral("entries")).toArray()) {
-        DenyListEntry entry = ReadWholeEntry(v.toObject());
+    into.clear();
+    if (!in.beginArray())
+        return false;
+    QByteArrayView member;
+    while (in.nextElement()) {
+        if (!in.beginObject())
+            continue;
+        DenyListEntry entry;
+        while (in.nextMember(member))
+            if (!readMember(in, member, entry))
+                in.skip();
         if (!entry.code.isEmpty())
-            snapshot.entries.push_back(std::move(entry));
+            into.push_back(std::move(entry));
     }
-    snapshot.handRemovals = ReadRemovals(o.value(QStringLiteral("removedByHand")));
-    return snapshot;
+    return true;
+}
+
+void WriteUndo(JsonWriter &out, const ImportUndo &undo)
+{
+    out.beginObject();
+    out.key(QLatin1StringView("at"));
+    out.value(undo.takenAt);
+    if (undo.source.kind != DenySourceKind::Unknown) {
+        out.key(QLatin1StringView("source"));
+        out.value(DenySourceKindName(undo.source.kind));
+    }
+    if (!undo.source.origin.isEmpty()) {
+        out.key(QLatin1StringView("origin"));
+        out.value(undo.source.origin);
+    }
+    out.key(QLatin1StringView("added"));
+    out.beginArray(true);
+    for (const QString &code : undo.added)
+        out.value(code);
+    out.endArray();
+    out.key(QLatin1StringView("cleared"));
+    out.beginArray(true);
+    for (const ClearedEntry &c : undo.cleared) {
+        out.beginObject();
+        out.key(QLatin1StringView("position"));
+        out.value(qint64(c.position));
+        WriteEntryMembers(out, c.entry, true);
+        out.endObject();
+    }
+    out.endArray();
+    out.key(QLatin1StringView("liftedRemovals"));
+    WriteRemovals(out, undo.liftedRemovals);
+    out.endObject();
+}
+
+// The "lastImport" object in either form: a version-2 record has "added",
+// a version-1 one "entries". A record of neither shape is no record:
+// undoing half of one would take back what the import did not do.
+void ReadLastImport(JsonReader &in, ParsedExtras &parsed)
+{
+    if (!in.beginObject())
+        return;
+    ImportUndo undo;
+    LegacyImportSnapshot legacy;
+    bool hasAdded = false;
+    bool hasEntries = false;
+    QByteArrayView name;
+    QByteArrayView member;
+    while (in.nextMember(name)) {
+        if (Is(name, "at")) {
+            undo.takenAt = legacy.takenAt = TimeOf(in.readNumber());
+        } else if (Is(name, "source")) {
+            undo.source.kind = DenySourceKindFromName(in.readString().value_or(QString()));
+        } else if (Is(name, "origin")) {
+            undo.source.origin = in.readString().value_or(QString());
+        } else if (Is(name, "added")) {
+            undo.added.clear();
+            hasAdded = in.beginArray();
+            if (hasAdded)
+                while (in.nextElement())
+                    if (std::optional<QString> code = in.readString(); code && !code->isEmpty())
+                        undo.added << *code;
+        } else if (Is(name, "cleared")) {
+            undo.cleared.clear();
+            if (!in.beginArray())
+                continue;
+            while (in.nextElement()) {
+                if (!in.beginObject())
+                    continue;
+                double position = -1;
+                DenyListEntry entry;
+                while (in.nextMember(member)) {
+                    if (Is(member, "position"))
+                        position = in.readNumber().value_or(-1);
+                    else if (!ReadWholeEntryMember(in, member, entry))
+                        in.skip();
+                }
+                if (position >= 0 && position < 1e9 && !entry.code.isEmpty())
+                    undo.cleared.push_back({qsizetype(position), std::move(entry)});
+            }
+        } else if (Is(name, "liftedRemovals")) {
+            undo.liftedRemovals = ReadRemovals(in);
+        } else if (Is(name, "entries")) {
+            hasEntries = ReadEntryArray(in, ReadWholeEntryMember, legacy.entries);
+        } else if (Is(name, "removedByHand")) {
+            legacy.handRemovals = ReadRemovals(in);
+        } else {
+            in.skip();
+        }
+    }
+    if (hasAdded)
+        parsed.extras.lastImport = std::move(undo);
+    else if (hasEntries)
+        parsed.legacyImport = std::move(legacy);
 }
 
 } // namespace
@@ -214,52 +345,64 @@ DenySourceKind DenySourceKindFromName(const QString &name)
 QByteArray SerialiseExtras(const std::deque<DenyListEntry> &entries, const DenyListExtras &extras,
                            const QString &listDigest)
 {
-    QJsonArray codes;
+    QByteArray bytes;
+    JsonWriter out(bytes);
+    out.beginObject();
+    out.key(QLatin1StringView("version"));
+    out.value(qint64(kExtrasVersion));
+    out.key(QLatin1StringView("listDigest"));
+    out.value(listDigest);
+    out.key(QLatin1StringView("codes"));
+    out.beginArray(true);
     for (const DenyListEntry &entry : entries) {
         if (entry.note.isEmpty() && entry.expiresAt == 0 && entry.source.kind == DenySourceKind::Unknown
             && entry.source.origin.isEmpty())
             continue;
-        codes.append(EntryExtrasObject(entry));
+        WriteEntryExtras(out, entry);
     }
-    QJsonObject root;
-    root.insert(QStringLiteral("version"), kExtrasVersion);
-    root.insert(QStringLiteral("listDigest"), listDigest);
-    root.insert(QStringLiteral("codes"), codes);
-    root.insert(QStringLiteral("removedByHand"), RemovalsArray(extras.handRemovals));
-    root.insert(QStringLiteral("subscriptions"), SubscriptionsArray(extras.subscriptions));
-    if (extras.lastImport)
-        root.insert(QStringLiteral("lastImport"), UndoObject(*extras.lastImport));
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    out.endArray();
+    out.key(QLatin1StringView("removedByHand"));
+    WriteRemovals(out, extras.handRemovals);
+    out.key(QLatin1StringView("subscriptions"));
+    WriteSubscriptions(out, extras.subscriptions);
+    if (extras.lastImport) {
+        out.key(QLatin1StringView("lastImport"));
+        WriteUndo(out, *extras.lastImport);
+    }
+    out.endObject();
+    bytes += '\n';
+    return bytes;
 }
 
 ParsedExtras ParseExtras(QByteArrayView bytes)
 {
     ParsedExtras parsed;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes.toByteArray());
-    if (!doc.isObject())
-        return parsed;
-    const QJsonObject root = doc.object();
-    for (const QJsonValue &v : root.value(QStringLiteral("codes")).toArray()) {
-        DenyListEntry record;
-        ReadEntryExtras(v.toObject(), record);
-        if (!record.code.isEmpty())
-            parsed.codeRecords.push_back(std::move(record));
+    JsonReader in(bytes);
+    if (!in.beginObject())
+        return {};
+    QByteArrayView name;
+    while (in.nextMember(name)) {
+        if (Is(name, "codes")) {
+            ReadEntryArray(in, ReadEntryExtra, parsed.codeRecords);
+        } else if (Is(name, "listDigest")) {
+            parsed.listDigest = in.readString().value_or(QString());
+        } else if (Is(name, "removedByHand")) {
+            parsed.extras.handRemovals = ReadRemovals(in);
+        } else if (Is(name, "subscriptions")) {
+            parsed.extras.subscriptions = ReadSubscriptions(in);
+        } else if (Is(name, "lastImport")) {
+            parsed.extras.lastImport.reset();
+            parsed.legacyImport.reset();
+            ReadLastImport(in, parsed);
+        } else {
+            in.skip();
+        }
     }
-    parsed.extras.handRemovals = ReadRemovals(root.value(QStringLiteral("removedByHand")));
-    parsed.extras.subscriptions = ReadSubscriptions(root.value(QStringLiteral("subscriptions")));
-    const QJsonValue digest = root.value(QStringLiteral("listDigest"));
-    if (!digest.isUndefined())
-        parsed.listDigest = digest.toString();
-    // A record of the wrong shape is no record: undoing half of one would
-    // take back what the import did not do.
-    const QJsonObject undo = root.value(QStringLiteral("lastImport")).toObject();
-    if (undo.value(QStringLiteral("added")).isArray())
-        parsed.extras.lastImport = ReadUndo(undo);
-    else if (undo.value(QStringLiteral("entries")).isArray())
-        parsed.legacyImport = ReadLegacyUndo(undo);
+    // Anything that is not JSON, cut or garbled, counts as no file at all.
+    if (!in.atEnd())
+        return {};
     return parsed;
 }
-
 ImportUndo UndoFromLegacySnapshot(const LegacyImportSnapshot &snapshot, const std::deque<DenyListEntry> &list,
                                   const std::vector<HandRemoval> &handRemovals)
 {
@@ -304,6 +447,10 @@ ParsedExtras ReadExtrasFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    if (file.size() > 0) {
+        if (const uchar *mapped = file.map(0, file.size()))
+            return ParseExtras(QByteArrayView(mapped, file.size()));
+    }
     return ParseExtras(file.readAll());
 }
 

@@ -19,9 +19,10 @@
 // UndoFromLegacySnapshot). A version-1 reader finds no "entries" in the new
 // record and so simply has nothing to undo.
 //
-// Times are seconds since 1970 UTC. Reading is lenient: a missing, cut or
-// garbled file, or a part of the wrong shape, gives only what could be read;
-// unknown members are ignored.
+// Times are seconds since 1970 UTC. Written compactly, each element of the
+// long arrays on a line of its own (json_text.h). Reading is lenient: a part
+// of the wrong shape gives only what could be read and unknown members are
+// ignored; a missing, cut or garbled file gives nothing.
 #include "denylist/kestrova_stores.h"
 
 #include <QByteArray>

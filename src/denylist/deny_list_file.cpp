@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
+#include <utility>
+#include <vector>
 
 namespace kestrova {
 namespace {
@@ -23,13 +24,22 @@ bool IsCSpace(QChar c)
 
 // The position n of a key spelled as "DenyList%d" formats it (any letter case,
 // no sign, no leading zeros), or -1.
-qint64 CodeKeyNumber(const QString &key)
+qint64 CodeKeyNumber(QStringView key)
 {
-    static const QString prefix = kCodeKeyPrefix.toCaseFolded();
-    const QString folded = key.toCaseFolded();
-    if (!folded.startsWith(prefix))
+    if (key.size() <= kCodeKeyPrefix.size())
         return -1;
-    const QStringView digits = QStringView(folded).mid(prefix.size());
+    // Letter by letter for ASCII (the keys the program writes), folded otherwise.
+    for (qsizetype i = 0; i < kCodeKeyPrefix.size(); ++i) {
+        const char16_t u = key[i].unicode();
+        if (u >= 0x80) {
+            if (!key.startsWith(kCodeKeyPrefix, Qt::CaseInsensitive))
+                return -1;
+            break;
+        }
+        if ((u | 0x20) != (kCodeKeyPrefix[i].unicode() | 0x20))
+            return -1;
+    }
+    const QStringView digits = key.mid(kCodeKeyPrefix.size());
     if (digits.isEmpty() || digits.size() > 10 || (digits.size() > 1 && digits[0] == u'0'))
         return -1;
     qint64 n = 0;
@@ -69,18 +79,24 @@ QStringList ReadDenyListFile(const QString &path)
     QStringList codes;
     if (count <= 0)
         return codes;
-    // Same result as asking for DenyList0 .. DenyList<count-1> one by one.
-    std::map<qint64, QString> byPosition;
-    for (const QString &key : ini.Keys(kSection)) {
+    // Same result as asking for DenyList0 .. DenyList<count-1> one by one,
+    // in one pass over the section.
+    std::vector<std::pair<qint64, QString>> byPosition;
+    bool inOrder = true;
+    ini.ForEachKey(kSection, kValueBufferChars, [&](QStringView key, QStringView code) {
         const qint64 n = CodeKeyNumber(key);
-        if (n < 0 || n >= count || byPosition.count(n))
-            continue;
-        const QString code = ini.GetString(kSection, key, QString(), kValueBufferChars);
-        if (!code.isEmpty())
-            byPosition.emplace(n, code);
-    }
-    for (const auto &entry : byPosition)
-        codes << entry.second;
+        if (n < 0 || n >= count || code.isEmpty())
+            return;
+        inOrder = inOrder && (byPosition.empty() || byPosition.back().first < n);
+        byPosition.emplace_back(n, code.toString());
+    });
+    // Files the program wrote are in order already.
+    if (!inOrder)
+        std::stable_sort(byPosition.begin(), byPosition.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+    codes.reserve(qsizetype(byPosition.size()));
+    for (auto &entry : byPosition)
+        codes << std::move(entry.second);
     return codes;
 }
 

@@ -43,23 +43,27 @@ int Unfollow(KestrovaStores &stores, const QString &url)
     std::vector<DenySubscription> others = stores.extras().subscriptions;
     std::erase_if(others, [&](const DenySubscription &s) { return s.url == url; });
 
+    // Each code of the other lists with the first list that carries it.
+    QHash<QString, QString> carriedBy;
+    for (const DenySubscription &s : others)
+        for (const QString &code : s.codes)
+            if (!carriedBy.contains(code))
+                carriedBy.insert(code, s.url);
     QStringList ours;
     for (const DenyListEntry &entry : stores.denyList())
         if (entry.source == SubscriptionSource(url))
             ours << entry.code;
-    int removed = 0;
+    QStringList leaving;
     for (const QString &code : std::as_const(ours)) {
-        const auto other = std::find_if(others.begin(), others.end(),
-                                        [&](const DenySubscription &s) { return s.codes.contains(code); });
-        if (other != others.end()) {
-            stores.SetDeniedSource(code, SubscriptionSource(other->url));
-            continue;
-        }
-        stores.RemoveDenied(code);
-        ++removed;
+        const auto other = carriedBy.constFind(code);
+        if (other != carriedBy.cend())
+            stores.SetDeniedSource(code, SubscriptionSource(*other));
+        else
+            leaving << code;
     }
+    stores.RemoveDeniedCodes(leaving);
     stores.SetSubscriptions(std::move(others));
-    return removed;
+    return int(leaving.size());
 }
 
 SubscriptionRead ApplySubscriptionRead(KestrovaStores &stores, const QString &url, const QStringList &lines,
@@ -116,13 +120,16 @@ SubscriptionRead ApplySubscriptionRead(KestrovaStores &stores, const QString &ur
                nullptr);
         return read;
     }
+    std::vector<DenyListEntry> adding;
+    adding.reserve(size_t(toAdd.size()));
     for (const QString &code : std::as_const(toAdd)) {
         DenyListEntry entry;
         entry.code = code;
         entry.source = SubscriptionSource(url);
-        stores.AddDenied(entry);
-        ++read.added;
+        adding.push_back(std::move(entry));
     }
+    read.added = int(adding.size());
+    stores.AddDeniedEntries(std::move(adding));
     QString outcome = read.added > 0 ? QStringLiteral("새 코드 %1개 추가").arg(read.added) : QStringLiteral("변경 없음");
     if (read.heldBack > 0)
         outcome += QStringLiteral(", 직접 뺀 코드 %1개 제외").arg(read.heldBack);

@@ -25,8 +25,9 @@ QStringList ImportPlan::checkedCodes() const
 
 void ImportPlan::setChecked(const QStringList &codes)
 {
+    const QSet<QString> ticked(codes.cbegin(), codes.cend());
     for (ImportLine &line : lines)
-        line.checked = line.checkable() && codes.contains(line.text);
+        line.checked = line.checkable() && ticked.contains(line.text);
 }
 
 ImportPlan PlanImport(const KestrovaStores &stores, const QStringList &blockLines, const DenySource &source,
@@ -47,11 +48,7 @@ ImportPlan PlanImport(const KestrovaStores &stores, const QStringList &blockLine
             line.kind = ImportLineKind::NotACode;
         } else if (stores.IsDenied(text)) {
             line.kind = ImportLineKind::AlreadyDenied;
-            for (const DenyListEntry &entry : stores.denyList())
-                if (entry.code == text) {
-                    line.profileName = entry.profileName;
-                    break;
-                }
+            line.profileName = stores.FindDenied(text)->profileName;
         } else if (const HandRemoval *removal = stores.FindHandRemoval(text, stores.now())) {
             line.kind = ImportLineKind::RemovedByHand;
             line.profileName = removal->profileName;
@@ -90,29 +87,33 @@ DenyListImport ApplyImportPlan(KestrovaStores &stores, const ImportPlan &plan)
         oldPosition.insert(old[size_t(i)].code, i); // the first entry of a code wins
     if (plan.clearFirst)
         stores.ClearDenyList();
+    // Added in one step: a view of the list takes them in at once.
+    std::vector<DenyListEntry> adding;
+    QSet<QString> added;
     for (const ImportLine &line : plan.lines) {
-        if (stores.IsDenied(line.text))
+        if (stores.IsDenied(line.text) || added.contains(line.text))
             continue;
         if (line.kind == ImportLineKind::AlreadyDenied) {
             const auto it = oldPosition.constFind(line.text);
             if (it == oldPosition.cend())
                 continue;
-            stores.AddDenied(old[size_t(*it)]);
-            ++result.added;
+            adding.push_back(old[size_t(*it)]);
+        } else if (line.checked && line.checkable()) {
+            if (const auto removal = removals.constFind(line.text); removal != removals.cend())
+                undo.liftedRemovals.push_back(*removal);
+            DenyListEntry entry;
+            entry.code = line.text;
+            entry.note = line.note;
+            entry.source = plan.source;
+            adding.push_back(std::move(entry));
+            undo.added << line.text;
+        } else {
             continue;
         }
-        if (!line.checked || !line.checkable())
-            continue;
-        if (const auto removal = removals.constFind(line.text); removal != removals.cend())
-            undo.liftedRemovals.push_back(*removal);
-        DenyListEntry entry;
-        entry.code = line.text;
-        entry.note = line.note;
-        entry.source = plan.source;
-        stores.AddDenied(entry);
-        undo.added << line.text;
-        ++result.added;
+        added.insert(line.text);
     }
+    result.added = int(adding.size());
+    stores.AddDeniedEntries(std::move(adding));
     for (size_t i = 0; i < old.size(); ++i)
         if (!stores.IsDenied(old[i].code))
             undo.cleared.push_back({qsizetype(i), old[i]});

@@ -10,7 +10,17 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSet>
+#include <QMetaObject>
+#include <QObject>
 #include <algorithm>
+#include <atomic>
+#include <future>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace kestrova {
 namespace {
@@ -19,6 +29,15 @@ template <typename Container, typename Predicate>
 auto FindFirst(Container &items, Predicate matches)
 {
     return std::find_if(items.begin(), items.end(), matches);
+}
+
+// The calling thread gives way to the program's others (the start-up's
+// window and web engine) where the system lets a thread say so.
+void YieldToOtherThreads()
+{
+#ifdef Q_OS_LINUX
+    ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 10);
+#endif
 }
 
 // How long a code removed by hand is kept from coming back unasked.
@@ -64,6 +83,21 @@ UndoSteps PlanUndo(const ImportUndo &undo, const std::deque<DenyListEntry> &list
 
 } // namespace
 
+struct KestrovaStores::BackgroundLoad {
+    std::future<std::unique_ptr<KestrovaStores>> reading;
+    std::function<void()> loaded;
+    // The codes' index of the list being loaded, once "kestrova.ini" is read:
+    // nothing changes it after that (the profiles and extras only decorate).
+    std::atomic<const DenyListIndex *> codes{nullptr};
+
+    // The reading thread writes `codes`: it must be done before that goes.
+    ~BackgroundLoad()
+    {
+        if (reading.valid())
+            reading.wait();
+    }
+};
+
 KestrovaStores::KestrovaStores() = default;
 KestrovaStores::~KestrovaStores() = default;
 
@@ -75,55 +109,181 @@ void KestrovaStores::denyListChanged()
 
 // ---- deny list ----
 
-bool KestrovaStores::IsDenied(const QString &code) const
+void KestrovaStores::addObserver(DenyListObserver *observer)
 {
-    // An empty code stands for "author unknown": it must never deny, even if
-    // an empty entry slipped into the list.
-    return !code.isEmpty() && m_deniedCodes.contains(code);
+    m_observers.push_back(observer);
 }
 
-void KestrovaStores::indexCode(const QString &code) { ++m_deniedCodes[code]; }
-
-void KestrovaStores::unindexCode(const QString &code)
+void KestrovaStores::removeObserver(DenyListObserver *observer)
 {
-    const auto it = m_deniedCodes.find(code);
-    if (it != m_deniedCodes.end() && --it.value() <= 0)
-        m_deniedCodes.erase(it);
+    std::erase(m_observers, observer);
+}
+
+void KestrovaStores::aboutToChange(const DenyListChange &change)
+{
+    for (DenyListObserver *observer : m_observers)
+        observer->denyListAboutToChange(change);
+}
+
+void KestrovaStores::changed(const DenyListChange &change)
+{
+    // What the two old files hold: the codes in order, and with them the profiles.
+    if (change.kind != DenyListChange::Kind::Changed)
+        ++m_codesVersion;
+    ++m_profilesVersion;
+    for (DenyListObserver *observer : m_observers)
+        observer->denyListChanged(change);
+}
+
+bool KestrovaStores::IsDenied(const QString &code) const
+{
+    // While the rest loads, the codes alone answer as soon as they are read
+    // (a list page's rewrite at start-up needs nothing else).
+    const DenyListIndex *codes = m_loading ? m_loading->codes.load(std::memory_order_acquire) : nullptr;
+    if (!codes) {
+        settle();
+        codes = &m_index;
+    }
+    // An empty code stands for "author unknown": it must never deny, even if
+    // an empty entry slipped into the list.
+    return !code.isEmpty() && codes->contains(code);
+}
+
+const DenyListEntry *KestrovaStores::FindDenied(const QString &code) const
+{
+    settle();
+    const qsizetype at = m_index.firstPosition(code);
+    return at < 0 ? nullptr : &m_denyList[size_t(at)];
+}
+
+DenyListEntry *KestrovaStores::firstEntry(const QString &code)
+{
+    return const_cast<DenyListEntry *>(FindDenied(code));
 }
 
 void KestrovaStores::reindexCodes()
 {
-    m_deniedCodes.clear();
-    m_deniedCodes.reserve(qsizetype(m_denyList.size()));
-    for (const DenyListEntry &entry : m_denyList)
-        indexCode(entry.code);
+    m_index.rebuild(m_denyList);
+}
+
+void KestrovaStores::appendEntry(DenyListEntry entry)
+{
+    // Denied again: whoever adds it has decided, the removal no longer stands.
+    forgetHandRemoval(entry.code);
+    m_denyList.push_back(std::move(entry));
+    m_index.appended(m_denyList.back(), qsizetype(m_denyList.size()) - 1);
+}
+
+void KestrovaStores::eraseEntry(qsizetype position)
+{
+    DenyListChange change{DenyListChange::Kind::Removed, 0, 0, {position}};
+    aboutToChange(change);
+    const auto it = m_denyList.begin() + position;
+    const DenyListEntry gone = std::move(*it);
+    m_denyList.erase(it);
+    m_index.erased(gone, position, m_denyList);
+    changed(change);
+}
+
+void KestrovaStores::eraseEntries(std::vector<qsizetype> positions)
+{
+    if (positions.empty())
+        return;
+    if (positions.size() == 1) {
+        eraseEntry(positions.front());
+        return;
+    }
+    DenyListChange change{DenyListChange::Kind::Removed, 0, 0, std::move(positions)};
+    aboutToChange(change);
+    qsizetype position = 0;
+    auto next = change.removed.cbegin();
+    std::erase_if(m_denyList, [&](const DenyListEntry &) {
+        const bool drop = next != change.removed.cend() && *next == position;
+        if (drop)
+            ++next;
+        ++position;
+        return drop;
+    });
+    reindexCodes();
+    changed(change);
+}
+
+void KestrovaStores::entriesChanged(qsizetype first, qsizetype count)
+{
+    if (count <= 0)
+        return;
+    const DenyListChange change{DenyListChange::Kind::Changed, first, count, {}};
+    aboutToChange(change);
+    changed(change);
 }
 
 void KestrovaStores::AddDenied(const DenyListEntry &entry)
 {
-    m_denyList.push_back(entry);
-    indexCode(entry.code);
-    // Denied again: whoever adds it has decided, the removal no longer stands.
-    std::erase_if(m_extras.handRemovals, [&](const HandRemoval &r) { return r.code == entry.code; });
+    settle();
+    const DenyListChange change{DenyListChange::Kind::Appended, qsizetype(m_denyList.size()), 1, {}};
+    aboutToChange(change);
+    appendEntry(entry);
+    changed(change);
+    denyListChanged();
+}
+
+void KestrovaStores::AddDeniedEntries(std::vector<DenyListEntry> entries)
+{
+    settle();
+    if (entries.empty())
+        return;
+    const DenyListChange change{DenyListChange::Kind::Appended, qsizetype(m_denyList.size()), qsizetype(entries.size()), {}};
+    aboutToChange(change);
+    m_index.reserve(qsizetype(m_denyList.size() + entries.size()));
+    for (DenyListEntry &entry : entries)
+        appendEntry(std::move(entry));
+    changed(change);
     denyListChanged();
 }
 
 void KestrovaStores::RemoveDenied(const QString &code)
 {
-    const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == code; });
-    if (it == m_denyList.end())
+    settle();
+    const qsizetype at = m_index.firstPosition(code);
+    if (at < 0)
         return;
-    m_denyList.erase(it);
-    unindexCode(code);
+    eraseEntry(at);
+    denyListChanged();
+}
+
+void KestrovaStores::RemoveDeniedCodes(const QStringList &codes)
+{
+    settle();
+    // How many entries of each code are still to go, first ones first.
+    QHash<QString, int> toRemove;
+    for (const QString &code : codes)
+        if (m_index.contains(code))
+            ++toRemove[code];
+    if (toRemove.isEmpty())
+        return;
+    std::vector<qsizetype> positions;
+    for (qsizetype p = 0; p < qsizetype(m_denyList.size()) && !toRemove.isEmpty(); ++p) {
+        const auto it = toRemove.find(m_denyList[size_t(p)].code);
+        if (it == toRemove.end())
+            continue;
+        positions.push_back(p);
+        if (--it.value() == 0)
+            toRemove.erase(it);
+    }
+    eraseEntries(std::move(positions));
     denyListChanged();
 }
 
 void KestrovaStores::ClearDenyList()
 {
+    settle();
     if (m_denyList.empty())
         return;
+    const DenyListChange change{DenyListChange::Kind::Reset, 0, 0, {}};
+    aboutToChange(change);
     m_denyList.clear();
-    m_deniedCodes.clear();
+    m_index.clear();
+    changed(change);
     denyListChanged();
 }
 
@@ -133,52 +293,63 @@ void KestrovaStores::UpdateDeniedProfile(const QString &code, const QString &nam
     record.code = code;
     record.profileName = name;
     record.profileCheckedAt = time;
-    if (mergeProfile(record))
-        denyListChanged();
+    MergeDeniedProfile(record);
 }
 
 void KestrovaStores::MergeDeniedProfile(const DenyListEntry &record)
 {
-    if (mergeProfile(record))
-        denyListChanged();
+    settle();
+    const qsizetype at = mergeProfile(record);
+    if (at < 0)
+        return;
+    entriesChanged(at, 1);
+    denyListChanged();
 }
 
-bool KestrovaStores::mergeProfile(const DenyListEntry &record)
+qsizetype KestrovaStores::mergeProfile(const DenyListEntry &record)
 {
-    const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == record.code; });
-    if (it == m_denyList.end())
-        return false;
-    if (it->profileName == record.profileName && it->profileCheckedAt == record.profileCheckedAt)
-        return false;
-    it->profileName = record.profileName;
-    it->profileCheckedAt = record.profileCheckedAt;
-    return true;
+    const qsizetype at = m_index.firstPosition(record.code);
+    if (at < 0)
+        return -1;
+    DenyListEntry &entry = m_denyList[size_t(at)];
+    if (entry.profileName == record.profileName && entry.profileCheckedAt == record.profileCheckedAt)
+        return -1;
+    entry.profileName = record.profileName;
+    entry.profileCheckedAt = record.profileCheckedAt;
+    return at;
 }
 
 void KestrovaStores::RemoveDeniedByHand(const QString &code)
 {
-    const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == code; });
-    if (it == m_denyList.end())
+    settle();
+    const qsizetype at = m_index.firstPosition(code);
+    if (at < 0)
         return;
-    const QString name = it->profileName;
-    m_denyList.erase(it);
-    unindexCode(code);
-    const qint64 at = now();
+    const QString name = m_denyList[size_t(at)].profileName;
+    eraseEntry(at);
+    const qint64 when = now();
     // Old removals are forgotten as new ones come.
     std::erase_if(m_extras.handRemovals, [&](const HandRemoval &r) {
-        return r.code == code || at - r.removedAt > kHandRemovalMemorySeconds;
+        return r.code == code || when - r.removedAt > kHandRemovalMemorySeconds;
     });
-    m_extras.handRemovals.push_back({code, at, name});
+    m_extras.handRemovals.push_back({code, when, name});
+    reindexHandRemovals();
     denyListChanged();
 }
 
 template <typename T>
 void KestrovaStores::setFirstEntryField(const QString &code, T DenyListEntry::*field, const T &value)
 {
-    const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == code; });
-    if (it == m_denyList.end() || (*it).*field == value)
+    settle();
+    DenyListEntry *entry = firstEntry(code);
+    if (!entry || entry->*field == value)
         return;
-    (*it).*field = value;
+    if constexpr (std::is_same_v<T, qint64>) {
+        if (field == &DenyListEntry::expiresAt)
+            m_index.expiryChanged(entry->expiresAt, value);
+    }
+    entry->*field = value;
+    entriesChanged(m_index.firstPosition(code), 1);
     denyListChanged();
 }
 
@@ -199,47 +370,83 @@ void KestrovaStores::SetDeniedSource(const QString &code, const DenySource &sour
 
 int KestrovaStores::RemoveExpired(qint64 nowSeconds)
 {
-    const auto removed = std::erase_if(m_denyList, [&](const DenyListEntry &e) {
-        return e.expiresAt != 0 && e.expiresAt <= nowSeconds;
-    });
-    if (removed > 0) {
-        reindexCodes();
-        denyListChanged();
+    settle();
+    const qint64 next = m_index.nextExpiry();
+    if (next == 0 || next > nowSeconds)
+        return 0;
+    std::vector<qsizetype> positions;
+    for (qsizetype p = 0; p < qsizetype(m_denyList.size()); ++p) {
+        const qint64 at = m_denyList[size_t(p)].expiresAt;
+        if (at != 0 && at <= nowSeconds)
+            positions.push_back(p);
     }
-    return int(removed);
+    const int removed = int(positions.size());
+    eraseEntries(std::move(positions));
+    if (removed > 0)
+        denyListChanged();
+    return removed;
 }
 
 qint64 KestrovaStores::NextExpiry() const
 {
-    qint64 next = 0;
-    for (const DenyListEntry &entry : m_denyList)
-        if (entry.expiresAt != 0 && (next == 0 || entry.expiresAt < next))
-            next = entry.expiresAt;
-    return next;
+    settle();
+    return m_index.nextExpiry();
+}
+
+void KestrovaStores::reindexHandRemovals()
+{
+    m_handRemovalsByCode.clear();
+    for (qsizetype i = 0; i < qsizetype(m_extras.handRemovals.size()); ++i)
+        m_handRemovalsByCode[m_extras.handRemovals[size_t(i)].code].append(i);
+}
+
+void KestrovaStores::forgetHandRemoval(const QString &code)
+{
+    if (!m_handRemovalsByCode.contains(code))
+        return;
+    std::erase_if(m_extras.handRemovals, [&](const HandRemoval &r) { return r.code == code; });
+    reindexHandRemovals();
 }
 
 const HandRemoval *KestrovaStores::FindHandRemoval(const QString &code, qint64 at) const
 {
-    for (const HandRemoval &r : m_extras.handRemovals)
-        if (r.code == code && at - r.removedAt <= kHandRemovalMemorySeconds)
-            return &r;
+    settle();
+    const auto inWindow = [&](const HandRemoval &r) {
+        return r.code == code && at - r.removedAt <= kHandRemovalMemorySeconds;
+    };
+    const auto findSlowly = [&]() -> const HandRemoval * {
+        const auto found = std::find_if(m_extras.handRemovals.begin(), m_extras.handRemovals.end(), inWindow);
+        return found == m_extras.handRemovals.end() ? nullptr : &*found;
+    };
+    const auto it = m_handRemovalsByCode.constFind(code);
+    if (it == m_handRemovalsByCode.cend())
+        return nullptr;
+    for (const qsizetype i : *it) {
+        if (i >= qsizetype(m_extras.handRemovals.size()) || m_extras.handRemovals[size_t(i)].code != code)
+            return findSlowly(); // out of step with the removals
+        if (inWindow(m_extras.handRemovals[size_t(i)]))
+            return &m_extras.handRemovals[size_t(i)];
+    }
     return nullptr;
 }
 
 void KestrovaStores::SetSubscriptions(std::vector<DenySubscription> subscriptions)
 {
+    settle();
     m_extras.subscriptions = std::move(subscriptions);
     denyListChanged();
 }
 
 void KestrovaStores::SetLastImport(ImportUndo undo)
 {
+    settle();
     m_extras.lastImport = std::move(undo);
     denyListChanged();
 }
 
 ImportUndoCounts KestrovaStores::PreviewUndoLastImport() const
 {
+    settle();
     if (!m_extras.lastImport)
         return {};
     const UndoSteps steps = PlanUndo(*m_extras.lastImport, m_denyList, m_extras,
@@ -249,9 +456,12 @@ ImportUndoCounts KestrovaStores::PreviewUndoLastImport() const
 
 bool KestrovaStores::UndoLastImport(ImportUndoCounts *done)
 {
+    settle();
     if (!m_extras.lastImport)
         return false;
     const ImportUndo undo = std::move(*m_extras.lastImport);
+    const DenyListChange reset;
+    aboutToChange(reset);
     m_extras.lastImport.reset();
     const UndoSteps steps = PlanUndo(undo, m_denyList, m_extras, [this](const QString &code) { return IsDenied(code); });
 
@@ -279,14 +489,16 @@ bool KestrovaStores::UndoLastImport(ImportUndoCounts *done)
     reindexCodes();
 
     // The reader's hand removals that the import ended stand again.
-    for (const HandRemoval &lifted : undo.liftedRemovals) {
-        const bool removedAgain = std::any_of(m_extras.handRemovals.begin(), m_extras.handRemovals.end(),
-                                              [&](const HandRemoval &r) { return r.code == lifted.code; });
-        if (!IsDenied(lifted.code) && !removedAgain)
+    QSet<QString> removedAgain;
+    for (const HandRemoval &r : m_extras.handRemovals)
+        removedAgain.insert(r.code);
+    for (const HandRemoval &lifted : undo.liftedRemovals)
+        if (!IsDenied(lifted.code) && !removedAgain.contains(lifted.code))
             m_extras.handRemovals.push_back(lifted);
-    }
+    reindexHandRemovals();
     if (done)
         *done = {int(steps.removing.size()), int(steps.restoring.size())};
+    changed(reset);
     denyListChanged();
     return true;
 }
@@ -305,7 +517,57 @@ void KestrovaStores::setClock(DenyClock clock)
 
 void KestrovaStores::setDataDirectory(const QString &dir)
 {
+    settle();
     m_dataDirectory = dir;
+}
+
+void KestrovaStores::LoadInBackground(QObject *context, std::function<void()> loaded)
+{
+    settle();
+    const QString dir = m_dataDirectory.isEmpty() ? DataDirectory() : m_dataDirectory;
+    auto load = std::make_unique<BackgroundLoad>();
+    load->loaded = std::move(loaded);
+    load->reading = std::async(std::launch::async, [this, dir, clock = m_clock, context, codes = &load->codes] {
+        auto read = std::make_unique<KestrovaStores>();
+        read->setDataDirectory(dir);
+        read->setClock(clock);
+        read->LoadDenyList();
+        codes->store(&read->m_index, std::memory_order_release);
+        // The codes may be wanted soon (a list page at start-up); the rest
+        // gives way to the window and the engine.
+        YieldToOtherThreads();
+        read->LoadProfiles();
+        read->LoadExtras();
+        // Taken in on the context's thread, unless a use of the list took it
+        // in already; the call goes with the context.
+        QMetaObject::invokeMethod(context, [this] { settle(); }, Qt::QueuedConnection);
+        return read;
+    });
+    m_loading = std::move(load);
+}
+
+void KestrovaStores::takeLoaded()
+{
+    std::unique_ptr<KestrovaStores> read = m_loading->reading.get();
+    const std::function<void()> loaded = std::move(m_loading->loaded);
+    m_loading.reset();
+    const DenyListChange reset;
+    aboutToChange(reset);
+    if (m_denyList.empty()) {
+        m_denyList = std::move(read->m_denyList);
+        m_index = std::move(read->m_index);
+    } else {
+        for (DenyListEntry &entry : read->m_denyList) {
+            m_denyList.push_back(std::move(entry));
+            m_index.appended(m_denyList.back(), qsizetype(m_denyList.size()) - 1);
+        }
+    }
+    m_extras = std::move(read->m_extras);
+    m_loadProblems.insert(m_loadProblems.end(), read->m_loadProblems.begin(), read->m_loadProblems.end());
+    reindexHandRemovals();
+    changed(reset);
+    if (loaded)
+        loaded();
 }
 
 QString KestrovaStores::denyListPath() const
@@ -340,6 +602,7 @@ bool KestrovaStores::writeBlocked(const QString &path, QString *error) const
 
 void KestrovaStores::LoadExtras()
 {
+    settle();
     const QString path = extrasPath();
     if (const std::optional<QString> problem = FileReadProblem(path, kMaxDenyExtrasBytes)) {
         m_loadProblems.push_back({path, *problem});
@@ -350,12 +613,13 @@ void KestrovaStores::LoadExtras()
     QSet<QString> described;
     for (const DenyListEntry &record : parsed.codeRecords) {
         described.insert(record.code);
-        const auto it = FindFirst(m_denyList, [&](const DenyListEntry &e) { return e.code == record.code; });
-        if (it == m_denyList.end())
+        DenyListEntry *entry = firstEntry(record.code);
+        if (!entry)
             continue;
-        it->note = record.note;
-        it->expiresAt = record.expiresAt;
-        it->source = record.source;
+        m_index.expiryChanged(entry->expiresAt, record.expiresAt);
+        entry->note = record.note;
+        entry->expiresAt = record.expiresAt;
+        entry->source = record.source;
     }
     m_extras = std::move(parsed.extras);
     // A file written before the digest was kept is taken as the list's own.
@@ -377,14 +641,17 @@ void KestrovaStores::LoadExtras()
             if (!IsDenied(code) && !heldBack.contains(code))
                 m_extras.handRemovals.push_back({code, at, QString()});
         m_extras.lastImport.reset(); // it tells what an import did to another list
-        return;
-    }
-    if (parsed.legacyImport)
+    } else if (parsed.legacyImport) {
         m_extras.lastImport = UndoFromLegacySnapshot(*parsed.legacyImport, m_denyList, m_extras.handRemovals);
+    }
+    reindexHandRemovals();
+    if (!parsed.codeRecords.empty())
+        entriesChanged(0, qsizetype(m_denyList.size()));
 }
 
 bool KestrovaStores::SaveExtras(QString *error)
 {
+    settle();
     const QString path = extrasPath();
     if (writeBlocked(path, error))
         return false;
@@ -393,24 +660,49 @@ bool KestrovaStores::SaveExtras(QString *error)
 
 void KestrovaStores::LoadDenyList()
 {
+    settle();
     const QString path = denyListPath();
     if (const std::optional<QString> problem = FileReadProblem(path, kMaxProfileFileBytes)) {
         m_loadProblems.push_back({path, *problem});
         return;
     }
     const QStringList codes = ReadDenyListFile(path);
+    if (codes.isEmpty())
+        return;
+    const DenyListChange change{DenyListChange::Kind::Appended, qsizetype(m_denyList.size()), codes.size(), {}};
+    aboutToChange(change);
+    m_index.reserve(qsizetype(m_denyList.size()) + codes.size());
     for (const QString &code : codes) {
         DenyListEntry entry;
         entry.code = code;
         m_denyList.push_back(std::move(entry));
-        indexCode(code);
+        m_index.appended(m_denyList.back(), qsizetype(m_denyList.size()) - 1);
     }
-    if (!codes.isEmpty())
-        denyListChanged(); // once for the whole file
+    changed(change);
+    denyListChanged(); // once for the whole file
+}
+
+bool KestrovaStores::WrittenFile::unchanged(const QString &atPath, quint64 now) const
+{
+    if (path != atPath || version != now)
+        return false;
+    // Still the file written then: nobody has replaced or touched it since.
+    const QFileInfo info(atPath);
+    return info.isFile() && info.size() == size && info.lastModified() == modified;
+}
+
+void KestrovaStores::WrittenFile::remember(const QString &atPath, quint64 now)
+{
+    const QFileInfo info(atPath);
+    path = atPath;
+    version = now;
+    size = info.size();
+    modified = info.lastModified();
 }
 
 bool KestrovaStores::SaveDenyList(QString *error)
 {
+    settle();
     const QString path = denyListPath();
     if (writeBlocked(path, error))
         return false;
@@ -420,29 +712,44 @@ bool KestrovaStores::SaveDenyList(QString *error)
             *error = *problem;
         return false;
     }
-    return WriteDenyListFile(path, m_denyList, error);
+    // The codes as written last: the same bytes would be written again.
+    if (m_denyListWritten.unchanged(path, m_codesVersion))
+        return true;
+    const bool saved = WriteDenyListFile(path, m_denyList, error);
+    if (saved)
+        m_denyListWritten.remember(path, m_codesVersion);
+    return saved;
 }
 
 void KestrovaStores::LoadProfiles()
 {
+    settle();
     const QString path = profilesPath();
     if (const std::optional<QString> problem = FileReadProblem(path)) {
         m_loadProblems.push_back({path, *problem});
         return;
     }
-    bool changed = false;
+    bool anyChanged = false;
     for (const DenyListEntry &record : ReadProfileFile(path))
-        changed = mergeProfile(record) || changed;
-    if (changed)
-        denyListChanged();
+        anyChanged = mergeProfile(record) >= 0 || anyChanged;
+    if (!anyChanged)
+        return;
+    entriesChanged(0, qsizetype(m_denyList.size()));
+    denyListChanged();
 }
 
 bool KestrovaStores::SaveProfiles(QString *error)
 {
+    settle();
     const QString path = profilesPath();
     if (writeBlocked(path, error))
         return false;
-    return WriteProfileFile(path, m_denyList, error);
+    if (m_profilesWritten.unchanged(path, m_profilesVersion))
+        return true;
+    const bool saved = WriteProfileFile(path, m_denyList, error);
+    if (saved)
+        m_profilesWritten.remember(path, m_profilesVersion);
+    return saved;
 }
 
 std::vector<DataFileProblem> KestrovaStores::SaveFiles()

@@ -1,16 +1,25 @@
 #pragma once
 // The three stores the main frame owns: the deny list (persistent, in
 // "kestrova.ini" and "KestrovaProfile.dat"), the author cache and the board
-// article lists. Plain data and linear scans (the deny list's codes are also
-// indexed, for IsDenied); everything runs on the user-interface thread. The lists are read through their accessors and
+// article lists. Plain data; the deny list is indexed by code and by expiry
+// and its hand removals by code, so that its lookups do not grow with it
+// (readers keep tens of thousands of codes). Everything runs on the
+// user-interface thread. The lists are read through their accessors and
 // changed only through the operations below.
+#include "denylist/deny_list_index.h"
+
+#include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+class QObject;
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -95,6 +104,30 @@ struct DenyListExtras {
     std::optional<ImportUndo> lastImport;
 };
 
+// A change of the deny list as a view that shows it row by row needs it.
+struct DenyListChange {
+    enum class Kind {
+        Appended, // `count` entries at the end, from position `first`
+        Removed,  // the entries at `removed` (their positions before, ascending)
+        Changed,  // the `count` entries from `first` have new values
+        Reset,    // anything else: read the list anew
+    };
+    Kind kind = Kind::Reset;
+    qsizetype first = 0;
+    qsizetype count = 0;
+    std::vector<qsizetype> removed;
+};
+
+// Told before and after every change of the deny list's entries.
+class DenyListObserver {
+public:
+    virtual void denyListAboutToChange(const DenyListChange &change) = 0;
+    virtual void denyListChanged(const DenyListChange &change) = 0;
+
+protected:
+    ~DenyListObserver() = default;
+};
+
 // Seconds since 1970 UTC; the stores ask it for "now" (tests set their own).
 using DenyClock = std::function<qint64()>;
 
@@ -126,10 +159,23 @@ public:
     // the first match wins. An empty code is never denied.
     bool IsDenied(const QString &code) const;
     void AddDenied(const DenyListEntry &entry);
+    // Appends all of them, as AddDenied one by one, with one notification.
+    void AddDeniedEntries(std::vector<DenyListEntry> entries);
     void RemoveDenied(const QString &code);
+    // As RemoveDenied for each code in turn (a code given twice removes its
+    // first two entries), in one pass and with one notification.
+    void RemoveDeniedCodes(const QStringList &codes);
     void ClearDenyList();
     void UpdateDeniedProfile(const QString &code, const QString &name, qint64 time);
     void MergeDeniedProfile(const DenyListEntry &record);
+    // The first entry with exactly this code, or null.
+    const DenyListEntry *FindDenied(const QString &code) const;
+    // Its position in the list, or -1.
+    qsizetype FindDeniedPosition(const QString &code) const
+    {
+        settle();
+        return m_index.firstPosition(code);
+    }
 
     // Removes the first entry with the code and remembers that the reader
     // did so, so imports and subscriptions do not bring it back unasked.
@@ -146,7 +192,11 @@ public:
     const HandRemoval *FindHandRemoval(const QString &code, qint64 now) const;
     void SetDeniedSource(const QString &code, const DenySource &source);
     void SetSubscriptions(std::vector<DenySubscription> subscriptions);
-    const DenyListExtras &extras() const { return m_extras; }
+    const DenyListExtras &extras() const
+    {
+        settle();
+        return m_extras;
+    }
 
     // Undo of the last import, kept in the side file. Undoing removes the
     // codes it added that still carry its source (a code a followed list
@@ -169,7 +219,8 @@ public:
     // this run (nor are the other two when it is "kestrova.ini": the list in
     // memory is then not the reader's list). Saving replaces the file
     // atomically and returns false, leaving the file as it was and `error`
-    // set to the reason, when it fails.
+    // set to the reason, when it fails; a file these stores wrote, untouched
+    // since, whose part of the list has not changed, is not written again.
     void LoadDenyList();
     bool SaveDenyList(QString *error = nullptr);
     void LoadProfiles();
@@ -196,6 +247,14 @@ public:
     QString denyListPath() const;  // .../kestrova.ini
     QString profilesPath() const;  // .../KestrovaProfile.dat
     void setDataDirectory(const QString &dir);
+    // Loads the three files, as LoadDenyList, LoadProfiles and LoadExtras
+    // would into an empty list, on a thread of its own, and returns at once:
+    // a list of a hundred thousand codes loads while the program starts. The
+    // list is taken in at its first use, or on `context`'s thread when the
+    // reading is done (the stores must outlive `context`); `loaded` runs
+    // right after it was taken in. The change is not one to save.
+    void LoadInBackground(QObject *context, std::function<void()> loaded);
+    bool isLoading() const { return m_loading != nullptr; }
 
     // Author cache and board article lists.
     void CacheAuthor(const AuthorCacheRecord &record);
@@ -216,34 +275,77 @@ public:
     // Called after every change of the deny list (entries added, removed,
     // cleared, profiles updated), so the owner can save soon after.
     std::function<void()> onDenyListChanged;
+    // Views of the list's rows; each removes itself before it goes.
+    void addObserver(DenyListObserver *observer);
+    void removeObserver(DenyListObserver *observer);
 
-    const std::deque<DenyListEntry> &denyList() const { return m_denyList; }
+    const std::deque<DenyListEntry> &denyList() const
+    {
+        settle();
+        return m_denyList;
+    }
     const std::deque<AuthorCacheRecord> &authorCache() const { return m_authorCache; }
     const std::deque<BoardArticleList> &boardArticles() const { return m_boardArticles; }
 
 private:
+    struct BackgroundLoad;
+    // A load under way in the background is waited for and taken in.
+    void settle() const
+    {
+        if (m_loading)
+            const_cast<KestrovaStores *>(this)->takeLoaded();
+    }
+    void takeLoaded();
     void denyListChanged();
+    void aboutToChange(const DenyListChange &change);
+    void changed(const DenyListChange &change);
+    DenyListEntry *firstEntry(const QString &code);
+    void appendEntry(DenyListEntry entry);
+    void eraseEntry(qsizetype position);
+    // Drops the entries at these positions (ascending) with one notification.
+    void eraseEntries(std::vector<qsizetype> positions);
+    // The entries from `first` have new values (a view redraws their rows).
+    void entriesChanged(qsizetype first, qsizetype count);
 
     // Sets the field of the first entry with the code; notifies when it changed.
     template <typename T>
     void setFirstEntryField(const QString &code, T DenyListEntry::*field, const T &value);
 
-    // Copies a profile record into the first entry with its code; true when
-    // that changed the entry.
-    bool mergeProfile(const DenyListEntry &record);
+    // Copies a profile record into the first entry with its code; the
+    // entry's position when that changed it, otherwise -1.
+    qsizetype mergeProfile(const DenyListEntry &record);
 
-    // The list's codes with how often each stands in it, for IsDenied: the
-    // filters ask once per title and comment, against thousands of codes.
-    void indexCode(const QString &code);
-    void unindexCode(const QString &code);
+    // Codes, first positions and expiries of the list, for IsDenied and every
+    // lookup by code: the filters ask once per title and comment.
     void reindexCodes();
+    // The hand removals' positions by code; after every change of them.
+    void reindexHandRemovals();
+    void forgetHandRemoval(const QString &code);
+
+    // A file as the stores wrote it last, so that an unchanged list is not
+    // written again (the files are saved after every change of any kind).
+    struct WrittenFile {
+        QString path;
+        quint64 version = 0;
+        qint64 size = -1;
+        QDateTime modified;
+        bool unchanged(const QString &atPath, quint64 now) const;
+        void remember(const QString &atPath, quint64 now);
+    };
 
     // True, with `error` set, when a file that could not be read at loading
     // keeps the file at `path` from being written.
     bool writeBlocked(const QString &path, QString *error) const;
 
     std::deque<DenyListEntry> m_denyList;
-    QHash<QString, int> m_deniedCodes;
+    quint64 m_codesVersion = 1;    // counts changes of the codes or their order
+    quint64 m_profilesVersion = 1; // counts changes of any entry (its profile among them)
+    WrittenFile m_denyListWritten;
+    WrittenFile m_profilesWritten;
+    DenyListIndex m_index;
+    QHash<QString, QList<qsizetype>> m_handRemovalsByCode;
+    std::vector<DenyListObserver *> m_observers;
+    std::unique_ptr<BackgroundLoad> m_loading;
     std::deque<AuthorCacheRecord> m_authorCache;
     std::deque<BoardArticleList> m_boardArticles;
     DenyListExtras m_extras;

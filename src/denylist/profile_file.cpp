@@ -4,7 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace kestrova {
 namespace {
@@ -19,6 +22,8 @@ public:
     explicit ProfileStream(QByteArrayView bytes) : m_bytes(bytes) {}
     bool atEnd() const { return m_eof; }
 
+    // The units up to the first U+000A, without it (the reader drops line
+    // feeds, and a line holds none before its end).
     QString readLine()
     {
         const qsizetype begin = m_pos;
@@ -27,17 +32,20 @@ public:
         while (m_bytes.size() - m_pos >= 2) {
             const char16_t unit = unitAt(m_pos);
             m_pos += 2;
-            ++units;
             if (unit == kLineFeed) {
                 complete = true;
                 break;
             }
+            ++units;
         }
         if (!complete)
             hitEnd();
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+            return QString(reinterpret_cast<const QChar *>(m_bytes.data() + begin), units);
         QString line(units, Qt::Uninitialized);
+        QChar *out = line.data();
         for (qsizetype i = 0; i < units; ++i)
-            line[i] = QChar(unitAt(begin + 2 * i));
+            out[i] = QChar(unitAt(begin + 2 * i));
         return line;
     }
 
@@ -69,39 +77,46 @@ private:
     bool m_eof = false;
 };
 
-void AppendLine(QByteArray &out, const QString &text)
+// Writes into `out`, which has room for the text and its line feed.
+char *AppendLine(char *out, const QString &text)
 {
     // A line feed inside the text would end the line early and shift every
     // record behind it; the reader drops line feeds anyway, so they go now.
     for (QChar c : text) {
         if (c.unicode() == kLineFeed)
             continue;
-        const quint16 unit = qToLittleEndian<quint16>(c.unicode());
-        out.append(reinterpret_cast<const char *>(&unit), 2);
+        qToLittleEndian<quint16>(c.unicode(), out);
+        out += 2;
     }
-    const quint16 lf = qToLittleEndian<quint16>(kLineFeed);
-    out.append(reinterpret_cast<const char *>(&lf), 2);
+    qToLittleEndian<quint16>(kLineFeed, out);
+    return out + 2;
 }
 
 template <typename T>
-void AppendNumber(QByteArray &out, T value)
+char *AppendNumber(char *out, T value)
 {
-    const T le = qToLittleEndian(value);
-    out.append(reinterpret_cast<const char *>(&le), sizeof(T));
+    qToLittleEndian<T>(value, out);
+    return out + sizeof(T);
 }
 
 } // namespace
 
 QByteArray SerialiseProfiles(const std::deque<DenyListEntry> &entries)
 {
-    QByteArray out;
-    AppendNumber<qint32>(out, kProfileVersion);
-    AppendNumber<qint32>(out, qint32(entries.size()));
+    // One buffer of the largest size the records can take, cut to what they took.
+    qsizetype room = 2 * sizeof(qint32);
+    for (const DenyListEntry &entry : entries)
+        room += 2 * (entry.code.size() + 1) + 2 * (entry.profileName.size() + 1) + qsizetype(sizeof(qint64));
+    QByteArray out(room, Qt::Uninitialized);
+    char *at = out.data();
+    at = AppendNumber<qint32>(at, kProfileVersion);
+    at = AppendNumber<qint32>(at, qint32(entries.size()));
     for (const DenyListEntry &entry : entries) {
-        AppendLine(out, entry.code);
-        AppendLine(out, entry.profileName);
-        AppendNumber<qint64>(out, entry.profileCheckedAt);
+        at = AppendLine(at, entry.code);
+        at = AppendLine(at, entry.profileName);
+        at = AppendNumber<qint64>(at, entry.profileCheckedAt);
     }
+    out.truncate(at - out.constData());
     return out;
 }
 
@@ -111,6 +126,8 @@ std::vector<DenyListEntry> ParseProfiles(QByteArrayView bytes)
     ProfileStream in(bytes);
     in.readNumber<qint32>(); // the version, not checked
     const qint32 count = in.readNumber<qint32>();
+    // No more records than the bytes can hold (each takes at least 12).
+    records.reserve(size_t(std::clamp<qint64>(count, 0, bytes.size() / 12)));
     // Every pass either consumes data or hits the end, so the loop is bounded
     // by the file's size whatever the count says.
     for (qint32 i = 0; i < count; ++i) {
@@ -118,8 +135,6 @@ std::vector<DenyListEntry> ParseProfiles(QByteArrayView bytes)
         record.code = in.readLine();
         record.profileName = in.readLine();
         record.profileCheckedAt = in.readNumber<qint64>();
-        record.code.remove(QChar(kLineFeed));
-        record.profileName.remove(QChar(kLineFeed));
         records.push_back(std::move(record));
         if (in.atEnd())
             break;

@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "view/kestrova_doc.h"
 #include "frame/caption_bar.h"
@@ -42,22 +43,37 @@ CMainFrame::CMainFrame(Workspace &workspace, const CFavoritesManager *favorites)
     : m_workspace(workspace)
     , m_favorites(favorites)
 {
-    // The settings, then the deny list and its profiles: the list is complete
-    // before any window exists.
+    // The settings; the deny list follows in LoadFrame.
     m_workspace.Load();
-    m_stores.LoadDenyList();
-    m_stores.LoadProfiles();
-    m_stores.LoadExtras();
     m_recom = new RecomWindows(this, [this](const QString &url) { NavigateActiveTab(url); });
 
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelayMs);
     connect(&m_saveTimer, &QTimer::timeout, this, &CMainFrame::SaveNow);
+}
+
+void CMainFrame::LoadDenyListFiles()
+{
+    // The deny list, its profiles and its extras load on a thread of their
+    // own while the window is built and the first page loads; whatever uses
+    // the list first waits for them (KestrovaStores::LoadInBackground). Every change after
+    // is saved.
     m_stores.onDenyListChanged = [this] {
         ScheduleSave();
         m_expiry.Reschedule();
         SyncFollowedLists();
     };
+    m_stores.LoadInBackground(this, [this] {
+        // Entries whose time ran out leave now and as their time comes; the
+        // followed lists are read from now on (once the fetch thread runs).
+        m_denyListLoaded = true;
+        if (m_destroyed)
+            return;
+        TellLoadProblems();
+        m_expiry.Start();
+        if (m_pFetchThread)
+            StartFollowedLists();
+    });
 }
 
 CMainFrame::~CMainFrame()
@@ -69,15 +85,12 @@ CMainFrame::~CMainFrame()
     m_preTranslate = nullptr;
 }
 
-bool CMainFrame::LoadFrame()
+bool CMainFrame::LoadFrame(const std::function<bool()> &firstDocument)
 {
     setWindowTitle(res::LoadString(res::IDS_APP_TITLE));
     RestoreWindowPlacement(this, QSize(1200, 850));
     m_pageCommands = new PageCommands(this);
     m_downloads = new DownloadStatus(this);
-
-    // The favorites menu comes before the ribbon, which takes its items.
-    BuildFavoritesMenu();
 
     // Apply the stored look exactly as the command does (the value is written back).
     OnApplicationLook(m_workspace.applicationLook());
@@ -92,34 +105,46 @@ bool CMainFrame::LoadFrame()
     column->addWidget(m_tabs, 1);
     setCentralWidget(client);
     connect(tabs, &DocumentTabs::windowsManagerRequested, this, [this] { OnCommand(res::ID_WINDOW_MANAGER); });
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
-        // The new tab's address replaces whatever the box held.
-        CKestrovaView *view = activeView();
-        if (view)
-            view->ShowAddress(true);
-        else
-            SetAddressText(QString(), true);
-        SetDenyCountText(view ? filter::DenyCountText(view->denyCount()) : QString());
-        UpdateCaption();
-        emit commandStatesChanged();
-    });
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CMainFrame::ShowActiveTab);
 
+    // The first tab's page loads while the rest is built: nothing of it shows
+    // before the window does, and the bars catch up with it below.
+    if (firstDocument && !firstDocument())
+        return false;
+    LoadDenyListFiles();
+
+    // The favorites menu comes before the ribbon, which takes its items.
+    BuildFavoritesMenu();
     CreateRibbonBar();
     if (!CreateStatusBar())
         return false;
-    TellLoadProblems();
-    // Entries whose time ran out leave now and as their time comes; the status bar says so.
+    // Entries whose time ran out leave once the list is loaded, and as their
+    // time comes; the status bar says so.
     m_expiry.removed = [this](int count) {
         SetStatusText(QStringLiteral("기한이 지난 차단 %1개를 목록에서 뺐습니다.").arg(count));
     };
-    m_expiry.Start();
     if (!CreateCaptionBar())
         return false;
     StartFetchThread();
     // The frame's keys, and mouse gestures over the whole window, the pages included.
     LoadAccelerators();
     InstallPreTranslate();
+    if (activeView())
+        ShowActiveTab();
     return true;
+}
+
+void CMainFrame::ShowActiveTab()
+{
+    // The new tab's address replaces whatever the box held.
+    CKestrovaView *view = activeView();
+    if (view)
+        view->ShowAddress(true);
+    else
+        SetAddressText(QString(), true);
+    SetDenyCountText(view ? filter::DenyCountText(view->denyCount()) : QString());
+    UpdateCaption();
+    emit commandStatesChanged();
 }
 
 bool CMainFrame::CreateStatusBar()
@@ -140,6 +165,8 @@ bool CMainFrame::CreateStatusBar()
     m_unsavedPane->setObjectName(QStringLiteral("paneDenyListUnsaved"));
     m_unsavedPane->setVisible(!m_denyListSaved);
     connect(this, &CMainFrame::denyListSaved, m_unsavedPane, &QWidget::setHidden);
+    if (!m_earlyStatusText.isEmpty())
+        m_statusPane1->setText(std::exchange(m_earlyStatusText, QString()));
     bar->addWidget(m_statusPane1);
     bar->addPermanentWidget(m_unsavedPane);
     bar->addPermanentWidget(m_denyCountPane);
@@ -178,8 +205,12 @@ QString CMainFrame::statusPaneText() const
 
 void CMainFrame::SetStatusText(const QString &text)
 {
-    if (text.isEmpty() || !m_statusPane1)
+    if (text.isEmpty())
         return;
+    if (!m_statusPane1) {
+        m_earlyStatusText = text; // the first tab starts before the bars
+        return;
+    }
     m_statusPane1->setText(text);
 }
 

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
 #include "denylist/kestrova_stores.h"
 #include "denylist/deny_list_expiry.h"
 #include "denylist/fetch_jobs.h"
@@ -44,8 +46,10 @@ public:
     ~CMainFrame() override;
 
     // Builds the window in the fixed order. False when the status bar or the
-    // caption bar cannot be made.
-    bool LoadFrame();
+    // caption bar cannot be made. `firstDocument` (the command line's new
+    // document) runs as soon as the document tabs exist, so that the first
+    // tab's page loads while the bars are built; its false ends the loading.
+    bool LoadFrame(const std::function<bool()> &firstDocument = {});
 
     // Commands: every command goes to the active tab's view first, then to the frame.
     void OnCommand(int id);
@@ -128,6 +132,9 @@ private:
     void ShowWindowsManager();
     void LoadAccelerators();
     bool CreateStatusBar();
+    // The bars show the active tab: its address, its count, the caption, the commands.
+    void ShowActiveTab();
+    void LoadDenyListFiles();
     bool CreateCaptionBar();
     void ToggleCaptionBar();
     void StartFetchThread();
@@ -160,6 +167,7 @@ private:
     QObject *m_preTranslate = nullptr;
     ContextMenuGate m_menuGate;
     QLabel *m_statusPane1 = nullptr;
+    QString m_earlyStatusText; // asked for before the status bar existed
     QLabel *m_statusPane2 = nullptr;
     QLabel *m_denyCountPane = nullptr; // the active tab's count of denied titles and comments
     QLabel *m_unsavedPane = nullptr;   // shown while the deny list is not saved
@@ -169,6 +177,7 @@ private:
     bool m_denyListSaved = true;
     bool m_saveProblemTold = false; // the reader knows the files are not written
     bool m_destroyed = false;
+    bool m_denyListLoaded = false; // taken in from its files (loaded in the background)
     PageCommands *m_pageCommands = nullptr;
     DownloadStatus *m_downloads = nullptr;
     QPoint m_ptGestureStart;

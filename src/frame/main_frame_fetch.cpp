@@ -28,7 +28,8 @@ void CMainFrame::StartFetchThread()
             view->MarkDeniedTitles(boardId);
     };
     m_pFetchThread->StartAndWaitReady();
-    StartFollowedLists();
+    if (m_denyListLoaded)
+        StartFollowedLists();
 }
 
 void CMainFrame::StopFetchThread()

@@ -67,7 +67,8 @@ void CMainFrame::TellLoadProblems()
     // The files it names are not written in this run: the saves that skip
     // them are not told again until exit.
     m_denyListSaved = false;
-    m_unsavedPane->show();
+    if (m_unsavedPane) // otherwise shown as it is made
+        m_unsavedPane->show();
     m_saveProblemTold = true;
     QMetaObject::invokeMethod(
         this,

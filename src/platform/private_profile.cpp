@@ -6,24 +6,62 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <QStringBuilder>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace kestrova {
 namespace detail {
 
+enum class LineKind { Other, Section, Key };
+
+// A line's parts as positions in its text, found once when it is read or written.
+struct ParsedLine {
+    LineKind kind = LineKind::Other;
+    qsizetype nameAt = 0, nameLength = 0;   // section or key name, trimmed
+    qsizetype valueAt = 0, valueLength = 0; // trimmed value of a key line
+};
+
 struct ProfileLine {
     QString text;   // decoded, without its line ending
     QByteArray raw; // the bytes of a line of an 8-bit file that is not UTF-8, written back as read
     bool changed = false; // true: written from text, not from raw
+    ParsedLine parsed;
+    bool firstOfItsKey = false; // the line a lookup of its key finds
+
+    QStringView name() const { return QStringView(text).mid(parsed.nameAt, parsed.nameLength); }
+    QStringView value() const { return QStringView(text).mid(parsed.valueAt, parsed.valueLength); }
+};
+
+// A section's keys by name, compared without case: an open table of line
+// numbers, so that no folded copy of each name is made (a file may hold a
+// hundred thousand keys).
+class KeyIndex {
+public:
+    // The line of the first key of this name, or -1.
+    int find(QStringView name, const std::vector<ProfileLine> &lines) const;
+    // Records `line` for its name unless an earlier line has that name; true when recorded.
+    bool insert(QStringView name, int line, const std::vector<ProfileLine> &lines);
+    qsizetype size() const { return m_count; }
+
+private:
+    static size_t hashOf(QStringView name);
+    // The slot of the name, or of the empty slot where it would go.
+    size_t slotOf(QStringView name, size_t hash, const std::vector<ProfileLine> &lines) const;
+
+    std::vector<int> m_lines;     // per slot: a line number, -1 when empty
+    std::vector<size_t> m_hashes; // per slot: the hash of its name
+    qsizetype m_count = 0;
 };
 
 struct ProfileSection {
     QString name;          // trimmed; empty for the lines before the first header
     bool hasHeader = false;
     std::vector<ProfileLine> lines; // the header line first when there is one
-    QHash<QString, int> keyLines;   // case-folded key -> line of its first occurrence
+    KeyIndex keyLines;              // key -> line of its first occurrence
 };
 
 struct ProfileDocument {
@@ -34,6 +72,7 @@ struct ProfileDocument {
     QByteArray lineEnding = QByteArrayLiteral("\r\n");
     std::vector<ProfileSection> sections{ProfileSection{}}; // [0]: lines before any header
     QHash<QString, int> sectionIndex; // case-folded name -> first section of that name
+    QString text; // a UTF-8 file decoded whole; its lines' texts refer into it
 
     void load(const QString &path);
     void appendLine(ProfileLine line);
@@ -50,49 +89,74 @@ bool IsBlank(QChar c)
 }
 
 // Windows trims ASCII white space only; an ideographic space in a value stays.
-QString Trim(QStringView text)
+// The part [begin, end) of text without blanks at either end.
+void TrimRange(QStringView text, qsizetype &begin, qsizetype &end)
 {
-    qsizetype begin = 0, end = text.size();
     while (begin < end && IsBlank(text[begin]))
         ++begin;
     while (end > begin && IsBlank(text[end - 1]))
         --end;
-    return text.mid(begin, end - begin).toString();
 }
 
-QString Fold(const QString &name)
+QString Trim(const QString &text)
 {
-    return name.toCaseFolded();
+    qsizetype begin = 0, end = text.size();
+    TrimRange(text, begin, end);
+    return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
 }
 
-enum class LineKind { Other, Section, Key };
+// The key and section names compared without case. ASCII names (all the
+// program writes) fold to lower case letter by letter.
+QString Fold(QStringView name)
+{
+    QString folded(name.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(folded.data());
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return name.toString().toCaseFolded();
+        *out++ = u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+    }
+    return folded;
+}
 
-struct ParsedLine {
-    LineKind kind = LineKind::Other;
-    QString name;  // section or key name, trimmed
-    QString value; // trimmed value of a key line
-};
-
-ParsedLine Parse(const QString &text)
+ParsedLine Parse(QStringView text)
 {
     ParsedLine parsed;
-    const QString trimmed = Trim(text);
-    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')))
+    qsizetype begin = 0, end = text.size();
+    TrimRange(text, begin, end);
+    if (begin == end || text[begin] == u';')
         return parsed;
-    if (trimmed.startsWith(QLatin1Char('['))) {
-        const qsizetype close = trimmed.lastIndexOf(QLatin1Char(']'));
+    if (text[begin] == u'[') {
+        const qsizetype close = text.mid(begin, end - begin).lastIndexOf(u']');
         parsed.kind = LineKind::Section;
-        parsed.name = Trim(QStringView(trimmed).mid(1, close > 0 ? close - 1 : trimmed.size() - 1));
+        qsizetype nameBegin = begin + 1;
+        qsizetype nameEnd = close > 0 ? begin + close : end;
+        TrimRange(text, nameBegin, nameEnd);
+        parsed.nameAt = nameBegin;
+        parsed.nameLength = nameEnd - nameBegin;
         return parsed;
     }
-    const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
+    qsizetype equals = -1;
+    for (qsizetype i = begin; i < end; ++i) {
+        if (text[i] == u'=') {
+            equals = i - begin;
+            break;
+        }
+    }
     if (equals <= 0)
         return parsed;
-    parsed.name = Trim(QStringView(trimmed).left(equals));
-    if (parsed.name.isEmpty())
+    qsizetype nameBegin = begin, nameEnd = begin + equals;
+    TrimRange(text, nameBegin, nameEnd);
+    if (nameBegin == nameEnd)
         return parsed;
+    qsizetype valueBegin = begin + equals + 1, valueEnd = end;
+    TrimRange(text, valueBegin, valueEnd);
     parsed.kind = LineKind::Key;
-    parsed.value = Trim(QStringView(trimmed).mid(equals + 1));
+    parsed.nameAt = nameBegin;
+    parsed.nameLength = nameEnd - nameBegin;
+    parsed.valueAt = valueBegin;
+    parsed.valueLength = valueEnd - valueBegin;
     return parsed;
 }
 
@@ -100,35 +164,139 @@ ParsedLine Parse(const QString &text)
 // line keeps its bytes so that it is written back exactly as it was read.
 ProfileLine DecodeEightBitLine(QByteArrayView raw)
 {
+    if (std::all_of(raw.begin(), raw.end(), [](char c) { return uchar(c) < 0x80; }))
+        return ProfileLine{QString::fromLatin1(raw), QByteArray(), false, {}, false};
     QString text = QString::fromUtf8(raw);
     if (!text.contains(QChar::ReplacementCharacter))
-        return ProfileLine{std::move(text), QByteArray(), false};
+        return ProfileLine{std::move(text), QByteArray(), false, {}, false};
     // Invalid UTF-8 decodes to U+FFFD; a line with U+FFFD that does not spell
     // it out in UTF-8 was not UTF-8: it is in the ANSI code page.
     const QByteArray bytes = raw.toByteArray();
     if (!raw.contains(QByteArrayView("\xEF\xBF\xBD")))
         text = FromAnsi(bytes);
-    return ProfileLine{std::move(text), bytes, false};
+    return ProfileLine{std::move(text), bytes, false, {}, false};
+}
+
+// Whether the bytes hold U+FFFD in UTF-8 (EF BF BD): such a file is read line
+// by line, each line for itself.
+bool SpellsReplacementCharacter(QByteArrayView bytes)
+{
+    const char *at = bytes.data();
+    const char *end = at + bytes.size();
+    while ((at = static_cast<const char *>(std::memchr(at, 0xEF, size_t(end - at))))) {
+        if (end - at >= 3 && uchar(at[1]) == 0xBF && uchar(at[2]) == 0xBD)
+            return true;
+        ++at;
+    }
+    return false;
+}
+
+bool SameName(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// ASCII text (all the program writes) byte by byte, the rest as UTF-8.
+void AppendUtf8(QByteArray &out, const QString &text)
+{
+    const qsizetype at = out.size();
+    if (at + text.size() > out.capacity())
+        out.reserve(std::max(at + text.size(), 2 * out.capacity()));
+    out.resize(at + text.size());
+    char *bytes = out.data() + at;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            out.truncate(at);
+            out += text.toUtf8();
+            return;
+        }
+        *bytes++ = char(c.unicode());
+    }
 }
 
 } // namespace
 
+size_t KeyIndex::hashOf(QStringView name)
+{
+    // Of the folded name (FNV-1a), so that names that compare equal hash alike.
+    const auto fnv = [](QStringView folded) {
+        quint64 hash = 0xcbf29ce484222325ull;
+        for (const QChar c : folded)
+            hash = (hash ^ c.unicode()) * 0x100000001b3ull;
+        return size_t(hash ^ (hash >> 29));
+    };
+    quint64 hash = 0xcbf29ce484222325ull;
+    for (const QChar c : name) {
+        char16_t u = c.unicode();
+        if (u >= 0x80)
+            return fnv(name.toString().toCaseFolded());
+        if (u >= u'A' && u <= u'Z')
+            u = char16_t(u + 32);
+        hash = (hash ^ u) * 0x100000001b3ull;
+    }
+    return size_t(hash ^ (hash >> 29));
+}
+
+size_t KeyIndex::slotOf(QStringView name, size_t hash, const std::vector<ProfileLine> &lines) const
+{
+    const size_t mask = m_lines.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const int line = m_lines[slot];
+        if (line < 0 || (m_hashes[slot] == hash && SameName(lines[size_t(line)].name(), name)))
+            return slot;
+    }
+}
+
+int KeyIndex::find(QStringView name, const std::vector<ProfileLine> &lines) const
+{
+    if (m_count == 0)
+        return -1;
+    return m_lines[slotOf(name, hashOf(name), lines)];
+}
+
+bool KeyIndex::insert(QStringView name, int line, const std::vector<ProfileLine> &lines)
+{
+    if (2 * (m_count + 1) > qsizetype(m_lines.size())) {
+        // Grown to keep the table at most half full; the names' hashes are kept.
+        std::vector<int> oldLines(std::max<size_t>(16, 2 * m_lines.size()), -1);
+        std::vector<size_t> oldHashes(oldLines.size(), 0);
+        oldLines.swap(m_lines);
+        oldHashes.swap(m_hashes);
+        const size_t mask = m_lines.size() - 1;
+        for (size_t i = 0; i < oldLines.size(); ++i) {
+            if (oldLines[i] < 0)
+                continue;
+            size_t slot = oldHashes[i] & mask;
+            while (m_lines[slot] >= 0)
+                slot = (slot + 1) & mask;
+            m_lines[slot] = oldLines[i];
+            m_hashes[slot] = oldHashes[i];
+        }
+    }
+    const size_t hash = hashOf(name);
+    const size_t slot = slotOf(name, hash, lines);
+    if (m_lines[slot] >= 0)
+        return false;
+    m_lines[slot] = line;
+    m_hashes[slot] = hash;
+    ++m_count;
+    return true;
+}
+
 void ProfileDocument::appendLine(ProfileLine line)
 {
-    const ParsedLine parsed = Parse(line.text);
-    if (parsed.kind == LineKind::Section) {
-        const QString folded = Fold(parsed.name);
+    line.parsed = Parse(line.text);
+    if (line.parsed.kind == LineKind::Section) {
+        const QString folded = Fold(line.name());
         if (!sectionIndex.contains(folded))
             sectionIndex.insert(folded, int(sections.size()));
         ProfileSection section;
-        section.name = parsed.name;
+        section.name = line.name().toString();
         section.hasHeader = true;
         sections.push_back(std::move(section));
-    } else if (parsed.kind == LineKind::Key) {
+    } else if (line.parsed.kind == LineKind::Key) {
         ProfileSection &section = sections.back();
-        const QString folded = Fold(parsed.name);
-        if (!section.keyLines.contains(folded))
-            section.keyLines.insert(folded, int(section.lines.size()));
+        line.firstOfItsKey = section.keyLines.insert(line.name(), int(section.lines.size()), section.lines);
     }
     sections.back().lines.push_back(std::move(line));
 }
@@ -168,7 +336,7 @@ void ProfileDocument::load(const QString &path)
             QString line = lines[i];
             if (line.endsWith(QLatin1Char('\r')))
                 line.chop(1);
-            appendLine(ProfileLine{line, {}, true});
+            appendLine(ProfileLine{line, {}, true, {}, false});
         }
         return;
     }
@@ -179,6 +347,26 @@ void ProfileDocument::load(const QString &path)
     if (data.startsWith("\xEF\xBB\xBF")) {
         utf8Bom = true;
         data.remove(0, 3);
+    }
+    // A file that is UTF-8 throughout (every file the program wrote) is
+    // decoded at once; its lines refer into the text.
+    if (!SpellsReplacementCharacter(data)) {
+        text = QString::fromUtf8(data);
+        if (!text.contains(QChar::ReplacementCharacter)) {
+            qsizetype from = 0;
+            while (from < text.size()) {
+                qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+                const qsizetype next = end < 0 ? text.size() : end + 1;
+                if (end < 0)
+                    end = text.size();
+                if (end > from && text[end - 1] == QLatin1Char('\r'))
+                    --end;
+                appendLine(ProfileLine{QString::fromRawData(text.constData() + from, end - from), {}, false, {}, false});
+                from = next;
+            }
+            return;
+        }
+        text.clear();
     }
     qsizetype begin = 0;
     while (begin < data.size()) {
@@ -216,7 +404,10 @@ QByteArray ProfileDocument::serialise() const
         out += "\xEF\xBB\xBF";
     for (const ProfileSection &section : sections) {
         for (const ProfileLine &line : section.lines) {
-            out += line.changed || line.raw.isNull() ? line.text.toUtf8() : line.raw;
+            if (!line.changed && !line.raw.isNull())
+                out += line.raw;
+            else
+                AppendUtf8(out, line.text);
             out += lineEnding;
         }
     }
@@ -245,9 +436,9 @@ QString PrivateProfileReader::GetString(const QString &section, const QString &k
     if (bufferChars <= 0)
         return QString();
     const ProfileSection *found = d->findSection(section);
-    const int line = found ? found->keyLines.value(detail::Fold(detail::Trim(key)), -1) : -1;
+    const int line = found ? found->keyLines.find(detail::Trim(key), found->lines) : -1;
     if (line >= 0)
-        return detail::Parse(found->lines[line].text).value.left(bufferChars - 1);
+        return found->lines[line].value().left(bufferChars - 1).toString();
     // Like the system call: trailing blanks of the default are dropped.
     QString result = defaultValue;
     while (result.endsWith(QLatin1Char(' ')))
@@ -258,15 +449,19 @@ QString PrivateProfileReader::GetString(const QString &section, const QString &k
 QStringList PrivateProfileReader::Keys(const QString &section) const
 {
     QStringList keys;
+    ForEachKey(section, 1, [&keys](QStringView key, QStringView) { keys << key.toString(); });
+    return keys;
+}
+
+void PrivateProfileReader::ForEachKey(const QString &section, int bufferChars,
+                                      const std::function<void(QStringView key, QStringView value)> &visit) const
+{
     const ProfileSection *found = d->findSection(section);
     if (!found)
-        return keys;
-    for (int i = 0; i < int(found->lines.size()); ++i) {
-        const detail::ParsedLine parsed = detail::Parse(found->lines[i].text);
-        if (parsed.kind == detail::LineKind::Key && found->keyLines.value(detail::Fold(parsed.name), -1) == i)
-            keys << parsed.name;
-    }
-    return keys;
+        return;
+    for (const ProfileLine &line : found->lines)
+        if (line.firstOfItsKey)
+            visit(line.name(), bufferChars > 0 ? line.value().left(bufferChars - 1) : QStringView());
 }
 
 QString GetPrivateProfileString(const QString &section, const QString &key,
@@ -282,6 +477,8 @@ struct PrivateProfileWriter::Impl {
     QString path;
     ProfileDocument document;
     QString error;
+    QString lastSection; // as written last, and where it stands
+    int lastSectionIndex = 0;
 };
 
 PrivateProfileWriter::PrivateProfileWriter(const QString &path)
@@ -312,18 +509,29 @@ void PrivateProfileWriter::WriteString(const QString &section, const QString &ke
         safeValue.truncate(cut);
 
     ProfileDocument &doc = d->document;
-    const QString foldedSection = detail::Fold(sectionName);
-    auto sectionIt = doc.sectionIndex.constFind(foldedSection);
-    if (sectionIt == doc.sectionIndex.cend()) {
-        doc.appendLine(ProfileLine{QLatin1Char('[') + sectionName + QLatin1Char(']'), {}, true});
-        sectionIt = doc.sectionIndex.constFind(foldedSection);
+    // Callers write many keys of one section: its lookup is kept.
+    if (d->lastSection.isNull() || sectionName != d->lastSection) {
+        const QString foldedSection = detail::Fold(sectionName);
+        auto sectionIt = doc.sectionIndex.constFind(foldedSection);
+        if (sectionIt == doc.sectionIndex.cend()) {
+            doc.appendLine(ProfileLine{QLatin1Char('[') + sectionName + QLatin1Char(']'), {}, true, {}, false});
+            sectionIt = doc.sectionIndex.constFind(foldedSection);
+        }
+        d->lastSection = sectionName;
+        d->lastSectionIndex = *sectionIt;
     }
-    ProfileSection &target = doc.sections[*sectionIt];
-    const QString foldedKey = detail::Fold(keyName);
-    const auto keyIt = target.keyLines.constFind(foldedKey);
-    if (keyIt != target.keyLines.cend()) {
-        ProfileLine &line = target.lines[*keyIt];
-        line.text = detail::Parse(line.text).name + QLatin1Char('=') + safeValue; // keeps the file's spelling
+    ProfileSection &target = doc.sections[size_t(d->lastSectionIndex)];
+    const int existing = target.keyLines.find(keyName, target.lines);
+    if (existing >= 0) {
+        ProfileLine &line = target.lines[size_t(existing)];
+        // Already "name=value" exactly: writing it again would change nothing.
+        const detail::ParsedLine &parsed = line.parsed;
+        if (parsed.nameAt == 0 && parsed.valueAt == parsed.nameLength + 1
+            && parsed.valueAt + parsed.valueLength == line.text.size() && line.value() == safeValue
+            && line.text[parsed.nameLength] == QLatin1Char('='))
+            return;
+        line.text = line.name() % QLatin1Char('=') % safeValue; // keeps the file's spelling
+        line.parsed = detail::Parse(line.text);
         line.changed = true;
         return;
     }
@@ -332,9 +540,10 @@ void PrivateProfileWriter::WriteString(const QString &section, const QString &ke
     int insertAt = int(target.lines.size());
     while (insertAt > 1 && detail::Trim(target.lines[insertAt - 1].text).isEmpty())
         --insertAt;
-    target.lines.insert(target.lines.begin() + insertAt,
-                        ProfileLine{keyName + QLatin1Char('=') + safeValue, {}, true});
-    target.keyLines.insert(foldedKey, insertAt);
+    ProfileLine line{keyName % QLatin1Char('=') % safeValue, {}, true, {}, true};
+    line.parsed = detail::Parse(line.text);
+    target.lines.insert(target.lines.begin() + insertAt, std::move(line));
+    target.keyLines.insert(keyName, insertAt, target.lines);
 }
 
 bool PrivateProfileWriter::Commit()

@@ -27,6 +27,7 @@
 //   are ignored.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace kestrova {
@@ -52,6 +53,10 @@ public:
                       const QString &defaultValue, int bufferChars) const;
     // The key names of the section's first occurrence, each name once, in file order.
     QStringList Keys(const QString &section) const;
+    // Those keys with their values as GetString reads them (cut to bufferChars
+    // - 1), in file order; the views last as long as the reader.
+    void ForEachKey(const QString &section, int bufferChars,
+                    const std::function<void(QStringView key, QStringView value)> &visit) const;
 
 private:
     std::unique_ptr<detail::ProfileDocument> d;

@@ -2,88 +2,53 @@
 
 #include <QHeaderView>
 
+#include "denylist/ui/deny_list_model.h"
+
 namespace kestrova {
 
 CDenyListCtrl::CDenyListCtrl(QWidget *parent)
-    : QTableWidget(parent)
+    : QTableView(parent)
 {
     setObjectName(QStringLiteral("denyList"));
     verticalHeader()->hide();
-    horizontalHeader()->setSectionsClickable(false);
+    // Every row as high as the font: nothing is measured row by row.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setSortingEnabled(false);
     setShowGrid(false);
     setWordWrap(false);
     setTabKeyNavigation(false);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 }
 
 CDenyListCtrl::~CDenyListCtrl() = default;
 
-void CDenyListCtrl::InsertColumn(int column, const QString &heading, int width)
+void CDenyListCtrl::SetDenyListModel(DenyListModel *model)
 {
-    column = qBound(0, column, columnCount());
-    insertColumn(column);
-    auto *header = new QTableWidgetItem(heading);
-    header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setHorizontalHeaderItem(column, header);
-    setColumnWidth(column, width);
+    m_model = model;
+    setModel(model);
+    // Opens in list order: no column sorted until a heading is clicked.
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(true);
 }
 
-int CDenyListCtrl::InsertItem(int row, const QString &text)
+int CDenyListCtrl::GetItemCount() const
 {
-    row = qBound(0, row, rowCount());
-    insertRow(row);
-    SetItemText(row, 0, text);
-    return row;
-}
-
-void CDenyListCtrl::SetItemText(int row, int column, const QString &text)
-{
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
-        return;
-    if (QTableWidgetItem *cell = item(row, column)) {
-        cell->setText(text);
-        return;
-    }
-    auto *cell = new QTableWidgetItem(text);
-    cell->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setItem(row, column, cell);
+    return model() ? model()->rowCount() : 0;
 }
 
 QString CDenyListCtrl::GetItemText(int row, int column) const
 {
-    const QTableWidgetItem *cell = item(row, column);
-    return cell ? cell->text() : QString();
-}
-
-void CDenyListCtrl::SetItemData(int row, int data)
-{
-    if (row < 0 || row >= rowCount())
-        return;
-    if (!item(row, 0))
-        SetItemText(row, 0, QString());
-    item(row, 0)->setData(Qt::UserRole, data);
+    return model() ? model()->index(row, column).data().toString() : QString();
 }
 
 int CDenyListCtrl::GetItemData(int row) const
 {
-    const QTableWidgetItem *cell = item(row, 0);
-    return cell ? cell->data(Qt::UserRole).toInt() : 0;
-}
-
-bool CDenyListCtrl::DeleteItem(int row)
-{
-    if (row < 0 || row >= rowCount())
-        return false;
-    removeRow(row);
-    return true;
+    return model() ? model()->index(row, DenyListModel::NumberColumn).data(DenyListModel::kItemDataRole).toInt() : 0;
 }
 
 int CDenyListCtrl::GetFirstSelectedItem() const
@@ -91,11 +56,18 @@ int CDenyListCtrl::GetFirstSelectedItem() const
     const QItemSelectionModel *selection = selectionModel();
     if (!selection)
         return -1;
+    // By ranges: a selection of every row is one range, not a hundred thousand indexes.
     int first = -1;
-    for (const QModelIndex &index : selection->selectedIndexes())
-        if (first < 0 || index.row() < first)
-            first = index.row();
+    for (const QItemSelectionRange &range : selection->selection())
+        if (first < 0 || range.top() < first)
+            first = range.top();
     return first;
+}
+
+void CDenyListCtrl::SetSearchText(const QString &text)
+{
+    if (m_model)
+        m_model->setSearchText(text);
 }
 
 void CDenyListCtrl::SetFullRowSelect(bool on)

@@ -5,13 +5,13 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidgetItem>
 
 #include "platform/hosts.h"
 #include "denylist/ui/deny_list_ctrl.h"
+#include "denylist/ui/deny_list_model.h"
 #include "platform/ui/dialog_units.h"
-#include "denylist/ui/profile_time_text.h"
 #include "platform/url_encoding.h"
 #include "denylist/kestrova_stores.h"
 #include "denylist/ui/deny_list_host.h"
@@ -22,11 +22,6 @@
 namespace kestrova {
 namespace {
 const QString kAutoProfileSetting = QStringLiteral("UseAutoProfile");
-}
-
-QString DenyExpiryText(qint64 expiresAt)
-{
-    return expiresAt == 0 ? QStringLiteral("영구") : ProfileTimeText(expiresAt, false);
 }
 
 QString DenyListDialogCaption()
@@ -61,6 +56,12 @@ CDlgDenyListView::CDlgDenyListView(DenyListHost *host, QWidget *owner)
     m_wndAutoProfile = new QCheckBox(QStringLiteral("선택시 자동으로 프로필 보기"), this);
     m_wndAutoProfile->setObjectName(QStringLiteral("autoProfileCheck"));
     PlaceControl(m_wndAutoProfile, units, 5, 199, 118, 10);
+    // The search, between the buttons: it narrows the rows as it is typed.
+    m_wndSearch = new QLineEdit(this);
+    m_wndSearch->setObjectName(QStringLiteral("searchEdit"));
+    m_wndSearch->setPlaceholderText(QStringLiteral("아이디, 프로필명, 메모 찾기"));
+    m_wndSearch->setClearButtonEnabled(true);
+    PlaceControl(m_wndSearch, units, 136, 211, 180, 14);
     if (m_host) {
         m_followedLists = new FollowedListsBox(m_host->stores(), this);
         PlaceControl(m_followedLists, units, 4, 228, 237 + kExtrasWidth, kFollowedListsHeight - 4);
@@ -69,13 +70,15 @@ CDlgDenyListView::CDlgDenyListView(DenyListHost *host, QWidget *owner)
     setTabOrder(m_wndList, m_wndAutoProfile);
     setTabOrder(m_wndAutoProfile, viewButton);
     setTabOrder(viewButton, deleteButton);
-    setTabOrder(deleteButton, closeButton);
+    setTabOrder(deleteButton, m_wndSearch);
+    setTabOrder(m_wndSearch, closeButton);
 
     connect(closeButton, &QPushButton::clicked, this, &CDlgDenyListView::OnCloseButton);
     connect(viewButton, &QPushButton::clicked, this, &CDlgDenyListView::OnViewProfile);
     connect(deleteButton, &QPushButton::clicked, this, &CDlgDenyListView::OnDeleteEntry);
     connect(m_wndAutoProfile, &QCheckBox::clicked, this, &CDlgDenyListView::OnAutoProfile);
-    connect(m_wndList, &CDenyListCtrl::cellClicked, this, &CDlgDenyListView::OnListClick);
+    connect(m_wndList, &CDenyListCtrl::clicked, this, &CDlgDenyListView::OnListClick);
+    connect(m_wndSearch, &QLineEdit::textChanged, m_wndList, &CDenyListCtrl::SetSearchText);
     // Escape and the window's close box end the dialog as the close button does.
     connect(this, &QDialog::finished, this, &QObject::deleteLater);
 
@@ -95,34 +98,15 @@ CDlgDenyListView::~CDlgDenyListView()
 
 void CDlgDenyListView::OnInitDialog()
 {
-    m_wndList->InsertColumn(0, QStringLiteral("#"), 40);
-    m_wndList->InsertColumn(1, QStringLiteral("아이디 고유값"), 90);
-    m_wndList->InsertColumn(2, QStringLiteral("최근 프로필명"), 90);
-    m_wndList->InsertColumn(3, QStringLiteral("프로필확인 시각"), 115);
-    m_wndList->InsertColumn(kNoteColumn, QStringLiteral("메모"), 120);
-    m_wndList->InsertColumn(kExpiryColumn, QStringLiteral("차단 기한"), 135);
-
+    // The rows are the stores' entries, drawn as they come into sight.
     if (m_host) {
-        m_wndList->setUpdatesEnabled(false);
-        int i = 0;
-        for (const DenyListEntry &entry : m_host->stores().denyList()) {
-            const int row = m_wndList->InsertItem(i, QString::asprintf("%d", i + 1));
-            m_wndList->SetItemData(row, i);
-            m_wndList->SetItemText(row, 1, entry.code);
-            m_wndList->SetItemText(row, 2, entry.profileName);
-            m_wndList->SetItemText(row, 3, ProfileTimeText(entry.profileCheckedAt, true));
-            m_wndList->SetItemText(row, kNoteColumn, entry.note);
-            m_wndList->SetItemText(row, kExpiryColumn, DenyExpiryText(entry.expiresAt));
-            // Only the note is edited in place (double click or F2).
-            for (int column = 0; column < m_wndList->columnCount(); ++column)
-                if (QTableWidgetItem *cell = m_wndList->item(row, column); cell && column != kNoteColumn)
-                    cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
-            ++i;
-        }
-        m_wndList->setUpdatesEnabled(true);
+        m_model = new DenyListModel(m_host->stores(), this);
+        m_wndList->SetDenyListModel(m_model);
+        const int widths[DenyListModel::ColumnCount] = {40, 90, 90, 115, 120, 135};
+        for (int column = 0; column < DenyListModel::ColumnCount; ++column)
+            m_wndList->setColumnWidth(column, widths[column]);
     }
     m_wndList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    connect(m_wndList, &QTableWidget::itemChanged, this, &CDlgDenyListView::OnNoteEdited);
     m_wndList->SetFullRowSelect(true);
     m_wndList->SetGridLines(true);
     m_wndList->viewport()->update();
@@ -155,19 +139,11 @@ void CDlgDenyListView::OnDeleteEntry()
         MessageBox(this, QStringLiteral("삭제할 아이디 고유값을 선택해주세요."));
         return;
     }
-    // The other rows keep their numbers: the list is not rebuilt.
+    // Removed by the reader: imports and followed lists leave it out from
+    // now on. The row goes with the entry; the other rows keep their numbers.
     const QString code = m_wndList->GetItemText(row, 1);
-    // Removed by the reader: imports and followed lists leave it out from now on.
     if (m_host)
         m_host->stores().RemoveDeniedByHand(code);
-    m_wndList->DeleteItem(row);
-}
-
-void CDlgDenyListView::OnNoteEdited(QTableWidgetItem *item)
-{
-    if (!m_host || !item || item->column() != kNoteColumn)
-        return;
-    m_host->stores().SetDeniedNote(m_wndList->GetItemText(item->row(), 1), item->text().trimmed());
 }
 
 void CDlgDenyListView::OnAutoProfile()
@@ -189,13 +165,8 @@ void CDlgDenyListView::OnCloseButton()
 
 void CDlgDenyListView::UpdateProfileRow(const QString &code, const QString &name, qint64 time)
 {
-    for (int row = 0; row < m_wndList->GetItemCount(); ++row) {
-        if (m_wndList->GetItemText(row, 1) == code) {
-            m_wndList->SetItemText(row, 2, name);
-            m_wndList->SetItemText(row, 3, ProfileTimeText(time, false));
-            return;
-        }
-    }
+    if (m_model)
+        m_model->showProfile(code, name, time);
 }
 
 bool CDlgDenyListView::eventFilter(QObject *watched, QEvent *event)

@@ -1,18 +1,21 @@
 #pragma once
 // The deny-list dialog "차단 리스트": a modeless window listing every deny-list
-// entry with its last seen profile name and time. It opens an entry's profile
+// entry with its last seen profile name and time, its note and its expiry,
+// as the list stands (a model over the stores, sorted by a click on a
+// heading and searched from the box below it). It opens an entry's profile
 // page in the active tab and deletes single entries. It deletes itself when
 // closed and remembers its "UseAutoProfile" check box in the settings.
 #include <QDialog>
 #include <QPointer>
 
 class QCheckBox;
+class QLineEdit;
 class QPushButton;
-class QTableWidgetItem;
 
 namespace kestrova {
 
 class DenyListHost;
+class DenyListModel;
 class CDenyListCtrl;
 class FollowedListsBox;
 
@@ -34,6 +37,9 @@ public:
     void OnCloseButton();
 
     CDenyListCtrl *listCtrl() const { return m_wndList; }
+    // The rows in list order (null without a host).
+    DenyListModel *listModel() const { return m_model; }
+    QLineEdit *searchEdit() const { return m_wndSearch; }
     // The columns beside the four of the list: the note (edited in place) and the expiry.
     static constexpr int kNoteColumn = 4;
     static constexpr int kExpiryColumn = 5;
@@ -49,17 +55,15 @@ protected:
 private:
     void OnInitDialog();
     void OnListClick();
-    void OnNoteEdited(QTableWidgetItem *item);
 
     DenyListHost *m_host;
+    DenyListModel *m_model = nullptr;
     CDenyListCtrl *m_wndList = nullptr;
+    QLineEdit *m_wndSearch = nullptr;
     FollowedListsBox *m_followedLists = nullptr;
     QCheckBox *m_wndAutoProfile = nullptr;
     int m_bAutoProfile = 0;
 };
-
-// An entry's expiry as the dialog shows it: "영구", or the local time it ends.
-QString DenyExpiryText(qint64 expiresAt);
 
 // The caption the dialog has and is found by.
 QString DenyListDialogCaption();

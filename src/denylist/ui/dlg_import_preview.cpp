@@ -5,9 +5,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
+#include "denylist/ui/import_preview_model.h"
 #include "platform/ui/dialog_units.h"
 
 namespace kestrova {
@@ -19,26 +20,11 @@ ImportPreviewAnswerer &answerer()
     return a;
 }
 
-constexpr int kLineIndexRole = Qt::UserRole;
-constexpr int kKindRole = Qt::UserRole + 1;
-
-struct Group {
-    ImportLineKind kind;
-    const char16_t *heading;
-};
-// In the order they are shown.
-const Group kGroups[] = {
-    {ImportLineKind::New, u"새로 추가할 코드"},
-    {ImportLineKind::RemovedByHand, u"최근 30일 안에 직접 삭제한 코드 (체크하면 다시 추가)"},
-    {ImportLineKind::AlreadyDenied, u"이미 차단된 코드"},
-    {ImportLineKind::NotACode, u"아이디가 아닌 줄 (추가하지 않음)"},
-};
-
 } // namespace
 
 CDlgImportPreview::CDlgImportPreview(const ImportPlan &plan, QWidget *parent)
     : QDialog(parent)
-    , m_plan(plan)
+    , m_model(new ImportPreviewModel(plan, this))
 {
     setWindowTitle(QStringLiteral("차단 리스트 가져오기"));
     setFont(DialogFont());
@@ -49,37 +35,17 @@ CDlgImportPreview::CDlgImportPreview(const ImportPlan &plan, QWidget *parent)
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
-    m_wndTree = new QTreeWidget(this);
+    m_wndTree = new QTreeView(this);
     m_wndTree->setObjectName(QStringLiteral("previewTree"));
-    m_wndTree->setColumnCount(3);
-    m_wndTree->setHeaderLabels({QStringLiteral("아이디 고유값"), QStringLiteral("최근 프로필명"), QStringLiteral("메모")});
-    m_wndTree->header()->resizeSection(0, 180);
     m_wndTree->setUniformRowHeights(true);
+    m_wndTree->setModel(m_model);
+    m_wndTree->header()->resizeSection(0, 180);
     layout->addWidget(m_wndTree, 1);
-
-    for (const Group &g : kGroups) {
-        const int count = m_plan.count(g.kind);
-        if (count == 0)
-            continue;
-        auto *group = new QTreeWidgetItem(m_wndTree, {QStringLiteral("%1 (%2)").arg(QString::fromUtf16(g.heading)).arg(count)});
-        group->setData(0, kKindRole, int(g.kind));
-        group->setFirstColumnSpanned(true);
-        const bool checkable = g.kind == ImportLineKind::New || g.kind == ImportLineKind::RemovedByHand;
-        if (checkable)
-            group->setFlags(group->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
-        for (size_t i = 0; i < m_plan.lines.size(); ++i) {
-            const ImportLine &line = m_plan.lines[i];
-            if (line.kind != g.kind)
-                continue;
-            auto *item = new QTreeWidgetItem(group, {line.text, line.profileName, line.note});
-            item->setData(0, kLineIndexRole, int(i));
-            if (checkable) {
-                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                item->setCheckState(0, line.checked ? Qt::Checked : Qt::Unchecked);
-            }
-        }
+    for (int g = 0; g < m_model->rowCount(); ++g) {
+        const QModelIndex group = m_model->index(g, 0);
+        m_wndTree->setFirstColumnSpanned(g, QModelIndex(), true);
         // The groups to decide on are open; the others can be looked into.
-        group->setExpanded(checkable);
+        m_wndTree->setExpanded(group, ImportPreviewModel::isCheckable(m_model->groupKind(group)));
     }
 
     m_wndSummary = new QLabel(this);
@@ -95,42 +61,25 @@ CDlgImportPreview::CDlgImportPreview(const ImportPlan &plan, QWidget *parent)
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_wndTree, &QTreeWidget::itemChanged, this, &CDlgImportPreview::UpdateSummary);
+    connect(m_model, &ImportPreviewModel::checkedCountChanged, this, &CDlgImportPreview::UpdateSummary);
     UpdateSummary();
 }
 
 CDlgImportPreview::~CDlgImportPreview() = default;
 
-QTreeWidgetItem *CDlgImportPreview::group(ImportLineKind kind) const
+QModelIndex CDlgImportPreview::group(ImportLineKind kind) const
 {
-    for (int i = 0; i < m_wndTree->topLevelItemCount(); ++i)
-        if (m_wndTree->topLevelItem(i)->data(0, kKindRole).toInt() == int(kind))
-            return m_wndTree->topLevelItem(i);
-    return nullptr;
+    return m_model->groupIndex(kind);
 }
 
 ImportPlan CDlgImportPreview::plan() const
 {
-    ImportPlan plan = m_plan;
-    for (int g = 0; g < m_wndTree->topLevelItemCount(); ++g) {
-        const QTreeWidgetItem *group = m_wndTree->topLevelItem(g);
-        for (int c = 0; c < group->childCount(); ++c) {
-            const QTreeWidgetItem *item = group->child(c);
-            ImportLine &line = plan.lines[size_t(item->data(0, kLineIndexRole).toInt())];
-            line.checked = line.checkable() && item->checkState(0) == Qt::Checked;
-        }
-    }
-    return plan;
+    return m_model->plan();
 }
 
 void CDlgImportPreview::UpdateSummary()
 {
-    int checked = 0;
-    for (const ImportLineKind kind : {ImportLineKind::New, ImportLineKind::RemovedByHand})
-        if (const QTreeWidgetItem *g = group(kind))
-            for (int c = 0; c < g->childCount(); ++c)
-                checked += g->child(c)->checkState(0) == Qt::Checked ? 1 : 0;
-    m_wndSummary->setText(QStringLiteral("추가할 아이디: %1개").arg(checked));
+    m_wndSummary->setText(QStringLiteral("추가할 아이디: %1개").arg(m_model->checkedCount()));
 }
 
 bool ShowImportPreview(QWidget *owner, ImportPlan &plan)

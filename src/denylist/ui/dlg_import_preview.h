@@ -2,18 +2,22 @@
 // The modal preview "차단 리스트 가져오기" shown before an import changes
 // anything: the block's lines in groups (new codes, codes removed by hand
 // lately, codes already denied, lines that are not codes), the first two with
-// check boxes. OK takes the ticks into the plan; 취소 ends the import.
+// check boxes. OK takes the ticks into the plan; 취소 ends the import. The
+// rows are a model over the plan, drawn as they come into sight, so a block
+// of thousands of lines opens at once.
 #include <QDialog>
+#include <QModelIndex>
 
 #include <functional>
 
 #include "denylist/import_plan.h"
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 class QLabel;
 
 namespace kestrova {
+
+class ImportPreviewModel;
 
 class CDlgImportPreview : public QDialog {
     Q_OBJECT
@@ -23,15 +27,16 @@ public:
 
     // The plan with the reader's ticks.
     ImportPlan plan() const;
-    QTreeWidget *tree() const { return m_wndTree; }
-    // The group of lines of this kind, or null when the block has none.
-    QTreeWidgetItem *group(ImportLineKind kind) const;
+    QTreeView *tree() const { return m_wndTree; }
+    ImportPreviewModel *model() const { return m_model; }
+    // The group of lines of this kind, or an invalid index when the block has none.
+    QModelIndex group(ImportLineKind kind) const;
 
 private:
     void UpdateSummary();
 
-    ImportPlan m_plan;
-    QTreeWidget *m_wndTree = nullptr;
+    ImportPreviewModel *m_model = nullptr;
+    QTreeView *m_wndTree = nullptr;
     QLabel *m_wndSummary = nullptr;
 };
 

@@ -17,4 +17,9 @@ QString ProfileTimeText(qint64 secondsSince1970, bool hideBefore2000)
                              time.hour(), time.minute(), time.second());
 }
 
+QString DenyExpiryText(qint64 expiresAt)
+{
+    return expiresAt == 0 ? QStringLiteral("영구") : ProfileTimeText(expiresAt, false);
+}
+
 } // namespace kestrova

@@ -1,5 +1,6 @@
 #pragma once
-// The time an author's profile was last read, as the deny-list dialog shows it.
+// The times the deny-list dialog shows: when an author's profile was last
+// read, and when an entry's denial ends.
 #include <QString>
 #include <QtGlobal>
 
@@ -10,5 +11,8 @@ namespace kestrova {
 // form, and, with hideBefore2000, when its local year is before 2000 (a time
 // of 0 means "never read").
 QString ProfileTimeText(qint64 secondsSince1970, bool hideBefore2000);
+
+// An entry's expiry: "영구", or the local time it ends.
+QString DenyExpiryText(qint64 expiresAt);
 
 } // namespace kestrova

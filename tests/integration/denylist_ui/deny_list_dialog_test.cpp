@@ -8,10 +8,12 @@
 #include <QTest>
 
 #include "denylist/ui/deny_list_ctrl.h"
+#include "denylist/ui/deny_list_model.h"
 #include "platform/ui/dialog_units.h"
 #include "denylist/ui/dlg_deny_list_view.h"
 #include "denylist/ui/profile_time_text.h"
 #include "deny_list_ui_fixture.h"
+#include "load_watch.h"
 #include "platform/settings_store.h"
 #include "platform/ui/window_registry.h"
 #include "res/resource.h"
@@ -48,7 +50,7 @@ protected:
         EXPECT_TRUE(view->OnCommand(res::ID_DENY_VIEW_LIST));
         auto *dialog = qobject_cast<CDlgDenyListView *>(view->m_pDenyListDlg.data());
         if (dialog) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            EXPECT_TRUE(WaitUntil([&] { return IsExposed(dialog); }));
         }
         return dialog;
     }
@@ -60,7 +62,7 @@ protected:
     }
     bool ProfileRequested(const QString &target)
     {
-        return WaitFor([&] { return Site().targets().contains(target); });
+        return WaitUntil([&] { return Site().targets().contains(target); });
     }
 };
 
@@ -122,12 +124,12 @@ TEST_F(DenyListDialogTest, ShowsTheListWithNumbersAndProfileTimes)
     EXPECT_LE(dialog->listCtrl()->horizontalHeader()->length(), dialog->listCtrl()->viewport()->width());
 
     const CDenyListCtrl *list = dialog->listCtrl();
-    ASSERT_EQ(list->columnCount(), 6);
+    ASSERT_EQ(list->model()->columnCount(), 6);
     const QStringList headings{QStringLiteral("#"), QStringLiteral("아이디 고유값"), QStringLiteral("최근 프로필명"),
                                QStringLiteral("프로필확인 시각"), QStringLiteral("메모"), QStringLiteral("차단 기한")};
     const int widths[] = {40, 90, 90, 115, 120, 135};
     for (int column = 0; column < 6; ++column) {
-        EXPECT_EQ(list->horizontalHeaderItem(column)->text(), headings[column]);
+        EXPECT_EQ(list->model()->headerData(column, Qt::Horizontal).toString(), headings[column]);
         EXPECT_EQ(list->columnWidth(column), widths[column]);
     }
     EXPECT_EQ(Column(list, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
@@ -137,7 +139,8 @@ TEST_F(DenyListDialogTest, ShowsTheListWithNumbersAndProfileTimes)
     EXPECT_EQ(ItemData(list), (QList<int>{0, 1, 2}));
     EXPECT_TRUE(list->showGrid());
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_FALSE(list->isSortingEnabled());
+    // Rows open in list order, with no column marked as sorted.
+    EXPECT_EQ(list->horizontalHeader()->sortIndicatorSection(), -1);
 
     // Each use of the command opens a further dialog; the view names the newest.
     CDlgDenyListView *second = OpenDialog();
@@ -212,21 +215,22 @@ TEST_F(DenyListDialogTest, AutoProfileOpensOnClickAndIsRemembered)
 
     // Unchecked: a click only selects.
     Site().clearRequests();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1, 1)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 1)).center());
     EXPECT_EQ(list->GetFirstSelectedItem(), 1);
-    // Proves that no profile page is asked for; the checked click below
-    // shows how soon one would be.
-    QTest::qWait(50);
-    EXPECT_FALSE(Site().targets().join(QLatin1Char('\n')).contains(QStringLiteral("/profile/list")));
+    // No profile page is asked for: the tab starts no load (the checked
+    // click below shows that one would count).
+    LoadWatch loads(view);
+    EXPECT_EQ(loads.loadsAfterRoundTrip(), 0) << loads.loads();
 
     QTest::mouseClick(check, Qt::LeftButton);
     EXPECT_TRUE(check->isChecked());
     EXPECT_TRUE(dialog->autoProfile());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1, 2)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 2)).center());
     EXPECT_TRUE(ProfileRequested(QStringLiteral("/profile/list?key=Bx9&group_id=1")));
+    EXPECT_EQ(loads.loadsAfterRoundTrip(), 1) << loads.loads();
 
     dialog->findChild<QPushButton *>(QStringLiteral("closeButton"))->click();
-    EXPECT_TRUE(WaitFor([&] { return dialog.isNull(); }));
+    EXPECT_TRUE(WaitUntil([&] { return dialog.isNull(); }));
     EXPECT_EQ(ReadWorkspaceInt(QStringLiteral("UseAutoProfile"), 0), 1);
     EXPECT_EQ(FindTopLevelWindow(kDialogClass, QStringLiteral("차단 리스트")), nullptr);
 
@@ -238,7 +242,7 @@ TEST_F(DenyListDialogTest, AutoProfileOpensOnClickAndIsRemembered)
     QTest::mouseClick(check, Qt::LeftButton);
     EXPECT_FALSE(dialog->autoProfile());
     QTest::keyClick(dialog->listCtrl(), Qt::Key_Escape);
-    EXPECT_TRUE(WaitFor([&] { return dialog.isNull(); }));
+    EXPECT_TRUE(WaitUntil([&] { return dialog.isNull(); }));
     EXPECT_EQ(ReadWorkspaceInt(QStringLiteral("UseAutoProfile"), 1), 0);
 }
 
@@ -263,14 +267,56 @@ TEST_F(DenyListDialogTest, ProfileUpdatesReachTheOpenDialog)
     dialog->listCtrl()->selectRow(1);
     const qint64 before = QDateTime::currentSecsSinceEpoch();
     dialog->OnViewProfile();
-    EXPECT_TRUE(WaitFor([&] { return list->GetItemText(1, 2) == QStringLiteral("새 프로필명"); }));
+    EXPECT_TRUE(WaitUntil([&] { return list->GetItemText(1, 2) == QStringLiteral("새 프로필명"); }));
     EXPECT_GE(frame->stores().denyList()[1].profileCheckedAt, before);
     EXPECT_EQ(list->GetItemText(1, 3), ProfileTimeText(frame->stores().denyList()[1].profileCheckedAt, false));
     EXPECT_EQ(frame->stores().denyList()[1].profileName, QStringLiteral("새 프로필명"));
 
     dialog->close();
-    EXPECT_TRUE(WaitFor([&] { return !view->m_pDenyListDlg; }));
+    EXPECT_TRUE(WaitUntil([&] { return !view->m_pDenyListDlg; }));
     UpdateOpenDenyListDialog(QStringLiteral("Cz1"), QStringLiteral("x"), old); // no dialog: nothing happens
+}
+
+// A click on a heading sorts by it, a second click the other way; the search
+// box keeps the rows holding its text; the buttons act on the row shown; an
+// entry added while the dialog is open shows in it.
+TEST_F(DenyListDialogTest, SortsByAHeadingSearchesAndFollowsTheList)
+{
+    SetDenyList({{QStringLiteral("Bx9"), QStringLiteral("둘째"), 0},
+                 {QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("첫째"), 0},
+                 {QStringLiteral("Cz1"), QStringLiteral("셋째"), 0}});
+    CDlgDenyListView *dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    CDenyListCtrl *list = dialog->listCtrl();
+    QHeaderView *header = list->horizontalHeader();
+    const auto clickHeading = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    clickHeading(1);
+    EXPECT_EQ(Column(list, 1), (QStringList{QStringLiteral("Bx9"), QStringLiteral("Cz1"), QStringLiteral("Qw7RtPz3LmKa")}));
+    EXPECT_EQ(Column(list, 0), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2")}));
+    clickHeading(1);
+    EXPECT_EQ(Column(list, 1), (QStringList{QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("Cz1"), QStringLiteral("Bx9")}));
+
+    // Deleting the row shown second takes its own entry.
+    list->selectRow(1);
+    dialog->findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
+    EXPECT_EQ(CodesOf(frame->stores().denyList()), (QStringList{QStringLiteral("Bx9"), QStringLiteral("Qw7RtPz3LmKa")}));
+    EXPECT_EQ(Column(list, 1), (QStringList{QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("Bx9")}));
+
+    // The search: code, profile name or note, any case.
+    QTest::keyClicks(dialog->searchEdit(), QStringLiteral("qw7"));
+    EXPECT_EQ(Column(list, 1), QStringList{QStringLiteral("Qw7RtPz3LmKa")});
+    dialog->searchEdit()->setText(QStringLiteral("둘"));
+    EXPECT_EQ(Column(list, 1), QStringList{QStringLiteral("Bx9")});
+    dialog->searchEdit()->clear();
+
+    // Added through the command while the dialog is open: it shows, numbered on.
+    frame->stores().AddDenied(DenyListEntry(QStringLiteral("Zz5"), QString(), 0));
+    EXPECT_EQ(Column(list, 1), (QStringList{QStringLiteral("Zz5"), QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("Bx9")}));
+    EXPECT_EQ(list->GetItemText(0, 0), QStringLiteral("4"));
+    dialog->close();
 }
 
 // The note and the expiry columns: the note is edited in place and kept,
@@ -286,24 +332,36 @@ TEST_F(DenyListDialogTest, NoteAndExpiryColumns)
     EXPECT_EQ(Column(list, CDlgDenyListView::kNoteColumn), (QStringList{QStringLiteral("도배"), QString()}));
     EXPECT_EQ(Column(list, CDlgDenyListView::kExpiryColumn),
               (QStringList{QStringLiteral("영구"), QStringLiteral("2031/01/02 03:04:05")}));
-    for (int column = 0; column < list->columnCount(); ++column)
-        EXPECT_EQ(bool(list->item(1, column)->flags() & Qt::ItemIsEditable), column == CDlgDenyListView::kNoteColumn)
+    for (int column = 0; column < list->model()->columnCount(); ++column)
+        EXPECT_EQ(bool(list->model()->flags(list->model()->index(1, column)) & Qt::ItemIsEditable),
+                  column == CDlgDenyListView::kNoteColumn)
             << column;
 
     // Typed into the cell as the reader does: a double click, the text, Enter.
-    list->scrollToItem(list->item(1, CDlgDenyListView::kNoteColumn));
-    const QRect cell = list->visualItemRect(list->item(1, CDlgDenyListView::kNoteColumn));
+    LoadWatch loads(view);
+    const QModelIndex note = list->model()->index(1, CDlgDenyListView::kNoteColumn);
+    list->scrollTo(note);
+    const QRect cell = list->visualRect(note);
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QLineEdit *editor = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (editor = list->viewport()->findChild<QLineEdit *>()) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return (editor = list->viewport()->findChild<QLineEdit *>()) != nullptr; }));
+    // The reader's keys go to the editor: it has the focus of the active dialog.
+    dialog->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return dialog->isActiveWindow(); }));
+    editor->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == editor; }));
     editor->insert(QStringLiteral("광고 계정")); // typed (key clicks carry ASCII only)
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_TRUE(WaitFor([&] { return frame->stores().denyList()[1].note == QStringLiteral("광고 계정"); }));
+    EXPECT_TRUE(WaitUntil([&] { return frame->stores().denyList()[1].note == QStringLiteral("광고 계정"); }));
     EXPECT_EQ(frame->stores().denyList()[0].note, QStringLiteral("도배"));
-    // That Enter ended the edit only: the row's profile was not opened.
-    EXPECT_FALSE(WaitFor([&] { return view->GetLocationURL().contains(QStringLiteral("b2")); }, 1500));
+    // That Enter ended the edit only: the tab started no load for the row's
+    // profile. An Enter on the list itself does open it.
+    EXPECT_EQ(loads.loadsAfterRoundTrip(), 0) << loads.loads();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(ProfileRequested(QStringLiteral("/profile/list?key=b2&group_id=1")));
+    EXPECT_EQ(loads.loadsAfterRoundTrip(), 1) << loads.loads();
     dialog->close();
 }
 

@@ -1,10 +1,13 @@
 // What the running program adds to the imports: the preview before anything
 // changes, the undo of the last import (also after a restart), the list as a
 // file, and entries that expire.
+#include <QDateTime>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "denylist/deny_extras.h"
 #include "denylist/ui/dlg_import_preview.h"
@@ -69,14 +72,22 @@ TEST_F(DenyListPreviewTest, ThePreviewDialogShowsTheGroupsAndTakesTheTicks)
     QStringList groups;
     QStringList alreadyDenied;
     WhenModalShown<CDlgImportPreview>([&](CDlgImportPreview *dialog) {
-        for (int i = 0; i < dialog->tree()->topLevelItemCount(); ++i)
-            groups << dialog->tree()->topLevelItem(i)->text(0);
-        QTreeWidgetItem *known = dialog->group(ImportLineKind::AlreadyDenied)->child(0);
-        alreadyDenied << known->text(0) << known->text(1);
-        QTreeWidgetItem *fresh = dialog->group(ImportLineKind::New);
-        ASSERT_EQ(fresh->childCount(), 2);
-        EXPECT_EQ(fresh->child(0)->checkState(0), Qt::Checked);
-        fresh->child(1)->setCheckState(0, Qt::Unchecked);
+        const QAbstractItemModel *rows = dialog->tree()->model();
+        for (int i = 0; i < rows->rowCount(); ++i)
+            groups << rows->index(i, 0).data().toString();
+        const QModelIndex known = rows->index(0, 0, dialog->group(ImportLineKind::AlreadyDenied));
+        alreadyDenied << known.data().toString() << known.siblingAtColumn(1).data().toString();
+        const QModelIndex fresh = dialog->group(ImportLineKind::New);
+        ASSERT_EQ(rows->rowCount(fresh), 2);
+        EXPECT_EQ(rows->index(0, 0, fresh).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+        // Unticked as the reader does it with the keyboard: the row, then Space.
+        QTreeView *tree = dialog->tree();
+        const QModelIndex second = rows->index(1, 0, fresh);
+        tree->setCurrentIndex(second);
+        QTest::keyClick(tree, Qt::Key_Space);
+        EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+        EXPECT_EQ(fresh.data(Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
+        EXPECT_EQ(dialog->findChild<QLabel *>(QStringLiteral("summary"))->text(), QStringLiteral("추가할 아이디: 1개"));
         dialog->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
     });
     answers = {PromptResult::Yes, PromptResult::No};
@@ -192,7 +203,7 @@ TEST_F(DenyListPreviewTest, ExpiredEntriesLeaveAtStartAndDuringTheRun)
     frame->stores().SetDeniedExpiry(QStringLiteral("week1"), clock + 7 * 86400);
     frame->stores().SetDeniedExpiry(QStringLiteral("stays"), clock + 1);
     clock += 1;
-    EXPECT_TRUE(WaitFor([&] { return frame->stores().denyList().size() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return frame->stores().denyList().size() == 1; }));
     EXPECT_EQ(CodesOf(frame->stores().denyList()), QStringList{QStringLiteral("week1")});
     EXPECT_EQ(frame->statusPaneText(), expiredText.arg(1));
     frame->stores().setClock({});

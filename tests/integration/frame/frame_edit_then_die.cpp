@@ -15,6 +15,7 @@ int main(int argc, char **argv)
         return 2;
     kestrova::CKestrovaApp app;
     auto *frame = new kestrova::CMainFrame(app.workspace());
+    frame->LoadFrame();
     frame->stores().AddDenied({QString::fromLocal8Bit(argv[1]), QString(), 0});
     QTimer::singleShot(3000, [] { ::raise(SIGKILL); });
     return qapp.exec();

@@ -6,7 +6,9 @@
 #include "without_permission_override.h"
 #include "test_environment.h"
 #include "stores_setup.h"
+#include "wait_until.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -309,3 +311,107 @@ TEST(StoresFiles, AFileUnreadableAtStartIsNamedAndNeverOverwritten)
     }
 }
 } // namespace
+
+namespace {
+
+ino_t InodeOf(const QString &path)
+{
+    struct stat s {};
+    return ::stat(QFile::encodeName(path).constData(), &s) == 0 ? s.st_ino : 0;
+}
+
+} // namespace
+
+// The files are saved after every change of any kind: a file whose part of
+// the list did not change is left as it is (not even replaced by the same
+// bytes), unless it was changed or removed meanwhile.
+TEST(StoresFiles, AFileIsWrittenAgainOnlyWhenItsPartOfTheListChanged)
+{
+    const QString dir = test::MakeTempDir(QStringLiteral("unchanged"));
+    KestrovaStores stores;
+    stores.setDataDirectory(dir);
+    test::SetDenyList(stores, SampleEntries());
+    ASSERT_TRUE(stores.SaveDenyList());
+    ASSERT_TRUE(stores.SaveProfiles());
+    const QByteArray ini = test::ReadFileBytes(stores.denyListPath());
+    const QByteArray profiles = test::ReadFileBytes(stores.profilesPath());
+    const ino_t iniFile = InodeOf(stores.denyListPath());
+    const ino_t profileFile = InodeOf(stores.profilesPath());
+
+    stores.SetDeniedNote(QStringLiteral("abc"), QStringLiteral("메모")); // the side file's only
+    ASSERT_TRUE(stores.SaveDenyList());
+    EXPECT_EQ(InodeOf(stores.denyListPath()), iniFile);
+    stores.UpdateDeniedProfile(QStringLiteral("abc"), QStringLiteral("새 이름"), 5);
+    ASSERT_TRUE(stores.SaveDenyList());
+    ASSERT_TRUE(stores.SaveProfiles());
+    EXPECT_EQ(InodeOf(stores.denyListPath()), iniFile);
+    EXPECT_NE(InodeOf(stores.profilesPath()), profileFile);
+    EXPECT_NE(test::ReadFileBytes(stores.profilesPath()), profiles);
+
+    // Changed or removed behind the stores' back: written again.
+    ASSERT_TRUE(test::WriteFileBytes(stores.denyListPath(), "[Main]\r\nCount=0\r\n"));
+    ASSERT_TRUE(stores.SaveDenyList());
+    EXPECT_EQ(test::ReadFileBytes(stores.denyListPath()), ini);
+    ASSERT_TRUE(QFile::remove(stores.profilesPath()));
+    ASSERT_TRUE(stores.SaveProfiles());
+    EXPECT_EQ(test::LoadAsAtStart(dir)[2].profileName, QStringLiteral("새 이름"));
+
+    // A code more: both written.
+    const ino_t before = InodeOf(stores.denyListPath());
+    stores.AddDenied(Entry(QStringLiteral("new1")));
+    ASSERT_TRUE(stores.SaveDenyList());
+    EXPECT_NE(InodeOf(stores.denyListPath()), before);
+    EXPECT_EQ(test::LoadAsAtStart(dir).back().code, QStringLiteral("new1"));
+}
+
+// Loading in the background: the first use of the list waits for it and
+// sees all three files; left alone, the list is taken in by the event loop;
+// a save before that writes the loaded list, never an empty one.
+TEST(StoresFiles, ALoadInTheBackgroundIsTakenInAtTheFirstUseOrByTheEventLoop)
+{
+    const QString dir = test::MakeTempDir(QStringLiteral("background"));
+    std::deque<DenyListEntry> entries = SampleEntries();
+    {
+        KestrovaStores seed;
+        seed.setDataDirectory(dir);
+        test::SetDenyList(seed, entries);
+        seed.SetDeniedNote(QStringLiteral("abc"), QStringLiteral("메모"));
+        ASSERT_TRUE(seed.SaveDenyList());
+        ASSERT_TRUE(seed.SaveProfiles());
+        ASSERT_TRUE(seed.SaveExtras());
+    }
+    const QByteArray ini = test::ReadFileBytes(dir + QStringLiteral("/kestrova.ini"));
+
+    QObject context;
+    for (const bool firstUse : {true, false}) {
+        SCOPED_TRACE(firstUse ? "first use" : "event loop");
+        KestrovaStores stores;
+        stores.setDataDirectory(dir);
+        int loadedCalls = 0;
+        int changes = 0;
+        stores.onDenyListChanged = [&] { ++changes; };
+        stores.LoadInBackground(&context, [&] {
+            ++loadedCalls;
+            EXPECT_EQ(stores.denyList().size(), entries.size()) << "taken in before it is told";
+        });
+        EXPECT_TRUE(stores.isLoading());
+        if (firstUse) {
+            EXPECT_TRUE(stores.IsDenied(QStringLiteral("abc")));
+        } else {
+            ASSERT_TRUE(test::WaitUntil([&] { return !stores.isLoading(); }));
+        }
+        EXPECT_FALSE(stores.isLoading());
+        EXPECT_EQ(loadedCalls, 1);
+        ExpectSameEntries(stores.denyList(), entries);
+        EXPECT_EQ(stores.FindDenied(QStringLiteral("abc"))->note, QStringLiteral("메모"));
+        EXPECT_EQ(changes, 0) << "a load is not a change to save";
+        QCoreApplication::processEvents(); // the event loop's call finds it taken in
+        EXPECT_EQ(loadedCalls, 1);
+    }
+
+    KestrovaStores saving;
+    saving.setDataDirectory(dir);
+    saving.LoadInBackground(&context, {});
+    ASSERT_TRUE(saving.SaveDenyList());
+    EXPECT_EQ(test::ReadFileBytes(dir + QStringLiteral("/kestrova.ini")), ini);
+}

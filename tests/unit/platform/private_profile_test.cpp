@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -299,3 +300,52 @@ TEST(PrivateProfileWriter, WriteFailingHalfWayLeavesTheOldFileWhole)
 }
 
 } // namespace
+
+// A section of many keys (a deny list of a hundred thousand codes): every
+// lookup finds the first key of its name in any letter case, as one read of
+// one key would; writing again what the file holds leaves its bytes as they
+// were, and a changed value rewrites only its own line.
+TEST(PrivateProfile, AHundredThousandKeysLookUpAndRewriteLikeOneKey)
+{
+    constexpr int kKeys = 100000;
+    QByteArray file = "[Main]\r\nCount=100000\r\n";
+    QHash<QString, QString> firstByFolded;
+    QStringList names;
+    for (int i = 0; i < kKeys; ++i) {
+        // Every 97th repeats an earlier key in other letters; some names are Korean.
+        const bool repeat = i % 97 == 5;
+        const QString name = repeat ? QStringLiteral("denylist%1").arg(i - 5)
+                                    : (i % 1000 == 7 ? QStringLiteral("키%1").arg(i) : QStringLiteral("DenyList%1").arg(i));
+        const QString value = QStringLiteral("v%1").arg(i);
+        file += name.toUtf8() + '=' + value.toUtf8() + "\r\n";
+        const QString folded = name.toCaseFolded();
+        if (!firstByFolded.contains(folded)) {
+            firstByFolded.insert(folded, value);
+            names << name;
+        }
+    }
+    file += "[Other]\r\nDenyList1=other\r\n";
+    const QString path = WriteIni(file);
+    const PrivateProfileReader reader(path);
+    for (const QString &name : std::as_const(names)) {
+        const QString folded = name.toCaseFolded();
+        ASSERT_EQ(reader.GetString(QStringLiteral("MAIN"), name.toUpper(), QString(), 1024), firstByFolded.value(folded))
+            << name.toStdString();
+    }
+    EXPECT_EQ(reader.GetString(QStringLiteral("Main"), QStringLiteral("DenyList100000"), QStringLiteral("none"), 1024),
+              QStringLiteral("none"));
+    EXPECT_EQ(reader.Keys(QStringLiteral("Main")).size(), names.size() + 1); // and Count
+
+    // The same values again: the same bytes. One new value: one line differs.
+    PrivateProfileWriter same(path);
+    for (const QString &name : std::as_const(names))
+        same.WriteString(QStringLiteral("Main"), name, firstByFolded.value(name.toCaseFolded()));
+    ASSERT_TRUE(same.Commit());
+    EXPECT_TRUE(test::ReadFileBytes(path) == file);
+    PrivateProfileWriter changed(path);
+    changed.WriteString(QStringLiteral("Main"), QStringLiteral("DENYLIST6"), QStringLiteral("new"));
+    ASSERT_TRUE(changed.Commit());
+    QByteArray expected = file;
+    expected.replace("\r\nDenyList6=v6\r\n", "\r\nDenyList6=new\r\n");
+    EXPECT_TRUE(test::ReadFileBytes(path) == expected);
+}
