@@ -2,6 +2,7 @@
 
 #include "data_file_io.h"
 #include "json_text.h"
+#include "word_tag_extras.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -369,6 +370,7 @@ QByteArray SerialiseExtras(const std::deque<DenyListEntry> &entries, const DenyL
         out.key(QLatin1StringView("lastImport"));
         WriteUndo(out, *extras.lastImport);
     }
+    WriteWordTagSections(out, extras);
     out.endObject();
     bytes += '\n';
     return bytes;
@@ -394,6 +396,7 @@ ParsedExtras ParseExtras(QByteArrayView bytes)
             parsed.extras.lastImport.reset();
             parsed.legacyImport.reset();
             ReadLastImport(in, parsed);
+        } else if (ReadWordTagSection(in, name, parsed.extras)) {
         } else {
             in.skip();
         }
