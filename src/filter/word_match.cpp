@@ -75,7 +75,13 @@ bool WordPattern::matches(QStringView line) const
 {
     if (m_folded.isEmpty() || line.size() < m_folded.size())
         return false;
-    const QString folded = FoldLatin(line);
+    return matchesFolded(FoldLatin(line));
+}
+
+bool WordPattern::matchesFolded(QStringView folded) const
+{
+    if (m_folded.isEmpty() || folded.size() < m_folded.size())
+        return false;
     for (qsizetype at = folded.indexOf(m_folded); at >= 0; at = folded.indexOf(m_folded, at + 1)) {
         if (!m_wholeWord || wholeAt(folded, at))
             return true;

@@ -29,6 +29,9 @@ public:
     bool matches(QStringView line) const;
     // True when it stands in any of the lines.
     bool matchesAny(const QStringList &lines) const;
+    // As matches, for a line already folded (FoldLatin): many patterns
+    // against one line fold it once.
+    bool matchesFolded(QStringView foldedLine) const;
 
 private:
     bool wholeAt(QStringView folded, qsizetype at) const;
