@@ -1,6 +1,7 @@
 #include "denylist/word_filters.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace kestrova {
 namespace {
@@ -49,10 +50,12 @@ bool WordFilterList::set(WordFilter filter)
         if (old == filter)
             return false;
         old = std::move(filter);
+        changed();
         return true;
     }
     m_byKey.insert(key, qsizetype(m_items.size()));
     m_items.push_back(std::move(filter));
+    changed();
     return true;
 }
 
@@ -89,12 +92,20 @@ void WordFilterList::assign(std::vector<WordFilter> filters)
 {
     m_items.clear();
     m_byKey.clear();
+    changed();
     for (WordFilter &f : filters)
         set(std::move(f));
 }
 
+void WordFilterList::changed()
+{
+    static std::atomic<quint64> versions{0};
+    m_version = ++versions;
+}
+
 void WordFilterList::reindex()
 {
+    changed();
     m_byKey.clear();
     m_byKey.reserve(qsizetype(m_items.size()));
     for (qsizetype i = 0; i < qsizetype(m_items.size()); ++i)

@@ -66,12 +66,17 @@ public:
     qint64 nextExpiry() const;
     // Replaces the list, as `set` one by one (a later duplicate replaces).
     void assign(std::vector<WordFilter> filters);
+    // Names the list's content: no two contents of any lists share one, so
+    // what was made of a list (compiled patterns) is known to be current.
+    quint64 version() const { return m_version; }
 
 private:
     void reindex();
+    void changed();
 
     std::vector<WordFilter> m_items;
     QHash<QString, qsizetype> m_byKey;
+    quint64 m_version = 0; // 0: empty as made
 };
 
 } // namespace kestrova

@@ -7,36 +7,98 @@
 
 namespace kestrova::filter {
 
+namespace {
+
+quint32 StartKey(char16_t first, char16_t second)
+{
+    return (quint32(first) << 16) | second;
+}
+
+// The lines the reader sees of the markup: plain text (no tag, no entity)
+// is its one line, without the cost of cutting it.
+QStringList LinesOf(const QString &markup)
+{
+    if (!markup.contains(QLatin1Char('<')) && !markup.contains(QLatin1Char('&'))) {
+        const QString line = markup.trimmed();
+        return line.isEmpty() ? QStringList() : QStringList{line};
+    }
+    return VisibleTextLines(markup);
+}
+
+} // namespace
+
 PlaceWords::PlaceWords(const WordFilterList &filters, WordPlace place, qint64 now)
 {
     for (const WordFilter &f : filters.items()) {
         if (!f.places.testFlag(place) || (f.expiresAt != 0 && f.expiresAt <= now))
             continue;
         WordPattern pattern(f.phrase, f.wholeWord);
-        if (!pattern.isEmpty())
-            m_entries.push_back({std::move(pattern), {f.phrase, f.action}});
+        if (pattern.isEmpty())
+            continue;
+        const QString &folded = pattern.folded();
+        const bool single = folded.size() == 1;
+        m_anySingle |= single;
+        m_byStart[StartKey(folded[0].unicode(), single ? 0xFFFF : folded[1].unicode())].append(int(m_entries.size()));
+        m_entries.push_back({std::move(pattern), {f.phrase, f.action}});
     }
+}
+
+int PlaceWords::firstIn(QStringView folded, int before) const
+{
+    int best = -1;
+    for (qsizetype at = 0; at < folded.size(); ++at) {
+        for (int pass = 0; pass < 2; ++pass) {
+            const char16_t second = pass == 0 ? (at + 1 < folded.size() ? folded[at + 1].unicode() : 0) : 0xFFFF;
+            if ((pass == 0 && at + 1 >= folded.size()) || (pass == 1 && !m_anySingle))
+                continue;
+            const auto found = m_byStart.constFind(StartKey(folded[at].unicode(), second));
+            if (found == m_byStart.cend())
+                continue;
+            for (int i : *found) {
+                if (i >= before || (best >= 0 && i >= best))
+                    break; // in order: no later one can win
+                if (m_entries[size_t(i)].pattern.matchesFoldedAt(folded, at))
+                    best = i;
+            }
+        }
+    }
+    return best;
 }
 
 const WordHit *PlaceWords::firstMatch(const QStringList &visibleLines) const
 {
-    if (m_entries.empty() || visibleLines.isEmpty())
-        return nullptr;
-    // Each line is folded once for all the patterns.
-    QStringList folded;
-    folded.reserve(visibleLines.size());
-    for (const QString &line : visibleLines)
-        folded << FoldLatin(line);
-    for (const Entry &e : m_entries)
-        for (const QString &line : std::as_const(folded))
-            if (e.pattern.matchesFolded(line))
-                return &e.hit;
-    return nullptr;
+    int best = int(m_entries.size());
+    for (const QString &line : visibleLines) {
+        const int i = firstIn(FoldLatin(line), best);
+        if (i >= 0)
+            best = i;
+    }
+    return best < int(m_entries.size()) ? &m_entries[size_t(best)].hit : nullptr;
 }
 
 const WordHit *PlaceWords::matchMarkup(const QString &markup) const
 {
-    return m_entries.empty() ? nullptr : firstMatch(VisibleTextLines(markup));
+    return m_entries.empty() ? nullptr : firstMatch(LinesOf(markup));
+}
+
+std::shared_ptr<const PlaceWords> CompiledPlaceWords(const WordFilterList &filters, WordPlace place, qint64 now)
+{
+    struct Compiled {
+        quint64 version = 0;
+        qint64 validUntil = 0; // the first expiry among them; 0: none
+        std::shared_ptr<const PlaceWords> words;
+    };
+    thread_local Compiled cache[4];
+    Compiled &c = cache[qCountTrailingZeroBits(quint32(place)) & 3];
+    if (c.words && c.version == filters.version() && (c.validUntil == 0 || now < c.validUntil))
+        return c.words;
+    c.version = filters.version();
+    c.words = std::make_shared<const PlaceWords>(filters, place, now);
+    c.validUntil = 0;
+    for (const WordFilter &f : filters.items())
+        if (f.places.testFlag(place) && f.expiresAt > now && (c.validUntil == 0 || f.expiresAt < c.validUntil))
+            c.validUntil = f.expiresAt;
+    return c.words;
 }
 
 QList<WordItem> FindWordListRows(const QString &html, const PlaceWords &words)
@@ -140,11 +202,11 @@ void Add(WordMarks &into, const WordMarks &more)
 
 WordMarks FilterComments(web::HtmlDocument *commentList, const WordFilterPage &page)
 {
-    const PlaceWords words(*page.filters, WordPlace::Comments, page.now);
-    if (words.isEmpty())
+    const std::shared_ptr<const PlaceWords> words = CompiledPlaceWords(*page.filters, WordPlace::Comments, page.now);
+    if (words->isEmpty())
         return {};
     const QString html = GetDocumentHtml(commentList);
-    return MarkWordItems(commentList, FindWordComments(html, page.forumBaseUrl, words), page.wholeWhite);
+    return MarkWordItems(commentList, FindWordComments(html, page.forumBaseUrl, *words), page.wholeWhite);
 }
 
 } // namespace
@@ -156,20 +218,20 @@ WordMarks FilterWordsOnPage(web::HtmlDocument *document, PageKind kind, const Wo
         return marks;
     switch (kind) {
     case PageKind::List: {
-        const PlaceWords words(*page.filters, WordPlace::ListTitles, page.now);
-        if (!words.isEmpty())
-            marks = MarkWordItems(document, FindWordListRows(GetDocumentInnerHtml(document), words), page.wholeWhite);
+        const std::shared_ptr<const PlaceWords> words = CompiledPlaceWords(*page.filters, WordPlace::ListTitles, page.now);
+        if (!words->isEmpty())
+            marks = MarkWordItems(document, FindWordListRows(GetDocumentInnerHtml(document), *words), page.wholeWhite);
         break;
     }
     case PageKind::BestContent: {
-        const PlaceWords words(*page.filters, WordPlace::BestTitles, page.now);
-        if (!words.isEmpty())
-            marks = MarkWordItems(document, FindWordBestTitles(GetDocumentHtml(document), words), page.wholeWhite);
+        const std::shared_ptr<const PlaceWords> words = CompiledPlaceWords(*page.filters, WordPlace::BestTitles, page.now);
+        if (!words->isEmpty())
+            marks = MarkWordItems(document, FindWordBestTitles(GetDocumentHtml(document), *words), page.wholeWhite);
         break;
     }
     case PageKind::Article: {
-        const PlaceWords words(*page.filters, WordPlace::ArticleBodies, page.now);
-        if (const std::optional<WordItem> body = FindWordArticleBody(GetDocumentHtml(document), words))
+        const std::shared_ptr<const PlaceWords> words = CompiledPlaceWords(*page.filters, WordPlace::ArticleBodies, page.now);
+        if (const std::optional<WordItem> body = FindWordArticleBody(GetDocumentHtml(document), *words))
             marks = MarkWordItems(document, {*body}, page.wholeWhite);
         // The comment list is the third embedded frame of an article page.
         if (document->EmbeddedObjectCount() >= 3)

@@ -6,9 +6,11 @@
 // An item is matched by its visible lines (visible_text.h), each against
 // every active filter for the item's place; the first filter in the list's
 // order that stands in any line names the item's action and word.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,8 +45,22 @@ private:
         WordPattern pattern;
         WordHit hit;
     };
+    // The first filter (by order) standing in the folded line, or -1;
+    // only filters before `before` count.
+    int firstIn(QStringView folded, int before) const;
+
     std::vector<Entry> m_entries;
+    // The filters by the first two characters of their pattern (one
+    // character: the second is 0xFFFF): a line is read once, whatever the
+    // number of filters.
+    QHash<quint32, QList<int>> m_byStart;
+    bool m_anySingle = false;
 };
+
+// The place's filters compiled, made again only when the list changed or a
+// filter in it ran out since (a page's pass then costs no compiling). Kept
+// per thread.
+std::shared_ptr<const PlaceWords> CompiledPlaceWords(const WordFilterList &filters, WordPlace place, qint64 now);
 
 // An item of a page that holds a filtered word.
 struct WordItem {

@@ -89,6 +89,11 @@ bool WordPattern::matchesFolded(QStringView folded) const
     return false;
 }
 
+bool WordPattern::matchesFoldedAt(QStringView folded, qsizetype at) const
+{
+    return !m_folded.isEmpty() && folded.mid(at).startsWith(m_folded) && (!m_wholeWord || wholeAt(folded, at));
+}
+
 bool WordPattern::matchesAny(const QStringList &lines) const
 {
     for (const QString &line : lines) {

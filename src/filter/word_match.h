@@ -32,6 +32,10 @@ public:
     // As matches, for a line already folded (FoldLatin): many patterns
     // against one line fold it once.
     bool matchesFolded(QStringView foldedLine) const;
+    // True when the pattern stands in the folded line right at `at`.
+    bool matchesFoldedAt(QStringView foldedLine, qsizetype at) const;
+    // The pattern as it is searched for (trimmed, Latin letters folded).
+    const QString &folded() const { return m_folded; }
 
 private:
     bool wholeAt(QStringView folded, qsizetype at) const;

@@ -442,6 +442,19 @@
     return span;
   }
 
+  // One label made per code and document (its style read once), cloned
+  // for each link.
+  let madeLabels = new Map();
+  function labelFor(doc, code, tag) {
+    const key = code;
+    let made = madeLabels.get(key);
+    if (!made || made.ownerDocument !== doc) {
+      made = tagLabel(doc, code, tag);
+      madeLabels.set(key, made);
+    }
+    return made.cloneNode(true);
+  }
+
   // Puts the label (or none) right after `el`.
   function placeTag(doc, el, code, tag) {
     const next = el.nextSibling;
@@ -454,7 +467,7 @@
     if (old && old.getAttribute(TAG_ATTRIBUTE) === code && old.textContent === tag[0] &&
         old.getAttribute(TAG_COLOUR_ATTRIBUTE) === tag[1])
       return;
-    const label = tagLabel(doc, code, tag);
+    const label = labelFor(doc, code, tag);
     if (old)
       old.replaceWith(label);
     else
@@ -473,7 +486,7 @@
   }
 
   function tagDocument(doc, origin, tags, depth) {
-    for (const link of doc.querySelectorAll('a[href]')) {
+    for (const link of doc.querySelectorAll('a[href*="profile/list"]')) {
       const code = profileCode(link.href, origin);
       if (code !== null)
         placeTag(doc, link, code, tags.get(code));
@@ -506,7 +519,9 @@
     for (const [code, tag] of Object.entries(command.tags || {}))
       if (Array.isArray(tag) && typeof tag[0] === 'string' && typeof tag[1] === 'string' && COLOUR.test(tag[1]))
         map.set(code, [tag[0], tag[1]]);
+    madeLabels = new Map();
     tagDocument(document, origin, map, 0);
+    madeLabels = new Map();
     return true;
   }
 
