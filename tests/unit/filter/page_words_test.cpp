@@ -78,6 +78,28 @@ TEST(PlaceWordsTest, TheFirstFilterInForceForThePlaceNamesTheItem)
     EXPECT_TRUE(PlaceWords(Filters({Word("예산", WordPlace::Comments)}), WordPlace::ListTitles, kNow).isEmpty());
 }
 
+// The compiled filters are made again exactly when what they say changed:
+// a change of the list, another list, a filter running out.
+TEST(PlaceWordsTest, CompiledFiltersFollowTheListAndTheClock)
+{
+    WordFilterList filters = Filters({Word("예산", WordPlace::Comments, WordAction::Grey, false, kNow + 10)});
+    const auto first = CompiledPlaceWords(filters, WordPlace::Comments, kNow);
+    EXPECT_EQ(CompiledPlaceWords(filters, WordPlace::Comments, kNow + 9), first);
+    ASSERT_NE(first->matchMarkup(QStringLiteral("예산")), nullptr);
+    // The filter ran out.
+    EXPECT_EQ(CompiledPlaceWords(filters, WordPlace::Comments, kNow + 10)->matchMarkup(QStringLiteral("예산")), nullptr);
+    // The list changed.
+    filters.set(Word("세금", WordPlace::Comments));
+    EXPECT_NE(CompiledPlaceWords(filters, WordPlace::Comments, kNow)->matchMarkup(QStringLiteral("세금")), nullptr);
+    filters.remove(QStringLiteral("세금"));
+    EXPECT_EQ(CompiledPlaceWords(filters, WordPlace::Comments, kNow)->matchMarkup(QStringLiteral("세금")), nullptr);
+    // Another list with the same filters as the first had, and one without any.
+    const WordFilterList other = Filters({Word("정책", WordPlace::Comments)});
+    EXPECT_NE(CompiledPlaceWords(other, WordPlace::Comments, kNow)->matchMarkup(QStringLiteral("정책")), nullptr);
+    EXPECT_TRUE(CompiledPlaceWords(WordFilterList(), WordPlace::Comments, kNow)->isEmpty());
+    EXPECT_TRUE(CompiledPlaceWords(other, WordPlace::ListTitles, kNow)->isEmpty());
+}
+
 std::vector<Row> TopicRows()
 {
     std::vector<Row> rows = test::NumberedRows(5);
