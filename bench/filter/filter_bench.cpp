@@ -12,6 +12,7 @@
 #include "filter/board_scan.h"
 #include "filter/list_rewrite.h"
 #include "filter/page_filters.h"
+#include "filter/page_words.h"
 
 namespace kestrova::filter {
 namespace {
@@ -159,14 +160,13 @@ void BM_ArticlePageReaders(benchmark::State &state)
 }
 BENCHMARK(BM_ArticlePageReaders)->Unit(benchmark::kMicrosecond);
 
-// An article whose third frame holds 1 MB of comments: collect, then mark
-// every occurrence of each denied comment in the frame's rendered text.
-void BM_FilterCommentFrame(benchmark::State &state)
+// An article whose third frame holds comments until 1 MB or `count`.
+web::DocumentSnapshot ArticleWithComments(int count = std::numeric_limits<int>::max())
 {
     web::DocumentSnapshot comments;
     comments.hasBody = true;
     QString html = QStringLiteral("<DL>");
-    for (int i = 0; html.size() < kPageSize; ++i) {
+    for (int i = 0; html.size() < kPageSize && i < count; ++i) {
         const QString text = QStringLiteral("댓글 %1 입니다 <반론>").arg(i);
         html += QStringLiteral("<DT><A href=\"%1/profile/list?key=%2&amp;group_id=1\">이름</A></DT>"
                                "<DD class=Cmt_body>%3<SPAN class=date>2024</SPAN></DD>\r\n")
@@ -182,6 +182,14 @@ void BM_FilterCommentFrame(benchmark::State &state)
     article.outerHtml = QStringLiteral("<HTML><BODY>글</BODY></HTML>");
     article.texts << QStringLiteral("글");
     article.frames = {web::DocumentSnapshot(), web::DocumentSnapshot(), comments};
+    return article;
+}
+
+// An article whose third frame holds 1 MB of comments: collect, then mark
+// every occurrence of each denied comment in the frame's rendered text.
+void BM_FilterCommentFrame(benchmark::State &state)
+{
+    const web::DocumentSnapshot article = ArticleWithComments();
     const IsDeniedFn denied = Denied();
     for (auto _ : state) {
         web::HtmlDocument document(article);
@@ -190,6 +198,62 @@ void BM_FilterCommentFrame(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FilterCommentFrame)->Unit(benchmark::kMillisecond);
+
+// The reader's 200 word filters (every place; a few whole-word, a few
+// folding; one matches a comment now and then) and 500 tags, as the stores
+// hold them.
+constexpr int kWordFilters = 200;
+constexpr int kAuthorTags = 500;
+const DenyListExtras &WordsAndTags()
+{
+    static const DenyListExtras *extras = [] {
+        auto *e = new DenyListExtras;
+        for (int i = 0; i < kWordFilters - 1; ++i)
+            e->wordFilters.set({QStringLiteral("금칙어%1 표현").arg(i), kAllWordPlaces, i % 3 == 0, 0,
+                                i % 5 == 0 ? WordAction::Fold : WordAction::Grey});
+        e->wordFilters.set({QStringLiteral("7"), kAllWordPlaces, true, 0, WordAction::Grey});
+        for (int i = 0; i < kAuthorTags; ++i)
+            e->authorTags.set({Code(i), QStringLiteral("태그%1").arg(i), QStringLiteral("#3366FF")});
+        return e;
+    }();
+    return *extras;
+}
+
+// The rewrite as a list click runs it, without (0) and with (1) the words.
+void BM_RewriteListPageWords(benchmark::State &state)
+{
+    const QString page = RawListPage();
+    const IsDeniedFn denied = Denied();
+    const PlaceWords words(WordsAndTags().wordFilters, WordPlace::ListTitles, 0);
+    QList<qint32> greyed, folded;
+    const ListRewriteWords withWords{state.range(0) ? &words : nullptr, &greyed, &folded};
+    for (auto _ : state) {
+        greyed.clear();
+        folded.clear();
+        benchmark::DoNotOptimize(RewriteListPageText(page, BoardServerUrl(), denied, false, nullptr, withWords));
+    }
+    state.SetLabel(state.range(0) ? "200 words; target <= 1.10 x without" : "without words");
+}
+BENCHMARK(BM_RewriteListPageWords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The comment marks of an article page as its completion runs them: the deny
+// marks, and (1) the word pass over the comments, on a comment list of the
+// forum's 80 comments.
+void BM_CommentMarksWords(benchmark::State &state)
+{
+    const web::DocumentSnapshot article = ArticleWithComments(kCommentLimit);
+    const IsDeniedFn denied = Denied();
+    const WordFilterPage words{&WordsAndTags().wordFilters, 0, false, ForumBaseUrl()};
+    for (auto _ : state) {
+        web::HtmlDocument document(article);
+        FilterCommentFrame(&document, denied, false, ForumBaseUrl());
+        if (state.range(0))
+            FilterWordsOnPage(&document, PageKind::Article, words);
+        benchmark::DoNotOptimize(document.Insertions().size());
+    }
+    state.SetLabel(state.range(0) ? "200 words; target <= 1.10 x without" : "without words");
+}
+BENCHMARK(BM_CommentMarksWords)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_CollectDeniedArticles(benchmark::State &state)
 {

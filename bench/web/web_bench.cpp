@@ -12,6 +12,7 @@
 #include <QWebEngineView>
 #include <memory>
 
+#include "dom_script_protocol.h"
 #include "html_document.h"
 #include "ie_html.h"
 #include "html_view.h"
@@ -83,6 +84,21 @@ void WaitForPage(HtmlView &view)
     WaitUntil([&] { return answered; });
 }
 
+// 100 titles spread over the list page, each searched from the top as the
+// title marking does, and marked.
+void MarkTitles(HtmlDocument &doc)
+{
+    const QString attributes = QStringLiteral("COLOR=#DFDFDF STYLE=\"background-color:white\"");
+    for (int i = 0; i < 100; ++i) {
+        MarkupPointer start = doc.CreateMarkupPointer(Gravity::Right);
+        MarkupPointer end = doc.CreateMarkupPointer(Gravity::Left);
+        doc.MoveToContentStart(start);
+        doc.MoveToContentEnd(end);
+        if (doc.FindText(QStringLiteral("제목 %1 <토론> 글").arg(i * 26), start, end))
+            doc.InsertFontElement(attributes, start, end);
+    }
+}
+
 void BM_LoadFinishedToSnapshot_1MB(benchmark::State &state)
 {
     const QByteArray page = ListPage(3600);
@@ -108,7 +124,6 @@ void BM_Mark100Ranges(benchmark::State &state)
     const QString url = WritePage(QStringLiteral("marks.html"), ListPage(3600));
     HtmlView view;
     view.show();
-    const QString attributes = QStringLiteral("COLOR=#DFDFDF STYLE=\"background-color:white\"");
     for (auto _ : state) {
         state.PauseTiming();
         if (!Load(view, url)) {
@@ -118,18 +133,41 @@ void BM_Mark100Ranges(benchmark::State &state)
         HtmlDocument *doc = view.GetHtmlDocument();
         state.ResumeTiming();
         // 100 titles spread over the page, each searched from the top as the title marking does.
-        for (int i = 0; i < 100; ++i) {
-            MarkupPointer start = doc->CreateMarkupPointer(Gravity::Right);
-            MarkupPointer end = doc->CreateMarkupPointer(Gravity::Left);
-            doc->MoveToContentStart(start);
-            doc->MoveToContentEnd(end);
-            if (doc->FindText(QStringLiteral("제목 %1 <토론> 글").arg(i * 26), start, end))
-                doc->InsertFontElement(attributes, start, end);
-        }
+        MarkTitles(*doc);
         WaitForPage(view);
     }
 }
 BENCHMARK(BM_Mark100Ranges)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A list page shown and its titles marked (100 ranges), as a list click
+// ends, without (0) and with (1) the tag pass of 500 tagged authors (the
+// page's 97 authors among them): from the navigation to the page having
+// applied everything.
+void BM_ListPageMarksAndTags(benchmark::State &state)
+{
+    const QString url = WritePage(QStringLiteral("tags.html"), ListPage(3600));
+    HtmlView view;
+    view.show();
+    std::vector<PageTag> tags;
+    for (int i = 0; i < 500; ++i)
+        tags.push_back({QStringLiteral("Qw7RtPz3Lm%1").arg(i), QStringLiteral("태그 %1").arg(i), QStringLiteral("#3366FF")});
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!Load(view, url)) {
+            state.SkipWithError("page did not complete");
+            break;
+        }
+        HtmlDocument *doc = view.GetHtmlDocument();
+        MarkTitles(*doc);
+        if (state.range(0))
+            view.ShowAuthorTags(QStringLiteral("http://tolva.localhost"), tags);
+        WaitForPage(view);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    state.SetLabel(state.range(0) ? "500 tags; target <= 1.10 x without" : "without tags");
+}
+BENCHMARK(BM_ListPageMarksAndTags)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The engine-free part: searching the text model of the same page.
 void BM_FindTextInTextModel_1MB(benchmark::State &state)

@@ -2,6 +2,7 @@
 
 #include "data_file_io.h"
 #include "json_text.h"
+#include "word_tag_extras.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -409,6 +410,7 @@ QByteArray SerialiseExtras(const std::deque<DenyListEntry> &entries, const DenyL
         out.key(QLatin1StringView("lastImport"));
         WriteUndo(out, *extras.lastImport);
     }
+    WriteWordTagSections(out, extras);
     out.endObject();
     bytes += '\n';
     return bytes;
@@ -434,6 +436,7 @@ ParsedExtras ParseExtras(QByteArrayView bytes)
             parsed.extras.lastImport.reset();
             parsed.legacyImport.reset();
             ReadLastImport(in, parsed);
+        } else if (ReadWordTagSection(in, name, parsed.extras)) {
         } else {
             in.skip();
         }

@@ -29,7 +29,9 @@ void DenyListExpiry::Reschedule()
 {
     if (!m_started)
         return;
-    const qint64 next = m_stores.NextExpiry();
+    const qint64 codes = m_stores.NextExpiry();
+    const qint64 words = m_stores.NextWordFilterExpiry();
+    const qint64 next = codes == 0 || (words != 0 && words < codes) ? words : codes;
     if (next == 0) {
         m_timer.stop();
         return;
@@ -47,10 +49,23 @@ void DenyListExpiry::Stop()
 void DenyListExpiry::RemoveExpiredNow()
 {
     // The removal notifies the owner, which reschedules; so does the end here.
-    const int count = m_stores.RemoveExpired(m_stores.now());
+    const qint64 at = m_stores.now();
+    const int count = m_stores.RemoveExpired(at);
+    const int words = m_stores.RemoveExpiredWordFilters(at);
     Reschedule();
     if (count > 0 && removed)
         removed(count);
+    if ((count > 0 || words > 0) && removedWithWords)
+        removedWithWords(count, words);
+}
+
+QString ExpiredStatusText(int codes, int words)
+{
+    if (words == 0)
+        return QStringLiteral("기한이 지난 차단 %1개를 목록에서 뺐습니다.").arg(codes);
+    if (codes == 0)
+        return QStringLiteral("기한이 지난 단어 차단 %1개를 목록에서 뺐습니다.").arg(words);
+    return QStringLiteral("기한이 지난 차단 %1개와 단어 차단 %2개를 목록에서 뺐습니다.").arg(codes).arg(words);
 }
 
 } // namespace kestrova

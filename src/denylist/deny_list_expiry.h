@@ -1,8 +1,10 @@
 #pragma once
-// Takes expired entries off the deny list: once when started (the start-up)
-// and then whenever the earliest expiry comes, on the owner's thread. The
-// owner reports how many left and calls Reschedule after the list changed.
+// Takes expired entries and word filters off the deny list: once when
+// started (the start-up) and then whenever the earliest expiry of either
+// comes, on the owner's thread. The owner reports how many left and calls
+// Reschedule after the list changed.
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 #include <functional>
@@ -18,6 +20,8 @@ public:
 
     // Told how many entries left, when any did.
     std::function<void(int removed)> removed;
+    // Told how many entries and word filters left, when any did.
+    std::function<void(int codes, int words)> removedWithWords;
 
     // Removes what has run out by now, then watches the next expiry.
     void Start();
@@ -34,5 +38,8 @@ private:
     QTimer m_timer;
     bool m_started = false;
 };
+
+// The status bar's word for what expiry took off the list.
+QString ExpiredStatusText(int codes, int words);
 
 } // namespace kestrova

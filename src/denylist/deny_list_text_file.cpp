@@ -36,6 +36,11 @@ QString BuildDenyListFileText(const std::deque<DenyListEntry> &entries, bool wit
     return text + kDenyListEndMarker.toString() + lineEnd;
 }
 
+QString BuildDenyListFileText(const std::deque<DenyListEntry> &entries, bool withNotes, const DenyListExtras &extras)
+{
+    return BuildDenyListFileText(entries, withNotes) + BuildWordTagSection(extras.wordFilters, extras.authorTags);
+}
+
 DenyListFileContent ParseDenyListFileText(const QString &text, int lineLimit)
 {
     DenyListFileContent content;
@@ -57,6 +62,7 @@ DenyListFileContent ParseDenyListFileText(const QString &text, int lineLimit)
         content.lines << line;
         lastCode = IsPossibleAuthorCode(line) ? line : QString();
     }
+    content.wordsAndTags = ParseWordTagSection(text);
     return content;
 }
 

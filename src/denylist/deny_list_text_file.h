@@ -7,6 +7,7 @@
 // still reads as a plain block; the file reader gives the note back to the
 // code above it.
 #include "denylist/kestrova_stores.h"
+#include "denylist/word_tag_text.h"
 
 #include <QHash>
 #include <QString>
@@ -19,10 +20,14 @@ namespace kestrova {
 inline constexpr QStringView kNoteLinePrefix = u"# ";
 
 QString BuildDenyListFileText(const std::deque<DenyListEntry> &entries, bool withNotes);
+// The same, with the word filters and author tags behind the block (word_tag_text.h).
+QString BuildDenyListFileText(const std::deque<DenyListEntry> &entries, bool withNotes,
+                              const DenyListExtras &extras);
 
 struct DenyListFileContent {
     QStringList lines;             // the block's lines, note lines left out
     QHash<QString, QString> notes; // code -> note
+    WordTagContent wordsAndTags;   // behind the block
 };
 // Empty lines without a block. At most lineLimit lines (<= 0: all).
 DenyListFileContent ParseDenyListFileText(const QString &text, int lineLimit);

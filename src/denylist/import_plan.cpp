@@ -61,6 +61,18 @@ ImportPlan PlanImport(const KestrovaStores &stores, const QStringList &blockLine
     return plan;
 }
 
+ImportPlan PlanImport(const KestrovaStores &stores, const DenyListFileContent &content, const DenySource &source,
+                      bool clearFirst)
+{
+    ImportPlan plan = PlanImport(stores, content.lines, source, clearFirst, content.notes);
+    const qint64 now = stores.now();
+    for (const WordFilter &f : content.wordsAndTags.wordFilters)
+        if (f.expiresAt == 0 || f.expiresAt > now)
+            plan.wordFilters.push_back(f);
+    plan.authorTags = content.wordsAndTags.authorTags;
+    return plan;
+}
+
 bool IsLargeImport(const KestrovaStores &stores, const ImportPlan &plan)
 {
     const int adding = plan.checkedCount();
@@ -118,6 +130,10 @@ DenyListImport ApplyImportPlan(KestrovaStores &stores, const ImportPlan &plan)
         if (!stores.IsDenied(old[i].code))
             undo.cleared.push_back({qsizetype(i), old[i]});
     stores.SetLastImport(std::move(undo));
+    for (const WordFilter &f : plan.wordFilters)
+        stores.SetWordFilter(f);
+    for (const AuthorTag &t : plan.authorTags)
+        stores.SetAuthorTag(t);
     return result;
 }
 

@@ -6,7 +6,9 @@
 // (readers keep tens of thousands of codes). Everything runs on the
 // user-interface thread. The lists are read through their accessors and
 // changed only through the operations below.
+#include "denylist/author_tags.h"
 #include "denylist/deny_list_index.h"
+#include "denylist/word_filters.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -102,6 +104,8 @@ struct DenyListExtras {
     std::vector<HandRemoval> handRemovals;
     std::vector<DenySubscription> subscriptions;
     std::optional<ImportUndo> lastImport;
+    WordFilterList wordFilters;
+    AuthorTagList authorTags;
 };
 
 // A change of the deny list as a view that shows it row by row needs it.
@@ -207,6 +211,20 @@ public:
     void SetLastImport(ImportUndo undo);
     ImportUndoCounts PreviewUndoLastImport() const;
     bool UndoLastImport(ImportUndoCounts *done = nullptr);
+
+    // Word filters (by phrase, as WordFilterList tells them apart) and
+    // author tags (by code), kept in the side file. Each change is one of the
+    // deny list's (the owner saves). False when nothing changed.
+    bool SetWordFilter(const WordFilter &filter);
+    bool RemoveWordFilter(const QString &phrase);
+    const WordFilter *FindWordFilter(const QString &phrase) const;
+    // Drops the word filters whose time ran out by `now`; returns how many.
+    int RemoveExpiredWordFilters(qint64 now);
+    // The earliest expiry of a word filter, or 0.
+    qint64 NextWordFilterExpiry() const;
+    bool SetAuthorTag(const AuthorTag &tag);
+    bool RemoveAuthorTag(const QString &code);
+    const AuthorTag *FindAuthorTag(const QString &code) const;
 
     // "Now" for the extras; the system's clock unless a test sets one.
     qint64 now() const;

@@ -67,6 +67,26 @@ void MarkupWalk::SkipFound()
 bool MarkupWalk::MarkRowTitle(const QString &articleNumber, const QString &titleMarkup,
                               const QString &attributes)
 {
+    QList<std::pair<web::MarkupPointer, web::MarkupPointer>> ranges;
+    if (!FindRowTitle(articleNumber, titleMarkup, ranges))
+        return false;
+    for (const auto &[start, end] : std::as_const(ranges))
+        m_document.InsertFontElement(attributes, start, end);
+    return true;
+}
+
+bool MarkupWalk::FoldRowTitle(const QString &articleNumber, const QString &titleMarkup, const QString &word)
+{
+    QList<std::pair<web::MarkupPointer, web::MarkupPointer>> ranges;
+    if (!FindRowTitle(articleNumber, titleMarkup, ranges))
+        return false;
+    m_document.FoldRange(word, ranges.first().first, ranges.last().second);
+    return true;
+}
+
+bool MarkupWalk::FindRowTitle(const QString &articleNumber, const QString &titleMarkup,
+                              QList<std::pair<web::MarkupPointer, web::MarkupPointer>> &ranges)
+{
     const QStringList lines = VisibleTextLines(titleMarkup);
     const web::MarkupPointer from = m_start;
     if (lines.isEmpty() || articleNumber.isEmpty())
@@ -88,7 +108,7 @@ bool MarkupWalk::MarkRowTitle(const QString &articleNumber, const QString &title
         SkipFound();
         const web::MarkupPointer behindNumber = m_start;
         // Every line must be found before anything is marked.
-        QList<std::pair<web::MarkupPointer, web::MarkupPointer>> ranges;
+        ranges.clear();
         for (const QString &line : lines) {
             const qsizetype from = m_start.position();
             if (!Find(line) || !sameRow(from, m_start.position()))
@@ -96,11 +116,8 @@ bool MarkupWalk::MarkRowTitle(const QString &articleNumber, const QString &title
             ranges.append({m_start, m_end});
             SkipFound();
         }
-        if (ranges.size() == lines.size()) {
-            for (const auto &[start, end] : std::as_const(ranges))
-                m_document.InsertFontElement(attributes, start, end);
+        if (ranges.size() == lines.size())
             return true;
-        }
         ReturnTo(behindNumber);
     }
     ReturnTo(from);
@@ -117,6 +134,33 @@ bool MarkupWalk::MarkEveryLine(const QString &markup, const QString &attributes)
         while (Find(searchText)) {
             MarkFound(attributes);
             found = true;
+        }
+    }
+    return found;
+}
+
+bool MarkupWalk::FoldEveryOccurrence(const QString &markup, const QString &word)
+{
+    QStringList lines = VisibleTextLines(markup);
+    if (lines.isEmpty())
+        return false;
+    bool found = false;
+    // The first line, then each of the others right behind the one before.
+    while (Find(CutSearchText(lines.first()))) {
+        const web::MarkupPointer start = m_start;
+        const web::MarkupPointer firstEnd = m_end;
+        bool whole = true;
+        for (qsizetype i = 1; i < lines.size() && whole; ++i) {
+            SkipFound();
+            const qsizetype from = m_start.position();
+            whole = Find(CutSearchText(lines[i])) && m_start.position() - from <= kRowReach;
+        }
+        if (whole) {
+            m_document.FoldRange(word, start, m_end);
+            found = true;
+            SkipFound();
+        } else {
+            m_start.MoveToPointer(firstEnd); // the next occurrence of the first line
         }
     }
     return found;

@@ -9,7 +9,9 @@
 // Texts are collected from the serialised page; they are searched in the
 // rendered document by what the reader sees (visible_text.h): line by line,
 // entities decoded.
+#include <QList>
 #include <QString>
+#include <utility>
 
 #include "platform/web/html_document.h"
 
@@ -61,7 +63,20 @@ public:
     // of the markup, line after line. False when no line was found.
     bool MarkEveryLine(const QString &markup, const QString &attributes);
 
+    // As MarkRowTitle, folding the title (HtmlDocument::FoldRange) behind a
+    // warning naming `word` instead of marking it.
+    bool FoldRowTitle(const QString &articleNumber, const QString &titleMarkup, const QString &word);
+    // Folds every occurrence, from the start pointer on, of the markup's
+    // visible lines standing one right behind the other (kRowReach), each
+    // occurrence as one item. False when none was found.
+    bool FoldEveryOccurrence(const QString &markup, const QString &word);
+
 private:
+    // The ranges of a row's title lines (MarkRowTitle): true with the walk
+    // behind the title, or false with the walk where it was.
+    bool FindRowTitle(const QString &articleNumber, const QString &titleMarkup,
+                      QList<std::pair<web::MarkupPointer, web::MarkupPointer>> &ranges);
+
     web::HtmlDocument &m_document;
     web::MarkupPointer m_start;
     web::MarkupPointer m_end;

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "filter/board_scan.h"
+#include "filter/page_words.h"
 
 #include <cstdio>
 
@@ -33,10 +34,11 @@ qint32 LinkArticleId(const QString &page, qsizetype link, qsizetype linkEnd, int
 }
 
 void MarkDeniedLinks(QString &page, const QString &boardServerUrl, const IsDeniedFn &isDenied,
-                     bool wholeWhite, QList<qint32> *greyedArticles)
+                     bool wholeWhite, QList<qint32> *greyedArticles, const ListRewriteWords &words)
 {
     const QString articleLink = QStringLiteral("a href=\"") + boardServerUrl + QStringLiteral("gaia/do/debate/read");
     const QString openTag = wholeWhite ? QStringLiteral("<font color=#FFFFFF>") : QStringLiteral("<font color=#DFDFDF>");
+    const bool anyWords = words.words && !words.words->isEmpty();
     qsizetype pos = 0;
     for (int n = 0; n < kRewriteLinkLimit; ++n) {
         const qsizetype link = page.indexOf(articleLink, pos);
@@ -57,12 +59,22 @@ void MarkDeniedLinks(QString &page, const QString &boardServerUrl, const IsDenie
         const qsizetype codeEnd = page.indexOf(QStringLiteral("&group_id"), codeStart);
         if (codeEnd < 0)
             return;
-        if (AskDenied(isDenied, page.mid(codeStart, codeEnd - codeStart))) {
+        const WordHit *hit = anyWords ? words.words->matchMarkup(page.mid(titleStart, titleEnd - titleStart)) : nullptr;
+        const bool denied = AskDenied(isDenied, page.mid(codeStart, codeEnd - codeStart));
+        if (denied || (hit && hit->action == WordAction::Grey)) {
             // Closing tag first, so titleStart still points at the title.
             page.insert(titleEnd, QStringLiteral("</font>"));
             page.insert(titleStart, openTag);
-            if (greyedArticles)
-                greyedArticles->append(LinkArticleId(page, link, linkEnd, n));
+            QList<qint32> *into = denied ? greyedArticles : words.greyed;
+            if (into)
+                into->append(LinkArticleId(page, link, linkEnd, n));
+        }
+        if (hit && hit->action == WordAction::Fold && link > 0 && page[link - 1] == QLatin1Char('<')) {
+            if (words.folded)
+                words.folded->append(LinkArticleId(page, link, linkEnd, n));
+            page.insert(link + 1, QLatin1String(kFoldedLinkAttributes));
+            // The search goes on inside the warning and finds the next row.
+            page.insert(link - 1, FoldWarningMarkup(hit->phrase));
         }
         pos = link + 10;
     }
@@ -78,10 +90,22 @@ bool IsRequestLineSafe(char16_t c)
 QString RewriteListPageText(const QString &page, const QString &boardServerUrl,
                             const IsDeniedFn &isDenied, bool wholeWhite, QList<qint32> *greyedArticles)
 {
+    return RewriteListPageText(page, boardServerUrl, isDenied, wholeWhite, greyedArticles, ListRewriteWords{});
+}
+
+QString RewriteListPageText(const QString &page, const QString &boardServerUrl, const IsDeniedFn &isDenied,
+                            bool wholeWhite, QList<qint32> *greyedArticles, const ListRewriteWords &words)
+{
     QString result = page;
     ReplaceRelativeLinks(result, boardServerUrl);
-    MarkDeniedLinks(result, boardServerUrl, isDenied, wholeWhite, greyedArticles);
+    MarkDeniedLinks(result, boardServerUrl, isDenied, wholeWhite, greyedArticles, words);
     return result;
+}
+
+QString FoldWarningMarkup(const QString &word)
+{
+    return QStringLiteral("<span data-kestrova-fold=\"1\" style=\"cursor:pointer;color:#808080\">'")
+        + word.toHtmlEscaped() + QStringLiteral("' 단어 차단으로 가려짐 — <u>보기</u></span>");
 }
 
 QString ListRequestPath(const QString &url)

@@ -53,12 +53,11 @@ QString GetDocumentInnerHtml(const web::HtmlDocument *document)
     return document->RootInnerHtml();
 }
 
-QList<ListRow> FindDeniedListRows(const QString &html, const IsDeniedFn &isDenied)
+void ForEachListRow(const QString &html, const RowVisitor<ListRow> &visit)
 {
-    QList<ListRow> rows;
     qsizetype cursor = html.indexOf(ListMarker());
     if (cursor < 0)
-        return rows;
+        return;
     for (int n = 0; n < kListRowLimit; ++n) {
         const qsizetype link = html.indexOf(QStringLiteral("read?bbsId"), cursor);
         if (link < 0)
@@ -77,10 +76,18 @@ QList<ListRow> FindDeniedListRows(const QString &html, const IsDeniedFn &isDenie
         qsizetype codeEnd = 0;
         if (!ReadTitleAndAuthor(html, linkClose + 1, row.title, code, codeEnd))
             break;
-        if (AskDenied(isDenied, code))
-            rows.append(row);
+        visit(row, code);
         cursor = codeEnd;
     }
+}
+
+QList<ListRow> FindDeniedListRows(const QString &html, const IsDeniedFn &isDenied)
+{
+    QList<ListRow> rows;
+    ForEachListRow(html, [&](const ListRow &row, const QString &code) {
+        if (AskDenied(isDenied, code))
+            rows.append(row);
+    });
     return rows;
 }
 
@@ -111,12 +118,11 @@ QList<qint32> FilterListPage(web::HtmlDocument *document, const IsDeniedFn &isDe
     return MarkListRows(document, rows, wholeWhite);
 }
 
-QStringList FindDeniedBestTitles(const QString &html, const IsDeniedFn &isDenied)
+void ForEachBestRow(const QString &html, const RowVisitor<QString> &visit)
 {
-    QStringList titles;
     qsizetype cursor = html.indexOf(ListMarker());
     if (cursor < 0)
-        return titles;
+        return;
     for (int n = 0; n < kBestRowLimit; ++n) {
         const qsizetype link = html.indexOf(QStringLiteral("read?bbsId"), cursor);
         if (link < 0)
@@ -129,10 +135,18 @@ QStringList FindDeniedBestTitles(const QString &html, const IsDeniedFn &isDenied
         qsizetype codeEnd = 0;
         if (!ReadTitleAndAuthor(html, linkClose + 1, title, code, codeEnd))
             break;
-        if (AskDenied(isDenied, code))
-            titles.append(title);
+        visit(title, code);
         cursor = codeEnd;
     }
+}
+
+QStringList FindDeniedBestTitles(const QString &html, const IsDeniedFn &isDenied)
+{
+    QStringList titles;
+    ForEachBestRow(html, [&](const QString &title, const QString &code) {
+        if (AskDenied(isDenied, code))
+            titles.append(title);
+    });
     return titles;
 }
 
@@ -149,10 +163,8 @@ QStringList FilterBestPage(web::HtmlDocument *document, const IsDeniedFn &isDeni
     return marked;
 }
 
-QStringList FindDeniedComments(const QString &html, const QString &forumBaseUrl,
-                               const IsDeniedFn &isDenied)
+void ForEachComment(const QString &html, const QString &forumBaseUrl, const RowVisitor<QString> &visit)
 {
-    QStringList comments;
     const QString profileLink = forumBaseUrl + QStringLiteral("/profile/list?key");
     qsizetype cursor = 0;
     for (int n = 0; n < kCommentLimit; ++n) {
@@ -176,10 +188,19 @@ QStringList FindDeniedComments(const QString &html, const QString &forumBaseUrl,
         qsizetype commentEnd = 0;
         if (!TextUpTo(html, bodyClose + 1, QStringLiteral("<SPAN class"), comment, commentEnd))
             break;
-        if (AskDenied(isDenied, code))
-            comments.append(comment);
+        visit(comment, code);
         cursor = commentEnd + 1;
     }
+}
+
+QStringList FindDeniedComments(const QString &html, const QString &forumBaseUrl,
+                               const IsDeniedFn &isDenied)
+{
+    QStringList comments;
+    ForEachComment(html, forumBaseUrl, [&](const QString &comment, const QString &code) {
+        if (AskDenied(isDenied, code))
+            comments.append(comment);
+    });
     return comments;
 }
 

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "filter/deny_predicate.h"
@@ -28,6 +29,11 @@ struct ListRow {
     bool operator==(const ListRow &) const = default;
 };
 
+// Told each item a scan reads (a list row, a best title, a comment) with the
+// code of its author, in page order.
+template <typename Item>
+using RowVisitor = std::function<void(const Item &item, const QString &authorCode)>;
+
 // The root element's outer / inner HTML; empty for a null document or one without a body.
 QString GetDocumentHtml(const web::HtmlDocument *document);
 QString GetDocumentInnerHtml(const web::HtmlDocument *document);
@@ -35,6 +41,8 @@ QString GetDocumentInnerHtml(const web::HtmlDocument *document);
 // List page: behind "게시판 리스트", at most 100 rows of "read?bbsId" ...
 // "articleId=" id "&" ... ">" title "</A>" ... "list?key=" code "&".
 QList<ListRow> FindDeniedListRows(const QString &html, const IsDeniedFn &isDenied);
+// Every row it reads, denied or not.
+void ForEachListRow(const QString &html, const RowVisitor<ListRow> &visit);
 // For each row in order: find its article number, then the visible lines of
 // its title right behind it, and mark them. A row that is not found is left
 // unmarked; the rows behind it are still looked for. Both give the article
@@ -45,6 +53,7 @@ QList<qint32> FilterListPage(web::HtmlDocument *document, const IsDeniedFn &isDe
 // Best-article page: behind "게시판 리스트", at most 100 rows of "read?bbsId"
 // ... ">" title "</A>" ... "list?key=" code "&".
 QStringList FindDeniedBestTitles(const QString &html, const IsDeniedFn &isDenied);
+void ForEachBestRow(const QString &html, const RowVisitor<QString> &visit);
 // The titles found and marked.
 QStringList FilterBestPage(web::HtmlDocument *document, const IsDeniedFn &isDenied, bool wholeWhite);
 
@@ -52,6 +61,7 @@ QStringList FilterBestPage(web::HtmlDocument *document, const IsDeniedFn &isDeni
 // "=" code "&" ... "<DD class=Cmt_body" ... ">" text "<SPAN class".
 QStringList FindDeniedComments(const QString &html, const QString &forumBaseUrl,
                                const IsDeniedFn &isDenied);
+void ForEachComment(const QString &html, const QString &forumBaseUrl, const RowVisitor<QString> &visit);
 // Filters the comment list, which is the third embedded frame of an article
 // page. The number of denied comments found and marked; no value when the
 // page has no comment list (yet).

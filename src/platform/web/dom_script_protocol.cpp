@@ -116,7 +116,19 @@ QString MarkCall(const QString &token, const FontInsertion &insertion)
     for (const HtmlAttribute &a : ParseAttributeText(insertion.attributes))
         attributes.append(QJsonArray{a.name, a.value});
     command.insert(QStringLiteral("attributes"), attributes);
+    if (!insertion.foldWord.isEmpty())
+        command.insert(QStringLiteral("fold"), insertion.foldWord);
     return QStringLiteral("typeof kestrovaDom==='object'&&kestrovaDom.mark(") % QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)) % QStringLiteral(")");
+}
+
+QString TagsCall(const QString &forumBaseUrl, const std::vector<PageTag> &tags)
+{
+    QJsonObject map;
+    for (const PageTag &tag : tags)
+        map.insert(tag.code, QJsonArray{tag.label, tag.colour});
+    const QJsonObject command{{QStringLiteral("base"), forumBaseUrl}, {QStringLiteral("tags"), map}};
+    return QStringLiteral("typeof kestrovaDom==='object'&&kestrovaDom.tags(")
+        % QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)) % QStringLiteral(")");
 }
 
 QString SnapshotCall(bool keepNodes)

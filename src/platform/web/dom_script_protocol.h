@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <functional>
+#include <vector>
 
 #include "html_document.h"
 
@@ -48,6 +49,18 @@ ScriptSnapshot SnapshotFromScript(const QVariant &answer,
 // The script call that applies one insertion of snapshot `token`. The
 // attribute text is parsed here; values travel as JSON strings, never as code.
 QString MarkCall(const QString &token, const FontInsertion &insertion);
+
+// An author's tag as the page shows it: a label beside the author's name.
+struct PageTag {
+    QString code;
+    QString label;  // plain text
+    QString colour; // "#RRGGBB"; a tag of any other colour is not shown
+};
+// The script call that puts the tags beside every link to a tagged author's
+// profile on the forum at `forumBaseUrl` (and after a tagged profile's name)
+// in the page and its same-origin frames, and takes away labels of authors
+// no longer tagged. Values travel as JSON data, never as code.
+QString TagsCall(const QString &forumBaseUrl, const std::vector<PageTag> &tags);
 
 // The script call that takes a snapshot. `keepNodes` false: a read-only
 // snapshot that cannot receive insertions (and evicts nothing). The object

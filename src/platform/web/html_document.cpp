@@ -117,17 +117,31 @@ bool HtmlDocument::FindText(const QString &text, MarkupPointer &start, MarkupPoi
 bool HtmlDocument::InsertFontElement(const QString &attributeText, const MarkupPointer &start,
                                      const MarkupPointer &end)
 {
+    FontInsertion ins;
+    ins.attributes = attributeText;
+    return recordRange(start, end, std::move(ins));
+}
+
+bool HtmlDocument::FoldRange(const QString &word, const MarkupPointer &start, const MarkupPointer &end)
+{
+    if (word.isEmpty())
+        return false;
+    FontInsertion ins;
+    ins.foldWord = word;
+    return recordRange(start, end, std::move(ins));
+}
+
+bool HtmlDocument::recordRange(const MarkupPointer &start, const MarkupPointer &end, FontInsertion ins)
+{
     const qsizetype from = start.m_position;
     const qsizetype to = end.m_position;
     if (!start.isPositioned() || !end.isPositioned() || from >= to || to > d->text.size())
         return false;
-    FontInsertion ins;
     ins.framePath = d->framePath;
     ins.startNode = d->nodeAt(from);
     ins.startOffset = int(from - d->nodeStarts[size_t(ins.startNode)]);
     ins.endNode = d->nodeAt(to - 1);
     ins.endOffset = int(to - d->nodeStarts[size_t(ins.endNode)]);
-    ins.attributes = attributeText;
     d->record(ins);
     return true;
 }

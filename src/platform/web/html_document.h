@@ -56,6 +56,9 @@ struct FontInsertion {
     int endNode = 0;
     int endOffset = 0;
     QString attributes;         // attribute text, e.g. COLOR=#DFDFDF STYLE="background-color:white"
+    // Not empty: instead of a FONT, the element holding the whole range is
+    // folded behind a one-line warning naming this word (FoldRange).
+    QString foldWord;
 };
 
 class HtmlDocument {
@@ -93,6 +96,12 @@ public:
     // False when the range is empty or invalid.
     bool InsertFontElement(const QString &attributeText, const MarkupPointer &start,
                            const MarkupPointer &end);
+    // Hides the nearest element holding the whole range (a title link, a
+    // comment, an article's body) and puts right before it the warning
+    // "'<word>' 단어 차단으로 가려짐 — 보기", whose click shows the element
+    // again and takes the warning away. The text stays, so pointers stay
+    // valid. False when the range is empty or invalid, or the word empty.
+    bool FoldRange(const QString &word, const MarkupPointer &start, const MarkupPointer &end);
 
     // The whole rendered text (the text nodes, concatenated).
     const QString &RenderedText() const;
@@ -100,6 +109,8 @@ public:
     const std::vector<FontInsertion> &Insertions() const;
 
 private:
+    bool recordRange(const MarkupPointer &start, const MarkupPointer &end, FontInsertion ins);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QMenu;
 class QPageLayout;
@@ -18,6 +19,7 @@ namespace kestrova::web {
 
 class HtmlDocument;
 struct DocumentSnapshot;
+struct PageTag;
 
 class HtmlView : public QWidget {
     Q_OBJECT
@@ -93,6 +95,10 @@ public:
     // click (link, image, selection, field, or the page), with Korean texts;
     // it deletes itself when closed. Null when the engine gave no such request.
     QMenu *CreatePageContextMenu(QWidget *parent);
+    // The reader's tags beside the names of tagged authors on the page and
+    // its same-origin frames (dom_script_protocol.h, TagsCall); a call with
+    // the same tags again adds nothing (html_view_tags.cpp).
+    void ShowAuthorTags(const QString &forumBaseUrl, const std::vector<PageTag> &tags);
     // A right click on the page asks `handler` (at the global position)
     // instead of showing the engine's own menu.
     void SetContextMenuHandler(std::function<void(const QPoint &globalPos)> handler);

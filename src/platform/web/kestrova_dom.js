@@ -7,7 +7,9 @@
 // It offers the program these things:
 //   kestrovaDom.snapshotText(keep)  the serialisation and the text model of the
 //                               document and its same-origin frames, as JSON text
-//   kestrovaDom.mark(command)   wraps a text range of a snapshot in a FONT element
+//   kestrovaDom.mark(command)   wraps a text range of a snapshot in a FONT element,
+//                               or folds the element holding it behind a warning
+//   kestrovaDom.tags(command)   the reader's labels beside the names of tagged authors
 //   kestrovaDom.writePage(text, token)  writes a page the program made into this
 //                               (empty) document, as its parser would have read it
 //   frame completion reports    an embedded frame that finishes loading after
@@ -174,6 +176,7 @@
       result.rootClose = '</' + root.localName + '>';
       result.urls = collectUrls(doc);
       collectTexts(body, nodes, result.texts);
+      armWarnings(doc);
       if (entries)
         entries.set(path, {doc: doc, nodes: nodes, lengths: result.texts.map(t => t.length)});
     }
@@ -322,11 +325,203 @@
     const first = command.startNode, last = command.endNode;
     if (!(first >= 0 && first <= last && last < entry.nodes.length))
       return false;
+    if (typeof command.fold === 'string')
+      return fold(entry, command);
     for (let i = first; i <= last; ++i) {
       const from = i === first ? command.startOffset : 0;
       const to = i === last ? command.endOffset : entry.lengths[i];
       wrapOriginal(entry.doc, entry.nodes[i], from, to, command.attributes);
     }
+    return true;
+  }
+
+  // --- folding -----------------------------------------------------------------
+  // A folded element is hidden and a one-line warning stands right before it;
+  // a click on the warning (one the engine dispatched, so no page script can
+  // fake it) shows the element again and takes the warning away. The list
+  // rewrite writes the same warning and hidden link into its page; they are
+  // armed when the page is snapshotted. The text stays, so snapshots still
+  // find their ranges.
+  const WARNING_ATTRIBUTE = 'data-kestrova-fold';
+  const FOLDED_ATTRIBUTE = 'data-kestrova-folded';
+  const armed = new WeakSet();
+
+  function armWarning(warning) {
+    if (armed.has(warning))
+      return;
+    armed.add(warning);
+    warning.addEventListener('click', function (event) {
+      if (!event.isTrusted)
+        return;
+      event.preventDefault();
+      event.stopPropagation();
+      const target = warning.nextElementSibling;
+      if (target && target.hasAttribute(FOLDED_ATTRIBUTE)) {
+        target.removeAttribute(FOLDED_ATTRIBUTE);
+        target.style.removeProperty('display');
+      }
+      warning.remove();
+    }, true);
+  }
+
+  function armWarnings(doc) {
+    for (const warning of doc.querySelectorAll('span[' + WARNING_ATTRIBUTE + ']'))
+      armWarning(warning);
+  }
+
+  // The live text node holding offset `at` of snapshot text node `node`.
+  function liveNodeAt(node, at) {
+    const pieces = piecesFor(node);
+    for (let i = pieces.length - 1; i >= 0; --i)
+      if (pieces[i].start <= at)
+        return pieces[i].node;
+    return node;
+  }
+
+  // The element to fold for the range: the nearest element holding it whole,
+  // and further out as long as the text around is only blanks (a title
+  // link's span, a body's paragraph in its body element).
+  function itemElement(doc, from, to) {
+    const range = doc.createRange();
+    range.setStart(from, 0);
+    range.setEnd(to, 0);
+    let el = range.commonAncestorContainer;
+    if (el.nodeType !== 1)
+      el = el.parentElement;
+    while (el && el.parentElement && el.parentElement !== doc.body &&
+           el.parentElement.textContent.trim() === el.textContent.trim())
+      el = el.parentElement;
+    return el && el !== doc.body && el !== doc.documentElement ? el : null;
+  }
+
+  function fold(entry, command) {
+    const doc = entry.doc;
+    const from = liveNodeAt(entry.nodes[command.startNode], command.startOffset);
+    const to = liveNodeAt(entry.nodes[command.endNode], Math.max(0, command.endOffset - 1));
+    if (!from.isConnected || !to.isConnected)
+      return false;
+    const el = itemElement(doc, from, to);
+    if (!el || !el.parentNode)
+      return false;
+    if (el.hasAttribute(FOLDED_ATTRIBUTE))
+      return true;
+    const warning = doc.createElement('span');
+    warning.setAttribute(WARNING_ATTRIBUTE, '1');
+    warning.setAttribute('style', 'cursor:pointer;color:#808080');
+    warning.appendChild(doc.createTextNode("'" + command.fold + "' 단어 차단으로 가려짐 — "));
+    const show = doc.createElement('u');
+    show.textContent = '보기';
+    warning.appendChild(show);
+    el.parentNode.insertBefore(warning, el);
+    el.setAttribute(FOLDED_ATTRIBUTE, '1');
+    el.style.setProperty('display', 'none', 'important');
+    armWarning(warning);
+    return true;
+  }
+
+  // --- author tags ---------------------------------------------------------------
+  // command = {base: the forum's address, tags: {code: [label, colour]}}. Every
+  // link to a tagged author's profile on the forum gets the label right after
+  // it; on a tagged author's profile page, so does the profile's name. A label
+  // already there is kept when it is right, changed or taken away when not.
+  const TAG_ATTRIBUTE = 'data-kestrova-tag';
+  const TAG_COLOUR_ATTRIBUTE = 'data-kestrova-tag-colour';
+  const COLOUR = /^#[0-9A-Fa-f]{6}$/;
+
+  function tagLabel(doc, code, tag) {
+    const span = doc.createElement('span');
+    span.setAttribute(TAG_ATTRIBUTE, code);
+    const colour = tag[1];
+    span.setAttribute(TAG_COLOUR_ATTRIBUTE, colour);
+    const r = parseInt(colour.slice(1, 3), 16), g = parseInt(colour.slice(3, 5), 16),
+      b = parseInt(colour.slice(5, 7), 16);
+    const ink = r * 299 + g * 587 + b * 114 > 150000 ? '#000000' : '#FFFFFF';
+    span.setAttribute('style', 'display:inline-block;margin-left:3px;padding:0 3px;border-radius:3px;' +
+      'font-size:11px;line-height:1.4;font-weight:normal;background-color:' + colour + ';color:' + ink);
+    span.textContent = tag[0];
+    return span;
+  }
+
+  // One label made per code and document (its style read once), cloned
+  // for each link.
+  let madeLabels = new Map();
+  function labelFor(doc, code, tag) {
+    const key = code;
+    let made = madeLabels.get(key);
+    if (!made || made.ownerDocument !== doc) {
+      made = tagLabel(doc, code, tag);
+      madeLabels.set(key, made);
+    }
+    return made.cloneNode(true);
+  }
+
+  // Puts the label (or none) right after `el`.
+  function placeTag(doc, el, code, tag) {
+    const next = el.nextSibling;
+    const old = next && next.nodeType === 1 && next.hasAttribute(TAG_ATTRIBUTE) ? next : null;
+    if (!tag) {
+      if (old)
+        old.remove();
+      return;
+    }
+    if (old && old.getAttribute(TAG_ATTRIBUTE) === code && old.textContent === tag[0] &&
+        old.getAttribute(TAG_COLOUR_ATTRIBUTE) === tag[1])
+      return;
+    const label = labelFor(doc, code, tag);
+    if (old)
+      old.replaceWith(label);
+    else
+      el.after(label);
+  }
+
+  function profileCode(href, origin) {
+    try {
+      const url = new URL(href);
+      if (url.origin !== origin || url.pathname !== '/profile/list')
+        return null;
+      return url.searchParams.get('key');
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function tagDocument(doc, origin, tags, depth) {
+    for (const link of doc.querySelectorAll('a[href*="profile/list"]')) {
+      const code = profileCode(link.href, origin);
+      if (code !== null)
+        placeTag(doc, link, code, tags.get(code));
+    }
+    // A profile page: the name is the first EM behind the heading "프로필".
+    const own = profileCode(String(doc.URL), origin);
+    if (own !== null) {
+      const heading = Array.from(doc.querySelectorAll('h1,h2,h3')).find(h => h.textContent.trim() === '프로필');
+      const name = heading && Array.from(doc.querySelectorAll('em')).find(
+        em => heading.compareDocumentPosition(em) & Node.DOCUMENT_POSITION_FOLLOWING);
+      if (name)
+        placeTag(doc, name, own, tags.get(own));
+    }
+    if (depth < MAX_FRAME_DEPTH)
+      for (const el of frameElements(doc)) {
+        const sub = frameDocument(el);
+        if (sub && sub.body)
+          tagDocument(sub, origin, tags, depth + 1);
+      }
+  }
+
+  function tags(command) {
+    let origin;
+    try {
+      origin = new URL(command.base).origin;
+    } catch (e) {
+      return false;
+    }
+    const map = new Map();
+    for (const [code, tag] of Object.entries(command.tags || {}))
+      if (Array.isArray(tag) && typeof tag[0] === 'string' && typeof tag[1] === 'string' && COLOUR.test(tag[1]))
+        map.set(code, [tag[0], tag[1]]);
+    madeLabels = new Map();
+    tagDocument(document, origin, map, 0);
+    madeLabels = new Map();
     return true;
   }
 
@@ -448,5 +643,5 @@
   if (!connecting)
     document.addEventListener('DOMContentLoaded', connect);
 
-  window.kestrovaDom = Object.freeze({snapshotText: snapshotText, mark: mark, writePage: writePage});
+  window.kestrovaDom = Object.freeze({snapshotText: snapshotText, mark: mark, writePage: writePage, tags: tags});
 })();

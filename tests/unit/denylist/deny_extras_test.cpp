@@ -294,6 +294,8 @@ TEST_F(DenyExtrasTest, TheTwoOldFilesStayWhatThePlainListWrites)
         {"expiry", [&] { stores.SetDeniedExpiry(QStringLiteral("b2"), kNow + 86400); }},
         {"follow", [&] { Follow(stores, sub); }},
         {"subscription read", [&] { ApplySubscriptionRead(stores, sub, {QStringLiteral("s1"), QStringLiteral("s2")}, kNow); }},
+        {"word filter", [&] { stores.SetWordFilter({QStringLiteral("예산"), kAllWordPlaces, true, 0, WordAction::Fold}); }},
+        {"author tag", [&] { stores.SetAuthorTag({QStringLiteral("a1"), QStringLiteral("친구"), QStringLiteral("#3366FF")}); }},
     };
     for (Op &op : ImportUndoRemovalExpiryUnfollow(sub))
         ops.push_back(std::move(op));

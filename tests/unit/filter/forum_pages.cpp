@@ -147,6 +147,7 @@ std::vector<MarkedRange> MarkedRanges(const web::HtmlDocument &document, const w
         MarkedRange range;
         range.framePath = insertion.framePath;
         range.attributes = insertion.attributes;
+        range.foldWord = insertion.foldWord;
         const web::DocumentSnapshot *frame = FrameSnapshot(snapshot, insertion.framePath);
         if (frame) {
             // Node starts in the concatenated text.

@@ -73,6 +73,7 @@ struct MarkedRange {
     qsizetype end = 0;
     QString text;
     QString attributes;
+    QString foldWord; // a fold (HtmlDocument::FoldRange) instead of a FONT
 };
 // The insertions recorded by `document` (the top document built from `snapshot`).
 std::vector<MarkedRange> MarkedRanges(const web::HtmlDocument &document, const web::DocumentSnapshot &snapshot);

@@ -187,6 +187,29 @@ TEST(WebScriptProtocol, MarkCallCarriesDataNotCode)
     EXPECT_EQ(attrs[2].toArray(), (QJsonArray{"title", "</script>"}));
 }
 
+// A fold travels as the same command with the word as data; a plain mark
+// carries no fold. Tags travel as a map of data.
+TEST(WebScriptProtocol, FoldAndTagCallsCarryDataNotCode)
+{
+    FontInsertion ins;
+    ins.startNode = 1;
+    ins.endNode = 1;
+    ins.endOffset = 4;
+    EXPECT_FALSE(MarkArgument(MarkCall(QStringLiteral("t"), ins)).contains("fold"));
+    ins.foldWord = QStringLiteral("'); alert(1); //</script>");
+    const QJsonObject fold = MarkArgument(MarkCall(QStringLiteral("t"), ins));
+    EXPECT_EQ(fold["fold"].toString(), ins.foldWord);
+    EXPECT_EQ(fold["endOffset"].toInt(), 4);
+
+    const QString call = TagsCall(QStringLiteral("http://tolva.localhost:18470"),
+                                  {{QStringLiteral("c\"1"), QStringLiteral("<b>x</b>"), QStringLiteral("#FF0000")}});
+    const QString prefix = QStringLiteral("typeof kestrovaDom==='object'&&kestrovaDom.tags(");
+    ASSERT_TRUE(call.startsWith(prefix) && call.endsWith(QLatin1Char(')')));
+    const QJsonObject arg = QJsonDocument::fromJson(call.mid(prefix.size()).chopped(1).toUtf8()).object();
+    EXPECT_EQ(arg["base"].toString(), QStringLiteral("http://tolva.localhost:18470"));
+    EXPECT_EQ(arg["tags"].toObject()["c\"1"].toArray(), (QJsonArray{"<b>x</b>", "#FF0000"}));
+}
+
 // A snapshot text past the limit is refused before it is parsed: the page
 // completes with an empty, bodiless document of no known token.
 TEST(WebScriptProtocol, OversizedSnapshotIsRefusedUnread)

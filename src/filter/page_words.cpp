@@ -1,0 +1,252 @@
+#include "filter/page_words.h"
+
+#include "filter/board_scan.h"
+#include "filter/deny_mark.h"
+#include "filter/page_filters.h"
+#include "filter/visible_text.h"
+
+namespace kestrova::filter {
+
+namespace {
+
+quint32 StartKey(char16_t first, char16_t second)
+{
+    return (quint32(first) << 16) | second;
+}
+
+// The lines the reader sees of the markup: plain text (no tag, no entity)
+// is its one line, without the cost of cutting it.
+QStringList LinesOf(const QString &markup)
+{
+    if (!markup.contains(QLatin1Char('<')) && !markup.contains(QLatin1Char('&'))) {
+        const QString line = markup.trimmed();
+        return line.isEmpty() ? QStringList() : QStringList{line};
+    }
+    return VisibleTextLines(markup);
+}
+
+} // namespace
+
+PlaceWords::PlaceWords(const WordFilterList &filters, WordPlace place, qint64 now)
+{
+    for (const WordFilter &f : filters.items()) {
+        if (!f.places.testFlag(place) || (f.expiresAt != 0 && f.expiresAt <= now))
+            continue;
+        WordPattern pattern(f.phrase, f.wholeWord);
+        if (pattern.isEmpty())
+            continue;
+        const QString &folded = pattern.folded();
+        const bool single = folded.size() == 1;
+        m_anySingle |= single;
+        m_byStart[StartKey(folded[0].unicode(), single ? 0xFFFF : folded[1].unicode())].append(int(m_entries.size()));
+        m_entries.push_back({std::move(pattern), {f.phrase, f.action}});
+    }
+}
+
+int PlaceWords::firstIn(QStringView folded, int before) const
+{
+    int best = -1;
+    for (qsizetype at = 0; at < folded.size(); ++at) {
+        for (int pass = 0; pass < 2; ++pass) {
+            const char16_t second = pass == 0 ? (at + 1 < folded.size() ? folded[at + 1].unicode() : 0) : 0xFFFF;
+            if ((pass == 0 && at + 1 >= folded.size()) || (pass == 1 && !m_anySingle))
+                continue;
+            const auto found = m_byStart.constFind(StartKey(folded[at].unicode(), second));
+            if (found == m_byStart.cend())
+                continue;
+            for (int i : *found) {
+                if (i >= before || (best >= 0 && i >= best))
+                    break; // in order: no later one can win
+                if (m_entries[size_t(i)].pattern.matchesFoldedAt(folded, at))
+                    best = i;
+            }
+        }
+    }
+    return best;
+}
+
+const WordHit *PlaceWords::firstMatch(const QStringList &visibleLines) const
+{
+    int best = int(m_entries.size());
+    for (const QString &line : visibleLines) {
+        const int i = firstIn(FoldLatin(line), best);
+        if (i >= 0)
+            best = i;
+    }
+    return best < int(m_entries.size()) ? &m_entries[size_t(best)].hit : nullptr;
+}
+
+const WordHit *PlaceWords::matchMarkup(const QString &markup) const
+{
+    return m_entries.empty() ? nullptr : firstMatch(LinesOf(markup));
+}
+
+std::shared_ptr<const PlaceWords> CompiledPlaceWords(const WordFilterList &filters, WordPlace place, qint64 now)
+{
+    struct Compiled {
+        quint64 version = 0;
+        qint64 validUntil = 0; // the first expiry among them; 0: none
+        std::shared_ptr<const PlaceWords> words;
+    };
+    thread_local Compiled cache[4];
+    Compiled &c = cache[qCountTrailingZeroBits(quint32(place)) & 3];
+    if (c.words && c.version == filters.version() && (c.validUntil == 0 || now < c.validUntil))
+        return c.words;
+    c.version = filters.version();
+    c.words = std::make_shared<const PlaceWords>(filters, place, now);
+    c.validUntil = 0;
+    for (const WordFilter &f : filters.items())
+        if (f.places.testFlag(place) && f.expiresAt > now && (c.validUntil == 0 || f.expiresAt < c.validUntil))
+            c.validUntil = f.expiresAt;
+    return c.words;
+}
+
+QList<WordItem> FindWordListRows(const QString &html, const PlaceWords &words)
+{
+    QList<WordItem> items;
+    if (words.isEmpty())
+        return items;
+    ForEachListRow(html, [&](const ListRow &row, const QString &) {
+        if (const WordHit *hit = words.matchMarkup(row.title))
+            items.append({row.title, row.articleIdText, *hit});
+    });
+    return items;
+}
+
+QList<WordItem> FindWordBestTitles(const QString &html, const PlaceWords &words)
+{
+    QList<WordItem> items;
+    if (words.isEmpty())
+        return items;
+    ForEachBestRow(html, [&](const QString &title, const QString &) {
+        if (const WordHit *hit = words.matchMarkup(title))
+            items.append({title, {}, *hit});
+    });
+    return items;
+}
+
+QList<WordItem> FindWordComments(const QString &html, const QString &forumBaseUrl, const PlaceWords &words)
+{
+    QList<WordItem> items;
+    if (words.isEmpty())
+        return items;
+    ForEachComment(html, forumBaseUrl, [&](const QString &comment, const QString &) {
+        if (const WordHit *hit = words.matchMarkup(comment))
+            items.append({comment, {}, *hit});
+    });
+    return items;
+}
+
+std::optional<QString> ReadArticleBody(const QString &html)
+{
+    const qsizetype start = html.indexOf(QStringLiteral("<DIV class=article_body"));
+    if (start < 0)
+        return std::nullopt;
+    const qsizetype open = html.indexOf(QLatin1Char('>'), start);
+    if (open < 0)
+        return std::nullopt;
+    const qsizetype end = html.indexOf(QStringLiteral("<IFRAME"), open);
+    if (end < 0)
+        return std::nullopt;
+    return html.mid(open + 1, end - open - 1);
+}
+
+std::optional<WordItem> FindWordArticleBody(const QString &html, const PlaceWords &words)
+{
+    if (words.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> body = ReadArticleBody(html);
+    if (!body)
+        return std::nullopt;
+    if (const WordHit *hit = words.matchMarkup(*body))
+        return WordItem{*body, {}, *hit};
+    return std::nullopt;
+}
+
+WordMarks MarkWordItems(web::HtmlDocument *document, const QList<WordItem> &items, bool wholeWhite)
+{
+    WordMarks marks;
+    if (!document)
+        return marks;
+    const QString attributes = DenyMarkAttributes(wholeWhite);
+    // Rows come in page order: one walk for the greyed, one for the folded.
+    MarkupWalk greyWalk(*document);
+    MarkupWalk foldWalk(*document);
+    for (const WordItem &item : items) {
+        const bool fold = item.hit.action == WordAction::Fold;
+        bool done = false;
+        if (!item.articleIdText.isEmpty()) {
+            done = fold ? foldWalk.FoldRowTitle(item.articleIdText, item.markup, item.hit.phrase)
+                        : greyWalk.MarkRowTitle(item.articleIdText, item.markup, attributes);
+            if (done && !fold)
+                marks.greyedArticles.append(CAtoi(item.articleIdText));
+        } else {
+            MarkupWalk walk(*document);
+            done = fold ? walk.FoldEveryOccurrence(item.markup, item.hit.phrase)
+                        : walk.MarkEveryLine(item.markup, attributes);
+        }
+        if (done)
+            ++(fold ? marks.folded : marks.greyed);
+    }
+    return marks;
+}
+
+namespace {
+
+void Add(WordMarks &into, const WordMarks &more)
+{
+    into.greyedArticles += more.greyedArticles;
+    into.greyed += more.greyed;
+    into.folded += more.folded;
+}
+
+WordMarks FilterComments(web::HtmlDocument *commentList, const WordFilterPage &page)
+{
+    const std::shared_ptr<const PlaceWords> words = CompiledPlaceWords(*page.filters, WordPlace::Comments, page.now);
+    if (words->isEmpty())
+        return {};
+    const QString html = GetDocumentHtml(commentList);
+    return MarkWordItems(commentList, FindWordComments(html, page.forumBaseUrl, *words), page.wholeWhite);
+}
+
+} // namespace
+
+WordMarks FilterWordsOnPage(web::HtmlDocument *document, PageKind kind, const WordFilterPage &page)
+{
+    WordMarks marks;
+    if (!document || !page.filters || page.filters->isEmpty())
+        return marks;
+    switch (kind) {
+    case PageKind::List: {
+        const std::shared_ptr<const PlaceWords> words = CompiledPlaceWords(*page.filters, WordPlace::ListTitles, page.now);
+        if (!words->isEmpty())
+            marks = MarkWordItems(document, FindWordListRows(GetDocumentInnerHtml(document), *words), page.wholeWhite);
+        break;
+    }
+    case PageKind::BestContent: {
+        const std::shared_ptr<const PlaceWords> words = CompiledPlaceWords(*page.filters, WordPlace::BestTitles, page.now);
+        if (!words->isEmpty())
+            marks = MarkWordItems(document, FindWordBestTitles(GetDocumentHtml(document), *words), page.wholeWhite);
+        break;
+    }
+    case PageKind::Article: {
+        const std::shared_ptr<const PlaceWords> words = CompiledPlaceWords(*page.filters, WordPlace::ArticleBodies, page.now);
+        if (const std::optional<WordItem> body = FindWordArticleBody(GetDocumentHtml(document), *words))
+            marks = MarkWordItems(document, {*body}, page.wholeWhite);
+        // The comment list is the third embedded frame of an article page.
+        if (document->EmbeddedObjectCount() >= 3)
+            Add(marks, FilterComments(document->EmbeddedObject(2), page));
+        break;
+    }
+    case PageKind::CommentList:
+        marks = FilterComments(document, page);
+        break;
+    case PageKind::None:
+    case PageKind::Profile:
+    case PageKind::TempPage: // the rewrite did its titles
+        break;
+    }
+    return marks;
+}
+
+} // namespace kestrova::filter
