@@ -106,10 +106,18 @@ bool WriteDenyListFile(const QString &path, const std::deque<DenyListEntry> &ent
                        QByteArray *bytes)
 {
     PrivateProfileWriter ini(path);
-    ini.WriteString(kSection, kCountKey, QString::number(entries.size()));
-    int position = 0;
-    for (const DenyListEntry &entry : entries)
-        ini.WriteString(kSection, kCodeKeyPrefix + QString::number(position++), entry.code);
+    // Count first, then DenyList0 .. in order, as keys written one by one.
+    const qsizetype count = qsizetype(entries.size());
+    auto entry = entries.cbegin();
+    ini.WriteStrings(kSection, count + 1, [&](qsizetype i, QString &key, QString &value) {
+        if (i == 0) {
+            key = kCountKey;
+            value = QString::number(count);
+            return;
+        }
+        key = kCodeKeyPrefix + QString::number(i - 1);
+        value = (entry++)->code;
+    });
     const bool written = ini.Commit();
     if (!written && error)
         *error = ini.errorString();

@@ -194,7 +194,20 @@ bool SpellsReplacementCharacter(QByteArrayView bytes)
 
 bool SameName(QStringView a, QStringView b)
 {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    if (a.size() != b.size())
+        return false;
+    // ASCII letter by letter (the names the program writes), folded otherwise.
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        const char16_t lower = x | 0x20;
+        if (lower != (y | 0x20) || lower < u'a' || lower > u'z')
+            return false;
+    }
+    return true;
 }
 
 // ASCII text (all the program writes) byte by byte, the rest as UTF-8.
@@ -497,24 +510,65 @@ PrivateProfileWriter::PrivateProfileWriter(const QString &path)
 
 PrivateProfileWriter::~PrivateProfileWriter() = default;
 
-void PrivateProfileWriter::WriteString(const QString &section, const QString &key, const QString &value)
+namespace {
+
+// The key as written, or null when it could not be read back as written.
+QString WritableKey(const QString &key)
+{
+    const QString name = detail::Trim(key);
+    if (name.isEmpty() || name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r'))
+        || name.contains(QLatin1Char('=')) || name.startsWith(QLatin1Char(';')) || name.startsWith(QLatin1Char('[')))
+        return QString();
+    return name;
+}
+
+// The value up to its first line break.
+QString WritableValue(const QString &value)
+{
+    const qsizetype lf = value.indexOf(QLatin1Char('\n'));
+    const qsizetype cr = value.indexOf(QLatin1Char('\r'));
+    const qsizetype cut = lf < 0 ? cr : (cr < 0 ? lf : qMin(lf, cr));
+    return cut < 0 ? value : value.left(cut);
+}
+
+// Gives the key line this value, in the file's spelling of its name.
+void SetValue(ProfileLine &line, const QString &value)
+{
+    // Already "name=value" exactly: writing it again would change nothing.
+    const detail::ParsedLine &parsed = line.parsed;
+    if (parsed.nameAt == 0 && parsed.valueAt == parsed.nameLength + 1
+        && parsed.valueAt + parsed.valueLength == line.text.size() && line.value() == value
+        && line.text[parsed.nameLength] == QLatin1Char('='))
+        return;
+    line.text = line.name() % QLatin1Char('=') % value;
+    line.parsed = detail::Parse(line.text);
+    line.changed = true;
+}
+
+ProfileLine NewKeyLine(const QString &key, const QString &value)
+{
+    ProfileLine line{key % QLatin1Char('=') % value, {}, true, {}, true};
+    line.parsed = detail::Parse(line.text);
+    return line;
+}
+
+// Where a new key of the section goes: after its last non-blank line, before
+// the blank lines that separate it from the next section (none of them is a key).
+qsizetype NewKeyPosition(const ProfileSection &section)
+{
+    qsizetype at = qsizetype(section.lines.size());
+    while (at > 1 && detail::Trim(section.lines[size_t(at - 1)].text).isEmpty())
+        --at;
+    return at;
+}
+
+} // namespace
+
+ProfileSection *PrivateProfileWriter::sectionToWrite(const QString &section)
 {
     const QString sectionName = detail::Trim(section);
-    const QString keyName = detail::Trim(key);
-    const auto hasLineBreak = [](const QString &s) {
-        return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
-    };
-    if (sectionName.isEmpty() || keyName.isEmpty() || hasLineBreak(sectionName) || hasLineBreak(keyName)
-        || keyName.contains(QLatin1Char('='))
-        || keyName.startsWith(QLatin1Char(';')) || keyName.startsWith(QLatin1Char('[')))
-        return;
-    QString safeValue = value;
-    const qsizetype lf = safeValue.indexOf(QLatin1Char('\n'));
-    const qsizetype cr = safeValue.indexOf(QLatin1Char('\r'));
-    const qsizetype cut = lf < 0 ? cr : (cr < 0 ? lf : qMin(lf, cr));
-    if (cut >= 0)
-        safeValue.truncate(cut);
-
+    if (sectionName.isEmpty() || sectionName.contains(QLatin1Char('\n')) || sectionName.contains(QLatin1Char('\r')))
+        return nullptr;
     ProfileDocument &doc = d->document;
     // Callers write many keys of one section: its lookup is kept.
     if (d->lastSection.isNull() || sectionName != d->lastSection) {
@@ -527,30 +581,83 @@ void PrivateProfileWriter::WriteString(const QString &section, const QString &ke
         d->lastSection = sectionName;
         d->lastSectionIndex = *sectionIt;
     }
-    ProfileSection &target = doc.sections[size_t(d->lastSectionIndex)];
-    const int existing = target.keyLines.find(keyName, target.lines);
+    return &doc.sections[size_t(d->lastSectionIndex)];
+}
+
+void PrivateProfileWriter::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    const QString keyName = WritableKey(key);
+    ProfileSection *target = keyName.isNull() ? nullptr : sectionToWrite(section);
+    if (!target)
+        return;
+    const QString safeValue = WritableValue(value);
+    const int existing = target->keyLines.find(keyName, target->lines);
     if (existing >= 0) {
-        ProfileLine &line = target.lines[size_t(existing)];
-        // Already "name=value" exactly: writing it again would change nothing.
-        const detail::ParsedLine &parsed = line.parsed;
-        if (parsed.nameAt == 0 && parsed.valueAt == parsed.nameLength + 1
-            && parsed.valueAt + parsed.valueLength == line.text.size() && line.value() == safeValue
-            && line.text[parsed.nameLength] == QLatin1Char('='))
-            return;
-        line.text = line.name() % QLatin1Char('=') % safeValue; // keeps the file's spelling
-        line.parsed = detail::Parse(line.text);
-        line.changed = true;
+        SetValue(target->lines[size_t(existing)], safeValue);
         return;
     }
-    // A new key goes after the section's last non-blank line, before the blank
-    // lines that separate it from the next section (none of them is a key).
-    int insertAt = int(target.lines.size());
-    while (insertAt > 1 && detail::Trim(target.lines[insertAt - 1].text).isEmpty())
-        --insertAt;
-    ProfileLine line{keyName % QLatin1Char('=') % safeValue, {}, true, {}, true};
-    line.parsed = detail::Parse(line.text);
-    target.lines.insert(target.lines.begin() + insertAt, std::move(line));
-    target.keyLines.insert(keyName, insertAt, target.lines);
+    const qsizetype insertAt = NewKeyPosition(*target);
+    target->lines.insert(target->lines.begin() + insertAt, NewKeyLine(keyName, safeValue));
+    target->keyLines.insert(keyName, int(insertAt), target->lines);
+}
+
+void PrivateProfileWriter::WriteStrings(const QString &section, qsizetype count,
+                                        const std::function<void(qsizetype i, QString &key, QString &value)> &keyValue)
+{
+    // The keys the section lacks are gathered apart, each name once, and go
+    // in at one place together: after the first of them, the place of the
+    // next is right after it.
+    std::vector<ProfileLine> added;
+    detail::KeyIndex addedKeys;
+    ProfileSection *target = nullptr;
+    QString key, value;
+    // Keys written in the order the section holds them are each found on the
+    // key line after the one found before, without a lookup.
+    size_t next = 0;
+    const auto findExisting = [&](const QString &keyName) {
+        size_t at = next;
+        for (int skipped = 0; at < target->lines.size() && skipped < 4
+             && target->lines[at].parsed.kind != detail::LineKind::Key; ++skipped)
+            ++at;
+        int found = -1;
+        if (at < target->lines.size() && target->lines[at].firstOfItsKey
+            && detail::SameName(target->lines[at].name(), keyName))
+            found = int(at);
+        else
+            found = target->keyLines.find(keyName, target->lines);
+        if (found >= 0)
+            next = size_t(found) + 1;
+        return found;
+    };
+    for (qsizetype i = 0; i < count; ++i) {
+        keyValue(i, key, value);
+        const QString keyName = WritableKey(key);
+        if (keyName.isNull())
+            continue;
+        if (!target && !(target = sectionToWrite(section)))
+            return;
+        const QString safeValue = WritableValue(value);
+        const int existing = findExisting(keyName);
+        if (existing >= 0) {
+            SetValue(target->lines[size_t(existing)], safeValue);
+            continue;
+        }
+        const int earlier = addedKeys.find(keyName, added);
+        if (earlier >= 0) {
+            SetValue(added[size_t(earlier)], safeValue);
+            continue;
+        }
+        added.push_back(NewKeyLine(keyName, safeValue));
+        addedKeys.insert(keyName, int(added.size() - 1), added);
+    }
+    if (added.empty())
+        return;
+    const qsizetype insertAt = NewKeyPosition(*target);
+    target->lines.insert(target->lines.begin() + insertAt, std::make_move_iterator(added.begin()),
+                         std::make_move_iterator(added.end()));
+    // Lines moved down are blank: none of them is in the index.
+    for (qsizetype at = insertAt; at < insertAt + qsizetype(added.size()); ++at)
+        target->keyLines.insert(target->lines[size_t(at)].name(), int(at), target->lines);
 }
 
 bool PrivateProfileWriter::Commit()
