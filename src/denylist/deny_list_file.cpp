@@ -51,6 +51,21 @@ qint64 CodeKeyNumber(QStringView key)
     return n;
 }
 
+// "DenyList<n>" in `key`, in the room it has from the key before.
+void SetCodeKey(QString &key, qsizetype n)
+{
+    char16_t digits[20];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    key.resize(kCodeKeyPrefix.size() + count);
+    char16_t *out = reinterpret_cast<char16_t *>(key.data());
+    std::copy(kCodeKeyPrefix.utf16(), kCodeKeyPrefix.utf16() + kCodeKeyPrefix.size(), out);
+    std::reverse_copy(digits, digits + count, out + kCodeKeyPrefix.size());
+}
+
 } // namespace
 
 qint32 ParseCount(const QString &text)
@@ -115,7 +130,7 @@ bool WriteDenyListFile(const QString &path, const std::deque<DenyListEntry> &ent
             value = QString::number(count);
             return;
         }
-        key = kCodeKeyPrefix + QString::number(i - 1);
+        SetCodeKey(key, i - 1);
         value = (entry++)->code;
     });
     const bool written = ini.Commit();

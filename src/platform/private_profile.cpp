@@ -512,13 +512,16 @@ PrivateProfileWriter::~PrivateProfileWriter() = default;
 
 namespace {
 
-// The key as written, or null when it could not be read back as written.
-QString WritableKey(const QString &key)
+// The key as written (a view of `key`), or empty when it could not be read
+// back as written.
+QStringView WritableKey(const QString &key)
 {
-    const QString name = detail::Trim(key);
+    qsizetype begin = 0, end = key.size();
+    detail::TrimRange(key, begin, end);
+    const QStringView name = QStringView(key).mid(begin, end - begin);
     if (name.isEmpty() || name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r'))
         || name.contains(QLatin1Char('=')) || name.startsWith(QLatin1Char(';')) || name.startsWith(QLatin1Char('[')))
-        return QString();
+        return QStringView();
     return name;
 }
 
@@ -545,7 +548,7 @@ void SetValue(ProfileLine &line, const QString &value)
     line.changed = true;
 }
 
-ProfileLine NewKeyLine(const QString &key, const QString &value)
+ProfileLine NewKeyLine(QStringView key, const QString &value)
 {
     ProfileLine line{key % QLatin1Char('=') % value, {}, true, {}, true};
     line.parsed = detail::Parse(line.text);
@@ -586,8 +589,8 @@ ProfileSection *PrivateProfileWriter::sectionToWrite(const QString &section)
 
 void PrivateProfileWriter::WriteString(const QString &section, const QString &key, const QString &value)
 {
-    const QString keyName = WritableKey(key);
-    ProfileSection *target = keyName.isNull() ? nullptr : sectionToWrite(section);
+    const QStringView keyName = WritableKey(key);
+    ProfileSection *target = keyName.isEmpty() ? nullptr : sectionToWrite(section);
     if (!target)
         return;
     const QString safeValue = WritableValue(value);
@@ -614,7 +617,7 @@ void PrivateProfileWriter::WriteStrings(const QString &section, qsizetype count,
     // Keys written in the order the section holds them are each found on the
     // key line after the one found before, without a lookup.
     size_t next = 0;
-    const auto findExisting = [&](const QString &keyName) {
+    const auto findExisting = [&](QStringView keyName) {
         size_t at = next;
         for (int skipped = 0; at < target->lines.size() && skipped < 4
              && target->lines[at].parsed.kind != detail::LineKind::Key; ++skipped)
@@ -631,8 +634,8 @@ void PrivateProfileWriter::WriteStrings(const QString &section, qsizetype count,
     };
     for (qsizetype i = 0; i < count; ++i) {
         keyValue(i, key, value);
-        const QString keyName = WritableKey(key);
-        if (keyName.isNull())
+        const QStringView keyName = WritableKey(key);
+        if (keyName.isEmpty())
             continue;
         if (!target && !(target = sectionToWrite(section)))
             return;
