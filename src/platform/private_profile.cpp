@@ -46,6 +46,8 @@ public:
     // Records `line` for its name unless an earlier line has that name; true when recorded.
     bool insert(QStringView name, int line, const std::vector<ProfileLine> &lines);
     qsizetype size() const { return m_count; }
+    // Room for this many names without growing (only while empty).
+    void reserve(qsizetype names);
 
 private:
     static size_t hashOf(QStringView name);
@@ -74,8 +76,10 @@ struct ProfileDocument {
     QHash<QString, int> sectionIndex; // case-folded name -> first section of that name
     QString text; // a UTF-8 file decoded whole; its lines' texts refer into it
     QByteArray bytes; // the file's bytes as read or as last written
+    qsizetype linesToCome = 0; // while loading: the lines not yet appended, for the room a section takes
 
     void load(const QString &path);
+    void readLines(const QString &path);
     void appendLine(ProfileLine line);
     const ProfileSection *findSection(const QString &name) const;
     QByteArray serialise() const;
@@ -268,6 +272,17 @@ int KeyIndex::find(QStringView name, const std::vector<ProfileLine> &lines) cons
     return m_lines[slotOf(name, hashOf(name), lines)];
 }
 
+void KeyIndex::reserve(qsizetype names)
+{
+    if (m_count > 0)
+        return;
+    size_t tableSize = 16;
+    while (qsizetype(tableSize) < 2 * names)
+        tableSize *= 2;
+    m_lines.assign(tableSize, -1);
+    m_hashes.assign(tableSize, 0);
+}
+
 bool KeyIndex::insert(QStringView name, int line, const std::vector<ProfileLine> &lines)
 {
     if (2 * (m_count + 1) > qsizetype(m_lines.size())) {
@@ -300,22 +315,44 @@ bool KeyIndex::insert(QStringView name, int line, const std::vector<ProfileLine>
 void ProfileDocument::appendLine(ProfileLine line)
 {
     line.parsed = Parse(line.text);
+    linesToCome = std::max<qsizetype>(0, linesToCome - 1);
     if (line.parsed.kind == LineKind::Section) {
         const QString folded = Fold(line.name());
         if (!sectionIndex.contains(folded))
             sectionIndex.insert(folded, int(sections.size()));
+        // A section has room for the rest of the file (a hundred thousand
+        // lines are not moved at every doubling); the one before gives back
+        // what it did not use.
+        std::vector<ProfileLine> &before = sections.back().lines;
+        if (before.capacity() > 2 * before.size() + 16)
+            before.shrink_to_fit();
         ProfileSection section;
         section.name = line.name().toString();
         section.hasHeader = true;
+        section.lines.reserve(size_t(linesToCome + 1));
         sections.push_back(std::move(section));
-    } else if (line.parsed.kind == LineKind::Key) {
-        ProfileSection &section = sections.back();
-        line.firstOfItsKey = section.keyLines.insert(line.name(), int(section.lines.size()), section.lines);
     }
     sections.back().lines.push_back(std::move(line));
 }
 
 void ProfileDocument::load(const QString &path)
+{
+    readLines(path);
+    linesToCome = 0;
+    // Each section's keys indexed once it is whole, in a table of its size.
+    for (ProfileSection &section : sections) {
+        const qsizetype keys = std::count_if(section.lines.cbegin(), section.lines.cend(),
+                                             [](const ProfileLine &line) { return line.parsed.kind == LineKind::Key; });
+        section.keyLines.reserve(keys);
+        for (size_t at = 0; at < section.lines.size(); ++at) {
+            ProfileLine &line = section.lines[at];
+            if (line.parsed.kind == LineKind::Key)
+                line.firstOfItsKey = section.keyLines.insert(line.name(), int(at), section.lines);
+        }
+    }
+}
+
+void ProfileDocument::readLines(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
@@ -365,6 +402,8 @@ void ProfileDocument::load(const QString &path)
     }
     // A file that is UTF-8 throughout (every file the program wrote) is
     // decoded at once; its lines refer into the text.
+    linesToCome = std::count(data.cbegin(), data.cend(), '\n') + 1;
+    sections.front().lines.reserve(size_t(linesToCome));
     if (!SpellsReplacementCharacter(data)) {
         text = QString::fromUtf8(data);
         if (!text.contains(QChar::ReplacementCharacter)) {
@@ -406,6 +445,7 @@ const ProfileSection *ProfileDocument::findSection(const QString &name) const
 QByteArray ProfileDocument::serialise() const
 {
     QByteArray out;
+    out.reserve(bytes.size() + 64); // about the size it was
     if (utf16) {
         QStringEncoder encoder(QStringConverter::Utf16LE);
         out += "\xFF\xFE";
