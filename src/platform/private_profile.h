@@ -4,9 +4,9 @@
 // what is missing, values read into a buffer of a given number of characters
 // (the value is cut to bufferChars - 1), keys not written left as they were.
 //
-// Writing goes through PrivateProfileWriter: it loads the file, changes one key
-// at a time in memory and replaces the file atomically on Commit, so a crash
-// never leaves a half-written file.
+// Writing goes through PrivateProfileWriter: it loads the file, changes keys
+// in memory (one by one or many at once) and replaces the file atomically on
+// Commit, so a crash never leaves a half-written file.
 //
 // File rules:
 // - Lines end in CR LF or LF; a written file keeps the ending it had (CR LF for
