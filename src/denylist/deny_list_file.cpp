@@ -51,6 +51,21 @@ qint64 CodeKeyNumber(QStringView key)
     return n;
 }
 
+// "DenyList<n>" in `key`, in the room it has from the key before.
+void SetCodeKey(QString &key, qsizetype n)
+{
+    char16_t digits[20];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    key.resize(kCodeKeyPrefix.size() + count);
+    char16_t *out = reinterpret_cast<char16_t *>(key.data());
+    std::copy(kCodeKeyPrefix.utf16(), kCodeKeyPrefix.utf16() + kCodeKeyPrefix.size(), out);
+    std::reverse_copy(digits, digits + count, out + kCodeKeyPrefix.size());
+}
+
 } // namespace
 
 qint32 ParseCount(const QString &text)
@@ -106,10 +121,18 @@ bool WriteDenyListFile(const QString &path, const std::deque<DenyListEntry> &ent
                        QByteArray *bytes)
 {
     PrivateProfileWriter ini(path);
-    ini.WriteString(kSection, kCountKey, QString::number(entries.size()));
-    int position = 0;
-    for (const DenyListEntry &entry : entries)
-        ini.WriteString(kSection, kCodeKeyPrefix + QString::number(position++), entry.code);
+    // Count first, then DenyList0 .. in order, as keys written one by one.
+    const qsizetype count = qsizetype(entries.size());
+    auto entry = entries.cbegin();
+    ini.WriteStrings(kSection, count + 1, [&](qsizetype i, QString &key, QString &value) {
+        if (i == 0) {
+            key = kCountKey;
+            value = QString::number(count);
+            return;
+        }
+        SetCodeKey(key, i - 1);
+        value = (entry++)->code;
+    });
     const bool written = ini.Commit();
     if (!written && error)
         *error = ini.errorString();

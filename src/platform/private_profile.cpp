@@ -46,6 +46,8 @@ public:
     // Records `line` for its name unless an earlier line has that name; true when recorded.
     bool insert(QStringView name, int line, const std::vector<ProfileLine> &lines);
     qsizetype size() const { return m_count; }
+    // Room for this many names without growing (only while empty).
+    void reserve(qsizetype names);
 
 private:
     static size_t hashOf(QStringView name);
@@ -74,8 +76,10 @@ struct ProfileDocument {
     QHash<QString, int> sectionIndex; // case-folded name -> first section of that name
     QString text; // a UTF-8 file decoded whole; its lines' texts refer into it
     QByteArray bytes; // the file's bytes as read or as last written
+    qsizetype linesToCome = 0; // while loading: the lines not yet appended, for the room a section takes
 
     void load(const QString &path);
+    void readLines(const QString &path);
     void appendLine(ProfileLine line);
     const ProfileSection *findSection(const QString &name) const;
     QByteArray serialise() const;
@@ -194,7 +198,20 @@ bool SpellsReplacementCharacter(QByteArrayView bytes)
 
 bool SameName(QStringView a, QStringView b)
 {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    if (a.size() != b.size())
+        return false;
+    // ASCII letter by letter (the names the program writes), folded otherwise.
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        const char16_t lower = x | 0x20;
+        if (lower != (y | 0x20) || lower < u'a' || lower > u'z')
+            return false;
+    }
+    return true;
 }
 
 // ASCII text (all the program writes) byte by byte, the rest as UTF-8.
@@ -255,6 +272,17 @@ int KeyIndex::find(QStringView name, const std::vector<ProfileLine> &lines) cons
     return m_lines[slotOf(name, hashOf(name), lines)];
 }
 
+void KeyIndex::reserve(qsizetype names)
+{
+    if (m_count > 0)
+        return;
+    size_t tableSize = 16;
+    while (qsizetype(tableSize) < 2 * names)
+        tableSize *= 2;
+    m_lines.assign(tableSize, -1);
+    m_hashes.assign(tableSize, 0);
+}
+
 bool KeyIndex::insert(QStringView name, int line, const std::vector<ProfileLine> &lines)
 {
     if (2 * (m_count + 1) > qsizetype(m_lines.size())) {
@@ -287,22 +315,44 @@ bool KeyIndex::insert(QStringView name, int line, const std::vector<ProfileLine>
 void ProfileDocument::appendLine(ProfileLine line)
 {
     line.parsed = Parse(line.text);
+    linesToCome = std::max<qsizetype>(0, linesToCome - 1);
     if (line.parsed.kind == LineKind::Section) {
         const QString folded = Fold(line.name());
         if (!sectionIndex.contains(folded))
             sectionIndex.insert(folded, int(sections.size()));
+        // A section has room for the rest of the file (a hundred thousand
+        // lines are not moved at every doubling); the one before gives back
+        // what it did not use.
+        std::vector<ProfileLine> &before = sections.back().lines;
+        if (before.capacity() > 2 * before.size() + 16)
+            before.shrink_to_fit();
         ProfileSection section;
         section.name = line.name().toString();
         section.hasHeader = true;
+        section.lines.reserve(size_t(linesToCome + 1));
         sections.push_back(std::move(section));
-    } else if (line.parsed.kind == LineKind::Key) {
-        ProfileSection &section = sections.back();
-        line.firstOfItsKey = section.keyLines.insert(line.name(), int(section.lines.size()), section.lines);
     }
     sections.back().lines.push_back(std::move(line));
 }
 
 void ProfileDocument::load(const QString &path)
+{
+    readLines(path);
+    linesToCome = 0;
+    // Each section's keys indexed once it is whole, in a table of its size.
+    for (ProfileSection &section : sections) {
+        const qsizetype keys = std::count_if(section.lines.cbegin(), section.lines.cend(),
+                                             [](const ProfileLine &line) { return line.parsed.kind == LineKind::Key; });
+        section.keyLines.reserve(keys);
+        for (size_t at = 0; at < section.lines.size(); ++at) {
+            ProfileLine &line = section.lines[at];
+            if (line.parsed.kind == LineKind::Key)
+                line.firstOfItsKey = section.keyLines.insert(line.name(), int(at), section.lines);
+        }
+    }
+}
+
+void ProfileDocument::readLines(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
@@ -352,6 +402,8 @@ void ProfileDocument::load(const QString &path)
     }
     // A file that is UTF-8 throughout (every file the program wrote) is
     // decoded at once; its lines refer into the text.
+    linesToCome = std::count(data.cbegin(), data.cend(), '\n') + 1;
+    sections.front().lines.reserve(size_t(linesToCome));
     if (!SpellsReplacementCharacter(data)) {
         text = QString::fromUtf8(data);
         if (!text.contains(QChar::ReplacementCharacter)) {
@@ -393,6 +445,7 @@ const ProfileSection *ProfileDocument::findSection(const QString &name) const
 QByteArray ProfileDocument::serialise() const
 {
     QByteArray out;
+    out.reserve(bytes.size() + 64); // about the size it was
     if (utf16) {
         QStringEncoder encoder(QStringConverter::Utf16LE);
         out += "\xFF\xFE";
@@ -497,24 +550,68 @@ PrivateProfileWriter::PrivateProfileWriter(const QString &path)
 
 PrivateProfileWriter::~PrivateProfileWriter() = default;
 
-void PrivateProfileWriter::WriteString(const QString &section, const QString &key, const QString &value)
+namespace {
+
+// The key as written (a view of `key`), or empty when it could not be read
+// back as written.
+QStringView WritableKey(const QString &key)
+{
+    qsizetype begin = 0, end = key.size();
+    detail::TrimRange(key, begin, end);
+    const QStringView name = QStringView(key).mid(begin, end - begin);
+    if (name.isEmpty() || name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r'))
+        || name.contains(QLatin1Char('=')) || name.startsWith(QLatin1Char(';')) || name.startsWith(QLatin1Char('[')))
+        return QStringView();
+    return name;
+}
+
+// The value up to its first line break.
+QString WritableValue(const QString &value)
+{
+    const qsizetype lf = value.indexOf(QLatin1Char('\n'));
+    const qsizetype cr = value.indexOf(QLatin1Char('\r'));
+    const qsizetype cut = lf < 0 ? cr : (cr < 0 ? lf : qMin(lf, cr));
+    return cut < 0 ? value : value.left(cut);
+}
+
+// Gives the key line this value, in the file's spelling of its name.
+void SetValue(ProfileLine &line, const QString &value)
+{
+    // Already "name=value" exactly: writing it again would change nothing.
+    const detail::ParsedLine &parsed = line.parsed;
+    if (parsed.nameAt == 0 && parsed.valueAt == parsed.nameLength + 1
+        && parsed.valueAt + parsed.valueLength == line.text.size() && line.value() == value
+        && line.text[parsed.nameLength] == QLatin1Char('='))
+        return;
+    line.text = line.name() % QLatin1Char('=') % value;
+    line.parsed = detail::Parse(line.text);
+    line.changed = true;
+}
+
+ProfileLine NewKeyLine(QStringView key, const QString &value)
+{
+    ProfileLine line{key % QLatin1Char('=') % value, {}, true, {}, true};
+    line.parsed = detail::Parse(line.text);
+    return line;
+}
+
+// Where a new key of the section goes: after its last non-blank line, before
+// the blank lines that separate it from the next section (none of them is a key).
+qsizetype NewKeyPosition(const ProfileSection &section)
+{
+    qsizetype at = qsizetype(section.lines.size());
+    while (at > 1 && detail::Trim(section.lines[size_t(at - 1)].text).isEmpty())
+        --at;
+    return at;
+}
+
+} // namespace
+
+ProfileSection *PrivateProfileWriter::sectionToWrite(const QString &section)
 {
     const QString sectionName = detail::Trim(section);
-    const QString keyName = detail::Trim(key);
-    const auto hasLineBreak = [](const QString &s) {
-        return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
-    };
-    if (sectionName.isEmpty() || keyName.isEmpty() || hasLineBreak(sectionName) || hasLineBreak(keyName)
-        || keyName.contains(QLatin1Char('='))
-        || keyName.startsWith(QLatin1Char(';')) || keyName.startsWith(QLatin1Char('[')))
-        return;
-    QString safeValue = value;
-    const qsizetype lf = safeValue.indexOf(QLatin1Char('\n'));
-    const qsizetype cr = safeValue.indexOf(QLatin1Char('\r'));
-    const qsizetype cut = lf < 0 ? cr : (cr < 0 ? lf : qMin(lf, cr));
-    if (cut >= 0)
-        safeValue.truncate(cut);
-
+    if (sectionName.isEmpty() || sectionName.contains(QLatin1Char('\n')) || sectionName.contains(QLatin1Char('\r')))
+        return nullptr;
     ProfileDocument &doc = d->document;
     // Callers write many keys of one section: its lookup is kept.
     if (d->lastSection.isNull() || sectionName != d->lastSection) {
@@ -527,30 +624,83 @@ void PrivateProfileWriter::WriteString(const QString &section, const QString &ke
         d->lastSection = sectionName;
         d->lastSectionIndex = *sectionIt;
     }
-    ProfileSection &target = doc.sections[size_t(d->lastSectionIndex)];
-    const int existing = target.keyLines.find(keyName, target.lines);
+    return &doc.sections[size_t(d->lastSectionIndex)];
+}
+
+void PrivateProfileWriter::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    const QStringView keyName = WritableKey(key);
+    ProfileSection *target = keyName.isEmpty() ? nullptr : sectionToWrite(section);
+    if (!target)
+        return;
+    const QString safeValue = WritableValue(value);
+    const int existing = target->keyLines.find(keyName, target->lines);
     if (existing >= 0) {
-        ProfileLine &line = target.lines[size_t(existing)];
-        // Already "name=value" exactly: writing it again would change nothing.
-        const detail::ParsedLine &parsed = line.parsed;
-        if (parsed.nameAt == 0 && parsed.valueAt == parsed.nameLength + 1
-            && parsed.valueAt + parsed.valueLength == line.text.size() && line.value() == safeValue
-            && line.text[parsed.nameLength] == QLatin1Char('='))
-            return;
-        line.text = line.name() % QLatin1Char('=') % safeValue; // keeps the file's spelling
-        line.parsed = detail::Parse(line.text);
-        line.changed = true;
+        SetValue(target->lines[size_t(existing)], safeValue);
         return;
     }
-    // A new key goes after the section's last non-blank line, before the blank
-    // lines that separate it from the next section (none of them is a key).
-    int insertAt = int(target.lines.size());
-    while (insertAt > 1 && detail::Trim(target.lines[insertAt - 1].text).isEmpty())
-        --insertAt;
-    ProfileLine line{keyName % QLatin1Char('=') % safeValue, {}, true, {}, true};
-    line.parsed = detail::Parse(line.text);
-    target.lines.insert(target.lines.begin() + insertAt, std::move(line));
-    target.keyLines.insert(keyName, insertAt, target.lines);
+    const qsizetype insertAt = NewKeyPosition(*target);
+    target->lines.insert(target->lines.begin() + insertAt, NewKeyLine(keyName, safeValue));
+    target->keyLines.insert(keyName, int(insertAt), target->lines);
+}
+
+void PrivateProfileWriter::WriteStrings(const QString &section, qsizetype count,
+                                        const std::function<void(qsizetype i, QString &key, QString &value)> &keyValue)
+{
+    // The keys the section lacks are gathered apart, each name once, and go
+    // in at one place together: after the first of them, the place of the
+    // next is right after it.
+    std::vector<ProfileLine> added;
+    detail::KeyIndex addedKeys;
+    ProfileSection *target = nullptr;
+    QString key, value;
+    // Keys written in the order the section holds them are each found on the
+    // key line after the one found before, without a lookup.
+    size_t next = 0;
+    const auto findExisting = [&](QStringView keyName) {
+        size_t at = next;
+        for (int skipped = 0; at < target->lines.size() && skipped < 4
+             && target->lines[at].parsed.kind != detail::LineKind::Key; ++skipped)
+            ++at;
+        int found = -1;
+        if (at < target->lines.size() && target->lines[at].firstOfItsKey
+            && detail::SameName(target->lines[at].name(), keyName))
+            found = int(at);
+        else
+            found = target->keyLines.find(keyName, target->lines);
+        if (found >= 0)
+            next = size_t(found) + 1;
+        return found;
+    };
+    for (qsizetype i = 0; i < count; ++i) {
+        keyValue(i, key, value);
+        const QStringView keyName = WritableKey(key);
+        if (keyName.isEmpty())
+            continue;
+        if (!target && !(target = sectionToWrite(section)))
+            return;
+        const QString safeValue = WritableValue(value);
+        const int existing = findExisting(keyName);
+        if (existing >= 0) {
+            SetValue(target->lines[size_t(existing)], safeValue);
+            continue;
+        }
+        const int earlier = addedKeys.find(keyName, added);
+        if (earlier >= 0) {
+            SetValue(added[size_t(earlier)], safeValue);
+            continue;
+        }
+        added.push_back(NewKeyLine(keyName, safeValue));
+        addedKeys.insert(keyName, int(added.size() - 1), added);
+    }
+    if (added.empty())
+        return;
+    const qsizetype insertAt = NewKeyPosition(*target);
+    target->lines.insert(target->lines.begin() + insertAt, std::make_move_iterator(added.begin()),
+                         std::make_move_iterator(added.end()));
+    // Lines moved down are blank: none of them is in the index.
+    for (qsizetype at = insertAt; at < insertAt + qsizetype(added.size()); ++at)
+        target->keyLines.insert(target->lines[size_t(at)].name(), int(at), target->lines);
 }
 
 bool PrivateProfileWriter::Commit()

@@ -4,9 +4,9 @@
 // what is missing, values read into a buffer of a given number of characters
 // (the value is cut to bufferChars - 1), keys not written left as they were.
 //
-// Writing goes through PrivateProfileWriter: it loads the file, changes one key
-// at a time in memory and replaces the file atomically on Commit, so a crash
-// never leaves a half-written file.
+// Writing goes through PrivateProfileWriter: it loads the file, changes keys
+// in memory (one by one or many at once) and replaces the file atomically on
+// Commit, so a crash never leaves a half-written file.
 //
 // File rules:
 // - Lines end in CR LF or LF; a written file keeps the ending it had (CR LF for
@@ -38,6 +38,7 @@ inline constexpr qint64 kMaxProfileFileBytes = 16 * 1024 * 1024;
 
 namespace detail {
 struct ProfileDocument;
+struct ProfileSection;
 }
 
 QString GetPrivateProfileString(const QString &section, const QString &key,
@@ -70,6 +71,11 @@ public:
     explicit PrivateProfileWriter(const QString &path);
     ~PrivateProfileWriter();
     void WriteString(const QString &section, const QString &key, const QString &value);
+    // The keys keyValue gives for 0 .. count - 1 written in one go: the file
+    // is the one WriteString for each in turn would make, without a search
+    // for each new key's place.
+    void WriteStrings(const QString &section, qsizetype count,
+                      const std::function<void(qsizetype i, QString &key, QString &value)> &keyValue);
     // Writes the file beside its place and renames it over the old one.
     // False when the file could not be written; the old file is then untouched.
     bool Commit();
@@ -79,6 +85,10 @@ public:
     QByteArray contentBytes() const;
 
 private:
+    // The section a key is written in, added at the end when missing; null
+    // when its name could not be read back.
+    detail::ProfileSection *sectionToWrite(const QString &section);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -2,11 +2,14 @@
 // saver writes.
 #include "denylist/deny_list_file.h"
 #include "denylist/kestrova_stores.h"
+#include "platform/private_profile.h"
 #include "deny_list_test_support.h"
 #include "test_environment.h"
 #include "stores_setup.h"
 
 #include <gtest/gtest.h>
+
+#include <QStringEncoder>
 
 using namespace kestrova;
 
@@ -166,6 +169,78 @@ TEST(DenyListFile, SavingKeepsOtherSectionsAndUnknownLines)
     EXPECT_EQ(test::ReadFileBytes(path),
               QByteArray("; notes\r\n[Main]\r\nCount=2\r\nDenyList0=a\r\nExtra=1\r\nDenyList1=b\r\n[Other]\r\nKey=v\r\n"));
 }
+
+// The saver writes the whole list at once; the file must be the one that
+// writing Count and then each code's key in turn makes, whatever was there.
+struct SaveCase {
+    const char *name;
+    const char *file; // null: no file at all
+    QStringList codes;
+    bool utf16 = false; // the file as UTF-16LE with its byte-order mark
+};
+
+void PrintTo(const SaveCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DenyListFileSave : public testing::TestWithParam<SaveCase> {};
+
+TEST_P(DenyListFileSave, WritesWhatKeyByKeyWritingWrites)
+{
+    const SaveCase &c = GetParam();
+    const QString dir = test::MakeTempDir(QStringLiteral("save-table"));
+    const QString atOnce = dir + QStringLiteral("/kestrova.ini");
+    const QString byKey = dir + QStringLiteral("/by-key.ini");
+    if (c.file) {
+        QByteArray bytes(c.file);
+        if (c.utf16)
+            bytes = "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(QString::fromUtf8(c.file)));
+        ASSERT_TRUE(test::WriteFileBytes(atOnce, bytes));
+        ASSERT_TRUE(test::WriteFileBytes(byKey, bytes));
+    }
+    QByteArray written;
+    ASSERT_TRUE(WriteDenyListFile(atOnce, test::Entries(c.codes), nullptr, &written));
+
+    PrivateProfileWriter writer(byKey);
+    writer.WriteString(QStringLiteral("Main"), QStringLiteral("Count"), QString::number(c.codes.size()));
+    for (qsizetype i = 0; i < c.codes.size(); ++i)
+        writer.WriteString(QStringLiteral("Main"), QStringLiteral("DenyList%1").arg(i), c.codes[i]);
+    ASSERT_TRUE(writer.Commit());
+
+    const QByteArray expected = test::ReadFileBytes(byKey);
+    EXPECT_EQ(test::ReadFileBytes(atOnce), expected);
+    EXPECT_EQ(written, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartingFiles, DenyListFileSave,
+    testing::Values(
+        SaveCase{"NoFile", nullptr, L({"a", "b", "c"})},
+        SaveCase{"EmptyFile", "", L({"a"})},
+        SaveCase{"EmptyListOnNoFile", nullptr, {}},
+        SaveCase{"OtherSectionsBeforeAndAfter",
+                 "; top\r\n[Before]\r\nK=1\r\n\r\n[Main]\r\nCount=1\r\nDenyList0=old\r\n\r\n\r\n[After]\r\nX=y\r\n",
+                 L({"old", "b", "c"})},
+        SaveCase{"StaleKeysBeyondTheCount",
+                 "[Main]\r\nCount=5\r\nDenyList0=v\r\nDenyList1=w\r\nDenyList2=x\r\nDenyList3=y\r\nDenyList4=z\r\n",
+                 L({"w", "x"})},
+        SaveCase{"SpellingsOrderAndRepeats",
+                 "[main]\r\ncount = 2\r\ndenylist1=b\r\n;DenyList0=c\r\nDENYLIST0 =  a\r\nDenyList1=dup\r\nOther=1\r\n"
+                 "DenyList00=n\r\nDenyList3=t\r\n",
+                 L({"a", "x", "y", "t", "u"})},
+        SaveCase{"LinuxLineEnds", "[Main]\nCount=0\nKeep=1\n", L({"a", "b"})},
+        SaveCase{"NoSectionYet", "; only a comment\r\n[Other]\r\nK=v\r\n\r\n", L({"a"})},
+        SaveCase{"SectionTwice", "[Main]\r\nCount=1\r\n[Other]\r\n[MAIN]\r\nDenyList0=z\r\n", L({"a", "b"})},
+        SaveCase{"NoLineEndAtTheEnd", "[Main]\r\nDenyList0=a", L({"a", "b"})},
+        SaveCase{"Utf8ByteOrderMarkAndKorean", "\xEF\xBB\xBF[Main]\r\nDenyList0=\xED\x95\x9C\r\n",
+                 L({"\xED\x95\x9C", "\xEB\x82\x98"})},
+        SaveCase{"NotUtf8Lines", "[Main]\r\nDenyList0=\xC7\xD1\r\nDenyList1=\xB1\xDB\r\n; \xC7\xD1\r\n",
+                 {QStringLiteral("x"), QStringLiteral("\xB1\xDB")}},
+        SaveCase{"OddValues", "[Main]\r\nDenyList0= a\r\nDenyList1=b \r\n",
+                 {QStringLiteral(" a"), QStringLiteral("b"), QString(), QStringLiteral("c\r\nDenyList9=evil")}},
+        SaveCase{"Utf16", "[Main]\r\nCount=1\r\nDenyList0=a\r\n[Other]\r\nK=\xED\x95\x9C\r\n", L({"a", "b"}), true}),
+    [](const testing::TestParamInfo<SaveCase> &info) { return std::string(info.param.name); });
 
 TEST(DenyListFile, CodesWithLineBreaksCannotAddKeys)
 {

@@ -131,6 +131,35 @@ TEST(PrivateProfileWriter, NewFileIsWrittenWithWindowsLineEnds)
     EXPECT_EQ(test::ReadFileBytes(path), QByteArray("[Main]\r\nCount=2\r\nDenyList0=Qw7RtPz3LmKa\r\nDenyList1=abc\r\n"));
 }
 
+TEST(PrivateProfileWriter, ManyKeysAtOnceWriteWhatOneByOneWrites)
+{
+    // New keys repeated, keys that exist repeated, names that cannot be
+    // written, and a later WriteString after the batch.
+    const QByteArray start("[A]\r\nk1=x\r\n\r\n[Main]\r\nb=2\r\n;c\r\nA=1\r\n\r\n[Z]\r\nz=1\r\n");
+    const QList<std::pair<QString, QString>> keys = {
+        {QStringLiteral("a"), QStringLiteral("1")},   {QStringLiteral("new"), QStringLiteral("n")},
+        {QStringLiteral("B"), QStringLiteral("3")},   {QStringLiteral("NEW"), QStringLiteral("again")},
+        {QStringLiteral("x=y"), QStringLiteral("v")}, {QStringLiteral(" other "), QStringLiteral("o\r\np=1")},
+        {QStringLiteral("b"), QStringLiteral("2")},   {QStringLiteral("new"), QStringLiteral("n")},
+    };
+    const QString atOnce = WriteIni(start), oneByOne = WriteIni(start);
+    PrivateProfileWriter batch(atOnce);
+    batch.WriteStrings(QStringLiteral("Main"), keys.size(), [&](qsizetype i, QString &key, QString &value) {
+        key = keys[i].first;
+        value = keys[i].second;
+    });
+    batch.WriteString(QStringLiteral("Main"), QStringLiteral("last"), QStringLiteral("l"));
+    ASSERT_TRUE(batch.Commit());
+    PrivateProfileWriter single(oneByOne);
+    for (const auto &[key, value] : keys)
+        single.WriteString(QStringLiteral("Main"), key, value);
+    single.WriteString(QStringLiteral("Main"), QStringLiteral("last"), QStringLiteral("l"));
+    ASSERT_TRUE(single.Commit());
+    EXPECT_EQ(test::ReadFileBytes(atOnce), test::ReadFileBytes(oneByOne));
+    EXPECT_EQ(test::ReadFileBytes(atOnce),
+              QByteArray("[A]\r\nk1=x\r\n\r\n[Main]\r\nb=2\r\n;c\r\nA=1\r\nnew=n\r\nother=o\r\nlast=l\r\n\r\n[Z]\r\nz=1\r\n"));
+}
+
 TEST(PrivateProfileWriter, ChangesOnlyTheKeysWrittenAndKeepsEverythingElse)
 {
     const QByteArray before = BYTES(
