@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -64,18 +65,26 @@ TEST(HeapTrim, FreedPagesGoBackOnceAfterABurst)
 
 // Once a large block has been freed, a block of a MiB or more is still
 // mapped on its own (and so given back when freed), not kept in the heap.
+// Run in a process of its own: a free chunk that earlier tests left in the
+// heap would serve the block without a mapping.
 TEST(HeapTrim, LargeBlocksStayMappedAfterALargerOneWasFreed)
 {
-    MapLargeBlocks(1024 * 1024);
-    const auto mapped = [] { return mallinfo2().hblkhd; };
-    void *large = std::malloc(8 * 1024 * 1024);
-    ASSERT_TRUE(large);
-    std::free(large); // left to itself the library would keep blocks up to 8 MiB in the heap from now on
-    const size_t before = mapped();
-    void *block = std::malloc(2 * 1024 * 1024);
-    ASSERT_TRUE(block);
-    EXPECT_GE(mapped(), before + 2 * 1024 * 1024);
-    std::free(block);
-    EXPECT_EQ(mapped(), before) << "given back at once";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            MapLargeBlocks(1024 * 1024);
+            const auto mapped = [] { return mallinfo2().hblkhd; };
+            void *large = std::malloc(8 * 1024 * 1024);
+            std::free(large); // left to itself the library would keep blocks up to 8 MiB in the heap from now on
+            const size_t before = mapped();
+            void *block = std::malloc(2 * 1024 * 1024);
+            const size_t during = mapped();
+            std::free(block);
+            const size_t after = mapped();
+            std::fprintf(stderr, "mapped before %zu, with the block %zu, after its free %zu\n", before, during,
+                         after);
+            std::exit(large && block && during >= before + 2 * 1024 * 1024 && after == before ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 #endif
