@@ -49,8 +49,8 @@ void DenyListExpiry::RemoveExpiredNow()
     // The removal notifies the owner, which reschedules; so does the end here.
     const int count = m_stores.RemoveExpired(m_stores.now());
     Reschedule();
-    if (count > 0 && removed)
-        removed(count);
+    if (count > 0)
+        emit removed(count);
 }
 
 } // namespace kestrova

@@ -1,11 +1,9 @@
 #pragma once
 // Takes expired entries off the deny list: once when started (the start-up)
 // and then whenever the earliest expiry comes, on the owner's thread. The
-// owner reports how many left and calls Reschedule after the list changed.
+// owner hears how many left and calls Reschedule after the list changed.
 #include <QObject>
 #include <QTimer>
-
-#include <functional>
 
 namespace kestrova {
 
@@ -16,9 +14,6 @@ class DenyListExpiry : public QObject {
 public:
     explicit DenyListExpiry(KestrovaStores &stores, QObject *parent = nullptr);
 
-    // Told how many entries left, when any did.
-    std::function<void(int removed)> removed;
-
     // Removes what has run out by now, then watches the next expiry.
     void Start();
     // The list changed: watch its earliest expiry.
@@ -26,6 +21,10 @@ public:
     // Nothing more is removed (the owner is closing).
     void Stop();
     bool isWatching() const { return m_timer.isActive(); }
+
+signals:
+    // How many entries left, when any did.
+    void removed(int count);
 
 private:
     void RemoveExpiredNow();

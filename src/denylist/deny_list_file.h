@@ -1,7 +1,7 @@
 #pragma once
 // "kestrova.ini": the deny list's codes, section "Main", key "Count" and one
 // key "DenyList<n>" per code (n from 0), in deny-list order.
-#include "denylist/kestrova_stores.h"
+#include "denylist/deny_records.h"
 
 #include <QString>
 #include <QStringList>

@@ -45,7 +45,7 @@ int ScanBestList(const QString &page, const std::function<void(const BestEntry &
     qsizetype start = 0;
     int count = 0;
     while (count < limit) {
-        // 1. The entry's row.
+        // The entry's row.
         if (start > end)
             break;
         const qsizetype row = Find(page, QLatin1StringView("gLno"), start);
@@ -54,11 +54,11 @@ int ScanBestList(const QString &page, const std::function<void(const BestEntry &
         const qsizetype a = row + 6;
         if (a > end)
             break;
-        // 2. The end of its number cell.
+        // The end of its number cell.
         const qsizetype t = Find(page, QLatin1StringView("</td>"), a);
         if (t < 0)
             break;
-        // 3. The article id.
+        // The article id.
         const qsizetype idKey = Find(page, QLatin1StringView("articleId"), t);
         if (idKey < 0)
             break;
@@ -68,21 +68,21 @@ int ScanBestList(const QString &page, const std::function<void(const BestEntry &
         const qsizetype idEnd = Find(page, QLatin1StringView("&"), idStart);
         if (idEnd < 0)
             break;
-        // 4. The link.
+        // The link.
         const qsizetype href = Find(page, QLatin1StringView("href"), t);
         if (href < 0)
             break;
         const qsizetype linkEnd = Find(page, QLatin1StringView("\">"), href + 6);
         if (linkEnd < 0)
             break;
-        // 5. The title.
+        // The title.
         const qsizetype titleOpen = Find(page, QLatin1StringView(">"), linkEnd);
         if (titleOpen < 0)
             break;
         const qsizetype titleEnd = Find(page, QLatin1StringView("</a>"), titleOpen + 1);
         if (titleEnd < 0)
             break;
-        // 6. The author code.
+        // The author code.
         const qsizetype key = Find(page, QLatin1StringView("key"), titleEnd);
         if (key < 0)
             break;
@@ -90,14 +90,14 @@ int ScanBestList(const QString &page, const std::function<void(const BestEntry &
         const qsizetype codeEnd = Find(page, QLatin1StringView("&"), codeStart);
         if (codeEnd < 0)
             break;
-        // 7. The author name.
+        // The author name.
         const qsizetype nameOpen = Find(page, QLatin1StringView(">"), codeEnd);
         if (nameOpen < 0)
             break;
         const qsizetype nameEnd = Find(page, QLatin1StringView("</a>"), nameOpen + 1);
         if (nameEnd < 0)
             break;
-        // 8., 9. The finding.
+        // The finding.
         BestEntry entry;
         entry.articleId = LeadingInt(QStringView(page).mid(idStart, idEnd - idStart));
         entry.authorCode = page.mid(codeStart, codeEnd - codeStart);

@@ -25,8 +25,18 @@ public:
     ~CKestrovaView() override;
 
     void OnInitialUpdate();
-    // Commands of the tab; true when the view handled the command.
+    // Runs the tab command (tab_commands.h) when it has something to act on;
+    // true when the id is a tab command.
     bool OnCommand(int id);
+    // The tab's commands (tab_commands.h).
+    void OnGoBack();
+    void OnGoForward();
+    void OnStop();
+    void OnReload();
+    // Command 32826: opens or closes this tab's recommended-best tag.
+    void OnRecomBest();
+    // The address of the article shown, for following its list; empty on other pages.
+    QString FollowableArticleUrl() const;
     // Private message 1124: 0x10000 back, 0x20000 forward. Returns 1.
     int OnBrowseHistory(int wParam);
     // Private message 1184, posted by the deny-list alert (by name): import
@@ -91,13 +101,6 @@ private:
     filter::IsDeniedFn isDeniedFn() const;
     bool wholeWhite() const;
     bool useWebFilter() const;
-    bool OnDenyListCommand(int id);
-    void OnReload();
-    // Command 32826: opens or closes this tab's recommended-best tag.
-    void OnRecomBest();
-    bool OnSiteCommand(int id);
-    // The address of the article shown, for following its list; empty on other pages.
-    QString FollowableArticleUrl() const;
     // Tells the window the page's count, when this is the active tab.
     void ShowDenyCount();
     // Filters the comment frame; its count replaces the page's last one.

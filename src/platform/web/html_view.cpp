@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 #include <algorithm>
@@ -584,6 +585,10 @@ void HtmlView::Stop()
 {
     d->stop();
 }
+
+bool HtmlView::CanGoBack() const { return d->page->history()->canGoBack(); }
+bool HtmlView::CanGoForward() const { return d->page->history()->canGoForward(); }
+bool HtmlView::IsLoading() const { return d->page->isLoading(); }
 
 void HtmlView::LoadHtml(const QString &html, const QString &baseUrl)
 {

@@ -179,7 +179,7 @@ TEST_F(MainWindowTest, PrintPreviewShowsThePageAndPrintsWhatItShows)
     EXPECT_FALSE(frame->IsCommandChecked(res::ID_FILE_PRINT_PREVIEW));
     EXPECT_TRUE(child->GetActiveView()->isVisible());
     // Without a preview the print commands of the frame do nothing of their own.
-    EXPECT_FALSE(child->OnCommand(res::ID_FILE_PRINT_DIRECT));
+    EXPECT_FALSE(child->PrintPreviewed());
 }
 
 TEST_F(MainWindowTest, ClosingThePreviewWhileTheEngineRendersIsHarmless)
