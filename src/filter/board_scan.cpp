@@ -3,6 +3,7 @@
 #include "denylist/kestrova_stores.h"
 #include "filter/deny_mark.h"
 #include "filter/visible_text.h"
+#include "platform/hosts.h"
 
 #include <limits>
 
@@ -24,7 +25,7 @@ BoardScan ScanBoardRows(const QString &pageHtml, const QString &forumHost)
     qsizetype pos = pageHtml.indexOf(QStringLiteral("LI class=\"n1"));
     if (pos < 0)
         return scan;
-    const QString articleLink = forumHost + QStringLiteral("/gaia/do/debate/read");
+    const QString articleLink = forumHost + kForumArticlePath;
     while (scan.articles.size() < TITLE_SCAN_LIMIT) {
         const qsizetype link = pageHtml.indexOf(articleLink, pos);
         if (link < 0)

@@ -182,7 +182,7 @@ bool CMainFrame::CreateCaptionBar()
     m_wndCaptionBar = new CaptionBar(centralWidget());
     column->insertWidget(0, m_wndCaptionBar);
     m_wndAddressCombo = m_wndCaptionBar->addressCombo();
-    m_wndAddressCombo->SetNotifyWindow(this);
+    connect(m_wndAddressCombo, &CAddressCombo::goRequested, this, &CMainFrame::OnAddressGo);
     // The address box's font: 12 pixels high, face "굴림" (substituted where not installed).
     QFont font(QStringLiteral("굴림"));
     font.setPixelSize(12);

@@ -161,7 +161,7 @@ private:
     DenyListExpiry m_expiry{m_stores};
     RecomWindows *m_recom = nullptr;
     CHttpThread *m_pFetchThread = nullptr;
-    SubscriptionScheduler *m_pFollowedLists = nullptr;
+    SubscriptionScheduler *m_followedLists = nullptr;
     QTabWidget *m_tabs = nullptr;
     RibbonBar *m_wndRibbonBar = nullptr;
     RibbonApplicationButton *m_MainButton = nullptr;

@@ -69,7 +69,7 @@ void CKestrovaView::OnBeforeRedirect(const QString &url, bool *cancel)
 bool CKestrovaView::TakesOverList(const QString &url) const
 {
     // Forum list pages are fetched and rewritten by the program itself.
-    return url.contains(ForumHost() + QStringLiteral("/gaia/do/debate/list")) && m_host
+    return url.contains(ForumHost() + kForumListPath) && m_host
         && !m_host->workspace().useWebFilter();
 }
 
