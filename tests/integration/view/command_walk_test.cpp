@@ -212,8 +212,8 @@ protected:
         if (newTab)
             ASSERT_TRUE(frame->OnFileNew());
         Watch(view());
-        // What the last command started ends first.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !view()->IsLoading() && !view()->IsFetchingList(); }, 30000));
+        // A list the last command started fetching lands first.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view()->IsFetchingList(); }, 30000));
         // The state's page is shown anew after a command that may have
         // moved the tab: whatever it started is over once this load has
         // completed.
