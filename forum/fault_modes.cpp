@@ -46,8 +46,11 @@ FaultPath ParseFaultPath(std::string_view path)
         return result;
     result.kind = FaultPathKind::Invalid;
     auto [kind, rest] = TakeSegment(path.substr(kFaultPrefix.size()));
-    if (kind == "cut" || kind == "500" || kind == "zero") {
-        result.fault.kind = kind == "cut" ? FaultKind::Cut : kind == "500" ? FaultKind::ServerError : FaultKind::Zero;
+    if (kind == "cut" || kind == "500" || kind == "zero" || kind == "hold") {
+        result.fault.kind = kind == "cut"   ? FaultKind::Cut
+            : kind == "500"                 ? FaultKind::ServerError
+            : kind == "zero"                ? FaultKind::Zero
+                                            : FaultKind::Hold;
     } else if (kind == "stall" || kind == "big" || kind == "trickle") {
         auto [arg, afterArg] = TakeSegment(std::string_view(rest).substr(1));
         if (kind == "stall" || kind == "trickle") {
@@ -96,6 +99,8 @@ std::optional<FaultSpec> ParseFaultMode(std::string_view mode)
         return FaultSpec{FaultKind::ServerError, 0, 0};
     if (name == "zero")
         return FaultSpec{FaultKind::Zero, 0, 0};
+    if (name == "hold")
+        return FaultSpec{FaultKind::Hold, 0, 0};
     return std::nullopt;
 }
 

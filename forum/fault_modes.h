@@ -6,17 +6,26 @@
 //   /__fault/big/<MB>/<path>         <path>'s page padded to that many megabytes (1..64)
 //   /__fault/trickle/<seconds>/<path> headers at once, then one body byte every <seconds>
 //   /__fault/zero/<path>             <path>'s page with a zero byte inside it
+//   /__fault/hold/<path>             accept, send nothing until released, then answer <path>
 // The query string goes with <path>. The same faults, by the names "stall",
-// "stall:<seconds>", "cut", "500", "big:<MB>", "zero" and "trickle[:<seconds>]", can be laid on every
+// "stall:<seconds>", "cut", "500", "big:<MB>", "zero", "trickle[:<seconds>]" and "hold", can be laid on every
 // list page with the command-line flag --fault-list. Without them nothing fails.
 // What the server was asked is counted under /__seen (request_log.h).
+//
+// A held request waits for as long as the test wants, never for a time:
+//   /__release  answers every request held so far (later ones are held again)
+//   /__held     -> {"held":4,"holding":1,"released":2,"leftByClient":1}
+// "held" counts every request held so far, "holding" those still waiting;
+// "leftByClient" counts the held and trickled answers whose client closed
+// the connection before they were done: a client that gave up or was
+// stopped, seen by the server.
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tolva {
 
-enum class FaultKind { Stall, Cut, ServerError, Big, Zero, Trickle };
+enum class FaultKind { Stall, Cut, ServerError, Big, Zero, Trickle, Hold };
 
 struct FaultSpec {
     FaultKind kind = FaultKind::ServerError;
@@ -25,6 +34,8 @@ struct FaultSpec {
 };
 
 inline constexpr std::string_view kFaultPrefix = "/__fault/";
+inline constexpr std::string_view kReleasePath = "/__release";
+inline constexpr std::string_view kHeldPath = "/__held";
 inline constexpr double kMaxStallSeconds = 600;
 inline constexpr double kDefaultListStallSeconds = 30;
 inline constexpr double kDefaultTrickleSeconds = 1;

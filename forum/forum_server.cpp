@@ -58,6 +58,80 @@ private:
     bool m_stopped = false;
 };
 
+// Requests held by the hold fault until the test releases them, and how the
+// held and trickled answers ended.
+class HoldGate {
+public:
+    enum class End { Released, ClientLeft, Stopped };
+
+    // Waits until a release after this call, the client's close of `sock`,
+    // or the server's stop.
+    End hold(int sock, const StopSignal &stop)
+    {
+        std::unique_lock lock(m_mutex);
+        const unsigned long ticket = m_releases;
+        ++m_held;
+        ++m_holding;
+        End end = End::Stopped;
+        for (;;) {
+            if (m_releases != ticket) {
+                end = End::Released;
+                ++m_released;
+                break;
+            }
+            if (stop.raised())
+                break;
+            if (ClientLeft(sock)) {
+                end = End::ClientLeft;
+                ++m_leftByClient;
+                break;
+            }
+            m_cv.wait_for(lock, milliseconds(20));
+        }
+        --m_holding;
+        return end;
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_releases;
+        }
+        m_cv.notify_all();
+    }
+    void noteClientLeft()
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_leftByClient;
+    }
+    std::string report() const
+    {
+        std::lock_guard lock(m_mutex);
+        return "{\"held\":" + std::to_string(m_held) + ",\"holding\":" + std::to_string(m_holding)
+            + ",\"released\":" + std::to_string(m_released)
+            + ",\"leftByClient\":" + std::to_string(m_leftByClient) + "}";
+    }
+
+private:
+    // The client has closed its end (or the connection broke).
+    static bool ClientLeft(int sock)
+    {
+        pollfd p{sock, POLLRDHUP, 0};
+        return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR));
+    }
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cv;
+    unsigned long m_releases = 0;
+    long m_held = 0;
+    long m_holding = 0;
+    long m_released = 0;
+    long m_leftByClient = 0;
+};
+
+// The connection whose request this worker serves now.
+thread_local int t_connectionSocket = -1;
+
 std::string RawErrorResponse(int status, std::string_view reason)
 {
     const std::string body = ErrorPageBody(status, reason);
@@ -172,6 +246,7 @@ private:
             }
             const bool last = ++connection->served == kMaxRequestsPerConnection;
             stream.beginRequest();
+            t_connectionSocket = connection->sock;
             bool closed = false;
             const bool ok = process_request(stream, last, closed, nullptr);
             if (!ok && stream.writtenThisRequest() == 0 && stream.readThisRequest() > 0) {
@@ -225,6 +300,13 @@ private:
         page.cookies = req.get_header_value("Cookie");
         page.ifNoneMatch = req.get_header_value("If-None-Match");
 
+        if (page.path == kReleasePath || page.path == kHeldPath) {
+            if (page.path == kReleasePath)
+                m_holds.release();
+            res.set_header("Cache-Control", "no-store");
+            res.set_content(m_holds.report(), "application/json");
+            return;
+        }
         std::optional<FaultSpec> fault;
         const FaultPath faultPath = ParseFaultPath(page.path);
         if (faultPath.kind == FaultPathKind::Invalid) {
@@ -239,6 +321,11 @@ private:
         }
 
         if (fault && fault->kind == FaultKind::Stall && !m_stop.sleepFor(duration<double>(fault->seconds))) {
+            Write(res, ErrorResponse(503, "서버가 멈추는 중입니다."));
+            return;
+        }
+        if (fault && fault->kind == FaultKind::Hold && m_holds.hold(t_connectionSocket, m_stop) != HoldGate::End::Released) {
+            // The client is gone, or the server stops: nothing is owed.
             Write(res, ErrorResponse(503, "서버가 멈추는 중입니다."));
             return;
         }
@@ -269,7 +356,10 @@ private:
                                      [this, body, pause](size_t offset, size_t, httplib::DataSink &sink) {
                                          if (offset > 0 && !m_stop.sleepFor(pause))
                                              return false;
-                                         return sink.write(body->data() + offset, 1);
+                                         if (sink.write(body->data() + offset, 1))
+                                             return true;
+                                         m_holds.noteClientLeft();
+                                         return false;
                                      });
             return;
         }
@@ -311,6 +401,7 @@ private:
     ConnectionPool *m_pool = nullptr; // owned by the listening loop
     DemoSite m_site;
     StopSignal m_stop;
+    HoldGate m_holds;
 };
 
 ForumServer::ForumServer(ServerOptions options)

@@ -5,7 +5,7 @@
 // --port N          listen on port N (default 18470; 0 picks a free port).
 //                   Once listening, prints "listening on port N" on stdout.
 // --fault-list MODE make every list page fail: stall[:SECONDS], cut, 500,
-//                   big[:MB], zero or trickle[:SECONDS] (see fault_modes.h).
+//                   big[:MB], zero, trickle[:SECONDS] or hold (see fault_modes.h).
 // --verbose         one line per request on stderr.
 // SIGINT or SIGTERM stop the server.
 #include <csignal>
@@ -25,7 +25,7 @@ int Usage(const char *message)
 {
     if (message)
         std::fprintf(stderr, "tolva-forum: %s\n", message);
-    std::fprintf(stderr, "usage: tolva-forum [--port N] [--fault-list stall[:SECONDS]|cut|500|big[:MB]|zero|trickle[:SECONDS]] [--verbose]\n");
+    std::fprintf(stderr, "usage: tolva-forum [--port N] [--fault-list stall[:SECONDS]|cut|500|big[:MB]|zero|trickle[:SECONDS]|hold] [--verbose]\n");
     return 2;
 }
 

@@ -10,6 +10,10 @@
 #
 # Default: 30 seconds per target, all targets. Exit status 1 when any target
 # found something.
+#
+# Needs clang 14 with its fuzzer and sanitizer runtimes, from Debian:
+#   apt-get install clang-14 libclang-rt-14-dev
+# (the normal build does not; it replays each target's seeds as unit tests).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${KESTROVA_FUZZ_BUILD_DIR:-build-fuzz}
@@ -19,13 +23,19 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --time) LIMIT=(-max_total_time="$2"); shift 2 ;;
     --runs) LIMIT=(-runs="$2" -max_total_time=600); shift 2 ;;
-    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     *) TARGETS+=("$1"); shift ;;
   esac
 done
 if [ ${#TARGETS[@]} -eq 0 ]; then
   TARGETS=(list_rewrite_fuzz page_scans_fuzz visible_text_fuzz fetch_scans_fuzz url_parts_fuzz
-           deny_block_fuzz profile_file_fuzz ini_reader_fuzz forum_request_fuzz)
+           deny_block_fuzz profile_file_fuzz deny_extras_fuzz deny_list_text_fuzz ini_reader_fuzz
+           forum_request_fuzz)
+fi
+
+if ! command -v clang++-14 >/dev/null || ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  echo "fuzz.sh: clang 14 and its fuzzer runtime are missing: apt-get install clang-14 libclang-rt-14-dev" >&2
+  exit 2
 fi
 
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then

@@ -12,6 +12,7 @@
 
 #include "forum_data.h"
 #include "harness.h"
+#include "run_for.h"
 
 namespace kestrova::e2e {
 namespace {
@@ -80,7 +81,7 @@ QString RemoveCode(KestrovaSession &s, const QString &code)
     });
     if (remove.role.isEmpty() || !s.clickWidget(remove))
         return QStringLiteral("no delete button");
-    if (!WaitUntil([&] { return FindNode(s.widgets(), isRow).role.isEmpty(); }, 15000))
+    if (!WaitUntil([&] { return FindNode(s.widgets(), isRow).role.isEmpty(); }))
         return QStringLiteral("the row stayed");
     return {};
 }
@@ -97,7 +98,7 @@ bool AnswerYes(KestrovaSession &s, const QString &window)
         if (yes.role.isEmpty())
             return false;
         s.clickWidget(yes);
-        if (WaitUntil([&] { return FindNode(s.widgets(), isYes).role.isEmpty(); }, 3000))
+        if (WaitUntil([&] { return FindNode(s.widgets(), isYes).role.isEmpty(); }))
             return true;
     }
     return false;
@@ -121,7 +122,7 @@ QString ConfirmPreview(KestrovaSession &s)
     if (!group.role.isEmpty() && !group.checked) {
         // Selected, then Space ticks it and every code under it.
         if (!s.clickWidget(group) || !s.x().key(QStringLiteral("space"))
-            || !WaitUntil([&] { return FindNode(s.widgets(), isRemovedGroup).checked; }, 5000))
+            || !WaitUntil([&] { return FindNode(s.widgets(), isRemovedGroup).checked; }))
             return QStringLiteral("could not tick the codes removed by hand");
     }
     if (!s.clickWidget(s.waitForWidget(isOk)))
@@ -139,7 +140,7 @@ QString ImportBlock(KestrovaSession &s, int size)
     const auto isLink = [](const AccessibleNode &n) {
         return n.shown() && n.name.contains(QStringLiteral("이 페이지에 포함된 차단리스트를 추가하시려면 여기를 눌러주세요"));
     };
-    const AccessibleNode link = s.waitForWidget(isLink, 30000);
+    const AccessibleNode link = s.waitForWidget(isLink);
     if (link.role.isEmpty())
         return QStringLiteral("no deny-list alert");
     // The alert slides into place; click it once it holds still.
@@ -149,7 +150,7 @@ QString ImportBlock(KestrovaSession &s, int size)
         const bool still = now.shown() && now.extents == settled.extents;
         settled = now;
         return still;
-    }, 5000, 300);
+    }, {.pollMs = 300});
     if (!s.clickWidget(settled))
         return QStringLiteral("could not click the alert");
     if (!AnswerYes(s, QStringLiteral("경고")) || !AnswerYes(s, QStringLiteral("확인")))
@@ -213,7 +214,7 @@ void CrashLoop(int rounds)
         } else {
             ++made;
             const int delay = random.bounded(kLatestKillMs + 1);
-            Pause(delay);
+            RunFor(delay);
             s.kill();
             const std::optional<QStringList> list = ReadDenyListFile(s.dataDir());
             const std::optional<QList<ProfileRecord>> profiles = ReadProfileFile(s.dataDir());

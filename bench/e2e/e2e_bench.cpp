@@ -28,6 +28,8 @@
 #include "filter/list_rewrite.h"
 #include "forum_data.h"
 #include "harness.h"
+#include "median.h"
+#include "run_for.h"
 #include "crash_loop.h"
 #include "page_probes.h"
 #include "process_memory.h"
@@ -38,15 +40,6 @@ namespace {
 
 int g_runs = 3;
 int g_rounds = 20;
-
-double Median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 void Report(const char *name, const QList<double> &values, const char *unit)
 {
@@ -101,8 +94,8 @@ bool Start(KestrovaSession &s, const std::function<void(KestrovaSession &)> &see
 
 std::unique_ptr<DevToolsPage> HomePage(KestrovaSession &s)
 {
-    auto page = s.waitForPage([&](const QString &url) { return url == s.forum().portalHomeUrl(); }, 60000);
-    if (page && !s.waitForScript(*page, QStringLiteral("document.readyState === 'complete' && !!document.querySelector('h1')"), 60000))
+    auto page = s.waitForPage([&](const QString &url) { return url == s.forum().portalHomeUrl(); });
+    if (page && !s.waitForScript(*page, QStringLiteral("document.readyState === 'complete' && !!document.querySelector('h1')")))
         page.reset();
     return page;
 }
@@ -152,7 +145,7 @@ TreeMemory BareWindowMemory()
     qputenv("KESTROVA_BINARY", kProgram);
     if (!started || !HomePage(s))
         return {};
-    Pause(3000);
+    RunFor(3000);
     return MeasureProcessTree(s.pid());
 }
 
@@ -170,20 +163,19 @@ void MemoryWithTabs()
     auto home = HomePage(s);
     if (!home)
         return;
-    Pause(3000);
+    RunFor(3000);
     const TreeMemory one = MeasureProcessTree(s.pid());
     for (int i = 2; i <= 10; ++i) {
-        home->evaluate(QStringLiteral("window.open(location.href), true"), 10000, true);
-        WaitUntil([&] { return s.pages().size() >= i; }, 30000);
+        home->evaluate(QStringLiteral("window.open(location.href), true"), true);
+        WaitUntil([&] { return s.pages().size() >= i; });
     }
     WaitUntil(
         [&] {
             const QList<DevToolsTarget> pages = s.pages();
             return pages.size() >= 10
                 && std::all_of(pages.begin(), pages.end(), [&](const DevToolsTarget &t) { return t.url == s.forum().portalHomeUrl(); });
-        },
-        60000);
-    Pause(5000);
+        });
+    RunFor(5000);
     const TreeMemory ten = MeasureProcessTree(s.pid());
     std::printf("%-44s %d tabs, %d processes, RSS %lld MiB, PSS %lld MiB\n", "memory", 1, one.processes,
                 one.rssKiB / 1024, one.pssKiB / 1024);
@@ -245,7 +237,7 @@ public:
         const QJsonObject at = m_page->evaluate(linkAt).toObject();
         const qint64 t0 = QDateTime::currentMSecsSinceEpoch();
         m_page->click(QPointF(at.value(QLatin1String("x")).toDouble(), at.value(QLatin1String("y")).toDouble()));
-        if (!m_session.waitForScript(*m_page, QStringLiteral("typeof window.__shownAt === 'number'"), 30000))
+        if (!m_session.waitForScript(*m_page, QStringLiteral("typeof window.__shownAt === 'number'")))
             return -1;
         const double shown = m_page->evaluate(QStringLiteral("window.__shownAt")).toDouble();
         if (m_filtered) {
@@ -346,7 +338,7 @@ void ManyComments()
     int marks = 0;
     for (int i = 0; i < g_runs; ++i) {
         page->call(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), url}});
-        if (!s.waitForScript(*page, QStringLiteral("typeof window.__loadAt === 'number' && typeof window.__lastMarkAt === 'number'"), 60000))
+        if (!s.waitForScript(*page, QStringLiteral("typeof window.__loadAt === 'number' && typeof window.__lastMarkAt === 'number'")))
             break;
         // Settled: no new mark for a second.
         int seen = -1;
@@ -355,7 +347,7 @@ void ManyComments()
             const bool same = now == seen;
             seen = now;
             return same;
-        }, 30000, 1000);
+        }, {.pollMs = 1000});
         const double load = page->evaluate(QStringLiteral("window.__loadAt")).toDouble();
         first << page->evaluate(QStringLiteral("window.__firstMarkAt")).toDouble() - load;
         last << page->evaluate(QStringLiteral("window.__lastMarkAt")).toDouble() - load;

@@ -40,8 +40,6 @@ using namespace kestrova;
 
 namespace {
 
-constexpr int kTimeoutMs = 60000;
-
 struct Program {
     CMainFrame *frame = nullptr;
     CKestrovaView *view = nullptr;
@@ -54,9 +52,9 @@ std::map<std::string, std::vector<double>> g_times; // milliseconds per run, by 
 double g_completeMs = 0;                             // of the last click: navigation to document complete
 
 // Polls every millisecond: the poll interval must not show in the timings.
-bool WaitUntil(const std::function<bool()> &done, int timeoutMs = kTimeoutMs)
+bool WaitUntil(const std::function<bool()> &done)
 {
-    return kestrova::test::WaitUntil(done, timeoutMs, 1);
+    return kestrova::test::WaitUntil(done, {.pollMs = 1});
 }
 
 bool ReadBackLivePage()

@@ -12,6 +12,7 @@
 
 #include "harness.h"
 #include "page_probes.h"
+#include "../e2e/run_for.h"
 
 namespace kestrova::bench {
 namespace {
@@ -35,16 +36,16 @@ double ResidentMiB(qint64 pid)
 
 bool PortalShown(KestrovaSession &s)
 {
-    auto page = s.waitForPage([&](const QString &url) { return url == s.forum().portalHomeUrl(); }, 60000);
-    return page && s.waitForScript(*page, QStringLiteral("document.readyState === 'complete' && !!document.querySelector('h1')"), 60000);
+    auto page = s.waitForPage([&](const QString &url) { return url == s.forum().portalHomeUrl(); });
+    return page && s.waitForScript(*page, QStringLiteral("document.readyState === 'complete' && !!document.querySelector('h1')"));
 }
 
 bool GreyTitlesShown(KestrovaSession &s)
 {
-    auto page = s.waitForPage([](const QString &) { return true; }, 60000);
+    auto page = s.waitForPage([](const QString &) { return true; });
     const QString grey = QStringLiteral("(") + e2e::ListTitlesProbe() + QStringLiteral(").some(t => t.color === '")
         + e2e::kGrey + QStringLiteral("')");
-    return page && s.waitForScript(*page, grey, 60000);
+    return page && s.waitForScript(*page, grey);
 }
 
 struct Sessions {
@@ -84,7 +85,7 @@ void MeasureProgram(const QList<int> &sizes, int runs, Figures &figures)
             }
             figures.add(size, "start to first page", double(t.elapsed()));
             // Settled: the first tab's page done, the followed lists read.
-            e2e::Pause(2000);
+            e2e::RunFor(2000);
             figures.add(size, "RSS of the program (MiB)", ResidentMiB(s.portal->pid()));
             s.portal->terminate();
 

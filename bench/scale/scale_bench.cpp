@@ -40,15 +40,6 @@ double Figures::median(int size, const QString &name) const
     return Median(runs(size, name));
 }
 
-double Median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 namespace {
 
 constexpr int kBaseSize = 10; // the program's figures are set against these

@@ -8,6 +8,8 @@
 #include <map>
 #include <utility>
 
+#include "../e2e/median.h"
+
 namespace kestrova::bench {
 
 class Figures {
@@ -24,7 +26,7 @@ private:
     QStringList m_names;
 };
 
-double Median(QList<double> values);
+using e2e::Median;
 
 void MeasureInProcess(int size, int runs, Figures &figures);
 void MeasureImportPreview(int runs, Figures &figures);

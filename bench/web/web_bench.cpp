@@ -50,9 +50,9 @@ QString WritePage(const QString &name, const QByteArray &bytes)
 }
 
 // Polls every millisecond: the poll interval must not show in the timings.
-bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 60000)
+bool WaitUntil(const std::function<bool()> &done)
 {
-    return kestrova::test::WaitUntil(done, timeoutMs, 1);
+    return kestrova::test::WaitUntil(done, {.pollMs = 1});
 }
 
 // Loads `url` and waits for the layer's completion; the time from the engine's

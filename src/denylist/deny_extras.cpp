@@ -208,6 +208,28 @@ bool ReadWholeEntryMember(JsonReader &in, QByteArrayView name, DenyListEntry &en
     return true;
 }
 
+// An array of entry objects, each member read by `readMember`; an entry
+// without a code is dropped. False when the value is not an array.
+bool ReadEntryArray(JsonReader &in, bool (*readMember)(JsonReader &, QByteArrayView, DenyListEntry &),
+                    std::vector<DenyListEntry> &into)
+{
+    into.clear();
+    if (!in.beginArray())
+        return false;
+    QByteArrayView member;
+    while (in.nextElement()) {
+        if (!in.beginObject())
+            continue;
+        DenyListEntry entry;
+        while (in.nextMember(member))
+            if (!readMember(in, member, entry))
+                in.skip();
+        if (!entry.code.isEmpty())
+            into.push_back(std::move(entry));
+    }
+    return true;
+}
+
 void WriteUndo(JsonWriter &out, const ImportUndo &undo)
 {
     out.beginObject();
@@ -289,20 +311,7 @@ void ReadLastImport(JsonReader &in, ParsedExtras &parsed)
         } else if (Is(name, "liftedRemovals")) {
             undo.liftedRemovals = ReadRemovals(in);
         } else if (Is(name, "entries")) {
-            legacy.entries.clear();
-            hasEntries = in.beginArray();
-            if (!hasEntries)
-                continue;
-            while (in.nextElement()) {
-                if (!in.beginObject())
-                    continue;
-                DenyListEntry entry;
-                while (in.nextMember(member))
-                    if (!ReadWholeEntryMember(in, member, entry))
-                        in.skip();
-                if (!entry.code.isEmpty())
-                    legacy.entries.push_back(std::move(entry));
-            }
+            hasEntries = ReadEntryArray(in, ReadWholeEntryMember, legacy.entries);
         } else if (Is(name, "removedByHand")) {
             legacy.handRemovals = ReadRemovals(in);
         } else {
@@ -374,20 +383,7 @@ ParsedExtras ParseExtras(QByteArrayView bytes)
     QByteArrayView name;
     while (in.nextMember(name)) {
         if (Is(name, "codes")) {
-            parsed.codeRecords.clear();
-            if (!in.beginArray())
-                continue;
-            QByteArrayView member;
-            while (in.nextElement()) {
-                if (!in.beginObject())
-                    continue;
-                DenyListEntry record;
-                while (in.nextMember(member))
-                    if (!ReadEntryExtra(in, member, record))
-                        in.skip();
-                if (!record.code.isEmpty())
-                    parsed.codeRecords.push_back(std::move(record));
-            }
+            ReadEntryArray(in, ReadEntryExtra, parsed.codeRecords);
         } else if (Is(name, "listDigest")) {
             parsed.listDigest = in.readString().value_or(QString());
         } else if (Is(name, "removedByHand")) {

@@ -216,11 +216,11 @@ bool JsonReader::atEnd()
     return !m_failed && m_pos == m_text.size();
 }
 
-bool JsonReader::beginObject()
+bool JsonReader::enter(char open)
 {
     if (m_failed)
         return false;
-    if (peek() != '{') {
+    if (peek() != open) {
         skip();
         return false;
     }
@@ -233,11 +233,16 @@ bool JsonReader::beginObject()
     return true;
 }
 
-bool JsonReader::nextMember(QByteArrayView &name)
+bool JsonReader::beginObject()
+{
+    return enter('{');
+}
+
+bool JsonReader::next(char close)
 {
     if (m_failed || m_levels.empty())
         return false;
-    if (peek() == '}') {
+    if (peek() == close) {
         ++m_pos;
         m_levels.pop_back();
         return false;
@@ -245,6 +250,13 @@ bool JsonReader::nextMember(QByteArrayView &name)
     if (!m_levels.back().first && !expect(','))
         return false;
     m_levels.back().first = false;
+    return true;
+}
+
+bool JsonReader::nextMember(QByteArrayView &name)
+{
+    if (!next('}'))
+        return false;
     if (peek() != '"' || !parseName(name) || !expect(':')) {
         fail();
         return false;
@@ -254,34 +266,12 @@ bool JsonReader::nextMember(QByteArrayView &name)
 
 bool JsonReader::beginArray()
 {
-    if (m_failed)
-        return false;
-    if (peek() != '[') {
-        skip();
-        return false;
-    }
-    if (m_levels.size() >= kMaxDepth) {
-        fail();
-        return false;
-    }
-    ++m_pos;
-    m_levels.push_back({});
-    return true;
+    return enter('[');
 }
 
 bool JsonReader::nextElement()
 {
-    if (m_failed || m_levels.empty())
-        return false;
-    if (peek() == ']') {
-        ++m_pos;
-        m_levels.pop_back();
-        return false;
-    }
-    if (!m_levels.back().first && !expect(','))
-        return false;
-    m_levels.back().first = false;
-    return true;
+    return next(']');
 }
 
 std::optional<QString> JsonReader::readString()

@@ -91,6 +91,11 @@ private:
         ++m_pos;
         return true;
     }
+    // An object or array opened by `open`: beginObject and beginArray.
+    bool enter(char open);
+    // Past the comma to the next item of the object or array that `close`
+    // ends; false, and out of it, at its end.
+    bool next(char close);
     bool parseString(QString *into);
     // At a string: its bytes between the quotes when it has no escapes
     // (passed over), otherwise a null view (nothing passed over).

@@ -3,7 +3,6 @@
 // and each read taken into the deny list.
 #include "frame/main_frame.h"
 
-#include <QDateTime>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -49,7 +48,7 @@ void CMainFrame::SyncFollowedLists()
 
 void CMainFrame::OnFollowedListRead(const FollowedListRead &read)
 {
-    const FollowedListTaken taken = TakeFollowedListRead(m_stores, read, QDateTime::currentSecsSinceEpoch());
+    const FollowedListTaken taken = TakeFollowedListRead(m_stores, read, m_stores.now());
     if (!taken.statusText.isEmpty())
         SetStatusText(taken.statusText);
     if (!taken.needsConfirmation)
@@ -64,7 +63,7 @@ void CMainFrame::OnFollowedListRead(const FollowedListRead &read)
                 || !guard)
                 return;
             const FollowedListTaken again =
-                TakeFollowedListRead(guard->m_stores, read, QDateTime::currentSecsSinceEpoch(), true);
+                TakeFollowedListRead(guard->m_stores, read, guard->m_stores.now(), true);
             if (!again.statusText.isEmpty())
                 guard->SetStatusText(again.statusText);
         },

@@ -1,14 +1,22 @@
 #include "demo_forum.h"
 
-#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "wait_until.h"
 
 namespace kestrova::test {
 namespace {
 
-constexpr int kStartTimeoutMs = 15000;
 constexpr int kStopTimeoutMs = 5000;
+const int kStartGuardMs = int(std::chrono::milliseconds(kHangGuard).count());
 
 QString hostUrl(const char *name, int port)
 {
@@ -38,12 +46,11 @@ bool DemoForum::start(const QStringList &extraArgs)
     // A test that dies does not leave its server behind.
     process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process->start();
-    if (!process->waitForStarted(kStartTimeoutMs))
+    if (!process->waitForStarted(kStartGuardMs))
         return false;
 
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < kStartTimeoutMs) {
+    // Only a server that never comes up is given up on.
+    for (;;) {
         while (process->canReadLine()) {
             const QByteArray line = process->readLine().trimmed();
             static const QByteArray prefix("listening on port ");
@@ -57,9 +64,8 @@ bool DemoForum::start(const QStringList &extraArgs)
                 return true;
             }
         }
-        if (process->state() != QProcess::Running)
+        if (process->state() != QProcess::Running || !process->waitForReadyRead(kStartGuardMs))
             break;
-        process->waitForReadyRead(static_cast<int>(qMax<qint64>(1, kStartTimeoutMs - timer.elapsed())));
     }
     process->kill();
     process->waitForFinished(kStopTimeoutMs);
@@ -114,6 +120,42 @@ QString DemoForum::playerPopupPrefix() const
 void DemoForum::exportHostEnvironment() const
 {
     ExportForumHosts(m_port);
+}
+
+QByteArray DemoForum::ask(const char *path) const
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return {};
+    const timeval guard{std::chrono::seconds(kHangGuard).count(), 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(quint16(m_port));
+    QByteArray answer;
+    const QByteArray request = QByteArray("GET ") + path + " HTTP/1.0\r\nHost: tolva.localhost\r\n\r\n";
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size()) {
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+            answer.append(buffer, n);
+    }
+    ::close(fd);
+    const qsizetype body = answer.indexOf("\r\n\r\n");
+    return body < 0 ? QByteArray() : answer.mid(body + 4);
+}
+
+DemoForum::Held DemoForum::held() const
+{
+    const QJsonObject o = QJsonDocument::fromJson(ask("/__held")).object();
+    return {o.value(QLatin1String("held")).toInteger(-1), o.value(QLatin1String("holding")).toInteger(-1),
+            o.value(QLatin1String("released")).toInteger(-1), o.value(QLatin1String("leftByClient")).toInteger(-1)};
+}
+
+void DemoForum::releaseHeld() const
+{
+    ask("/__release");
 }
 
 void ExportForumHosts(int port)

@@ -28,7 +28,23 @@ public:
     // before the program's host names are first read.
     void exportHostEnvironment() const;
 
+    // The requests the hold fault keeps (fault_modes.h): how many were held
+    // in all, how many wait now, how many were released, and how many held or
+    // trickled answers lost their client. All -1 when the server did not answer.
+    struct Held {
+        long held = -1;
+        long holding = -1;
+        long released = -1;
+        long leftByClient = -1;
+    };
+    Held held() const;
+    // Answers every request held now.
+    void releaseHeld() const;
+
 private:
+    // The body of the server's answer to a GET of `path` (empty on failure).
+    QByteArray ask(const char *path) const;
+
     std::unique_ptr<QProcess> m_process;
     int m_port = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,8 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Upper bound of a stall: the server ends when the test does anyway.
-constexpr auto kMaxStall = 60s;
 constexpr auto kTrickleGap = 50ms;
 
 size_t SizeFromPath(const httplib::Request &req)
@@ -40,10 +39,9 @@ QString PathOf(const QString &target)
     return target.left(target.indexOf(QLatin1Char('?')));
 }
 
-// Shuts the server's end of the connection that came from `remotePort`, so
-// the client sees it close before any answer; what the server writes after
-// that goes nowhere.
-void HangUp(int localPort, int remotePort)
+// The server's socket of the connection that came from `remotePort`; -1
+// when there is none.
+int SocketOf(int localPort, int remotePort)
 {
     std::error_code error;
     for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
@@ -60,8 +58,26 @@ void HangUp(int localPort, int remotePort)
             continue;
         if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerSize) == 0
             && ntohs(peer.sin_port) == remotePort)
-            ::shutdown(fd, SHUT_RDWR);
+            return fd;
     }
+    return -1;
+}
+
+// Shuts the server's end of the connection that came from `remotePort`, so
+// the client sees it close before any answer; what the server writes after
+// that goes nowhere.
+void HangUp(int localPort, int remotePort)
+{
+    const int fd = SocketOf(localPort, remotePort);
+    if (fd >= 0)
+        ::shutdown(fd, SHUT_RDWR);
+}
+
+// The client has closed its end of the connection (or it broke).
+bool ClientLeft(int fd)
+{
+    pollfd p{fd, POLLRDHUP, 0};
+    return fd < 0 || (::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)));
 }
 
 } // namespace
@@ -195,19 +211,20 @@ void LoopbackServer::addRoutes()
             [this](bool) { m_streamFinished = true; });
     });
 
-    server.Get("/stall-head", [this](const httplib::Request &, httplib::Response &res) {
-        stallUntilEnd();
+    server.Get("/stall-head", [this](const httplib::Request &req, httplib::Response &res) {
+        stallUntilEnd(req.remote_port);
         res.set_content("late", "text/plain");
     });
 
-    server.Get("/stall-body", [this](const httplib::Request &, httplib::Response &res) {
+    server.Get("/stall-body", [this](const httplib::Request &req, httplib::Response &res) {
+        const int remotePort = req.remote_port;
         res.set_content_provider(100000, "application/octet-stream",
-                                 [this](size_t offset, size_t, httplib::DataSink &sink) {
+                                 [this, remotePort](size_t offset, size_t, httplib::DataSink &sink) {
                                      if (offset == 0) {
                                          const QByteArray head = PatternBytes(1000);
                                          return sink.write(head.constData(), size_t(head.size()));
                                      }
-                                     stallUntilEnd();
+                                     stallUntilEnd(remotePort);
                                      return false;
                                  });
     });
@@ -230,8 +247,8 @@ void LoopbackServer::addRoutes()
         const Page page = pageFor(QString::fromStdString(req.target), QString::fromStdString(req.path));
         if (page.delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(page.delayMs));
-        if (page.fault == Fault::Stall)
-            stallUntilEnd();
+        if (page.fault == Fault::Stall && !stallUntilEnd(req.remote_port))
+            return;
         if (page.fault == Fault::Hangup) {
             HangUp(m_port, req.remote_port);
             return;
@@ -350,13 +367,16 @@ void LoopbackServer::clearRequests()
     m_requests.clear();
 }
 
-void LoopbackServer::stallUntilEnd()
+bool LoopbackServer::stallUntilEnd(int remotePort)
 {
     ++m_stalling;
-    const auto until = std::chrono::steady_clock::now() + kMaxStall;
-    while (!m_ending && std::chrono::steady_clock::now() < until)
+    const int fd = SocketOf(m_port, remotePort);
+    bool left = false;
+    while (!m_ending && !(left = ClientLeft(fd)))
         std::this_thread::sleep_for(5ms);
+    m_stallsLeft += left ? 1 : 0;
     --m_stalling;
+    return !left;
 }
 
 } // namespace kestrova::test

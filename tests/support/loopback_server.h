@@ -11,7 +11,7 @@
 //   /bytes/N        N bytes of PatternBytes(N), with a Content-Length
 //   /stream/N       N bytes of the pattern without a length, in 4 KiB writes;
 //                   streamBytesWritten() tells how far it got
-//   /stall-head     sends nothing until the server ends
+//   /stall-head     sends nothing until the server ends or the client leaves
 //   /stall-body     announces 100000 bytes, sends 1000, then stalls
 //   /drop           announces 10000 bytes, sends 3000, then closes
 //   /echo-cookie    the request's Cookie header as the body
@@ -58,7 +58,7 @@ public:
     // How an answer misbehaves.
     enum class Fault {
         None,
-        Stall,   // nothing at all until the server ends
+        Stall,   // nothing at all until the server ends or the client leaves
         Trickle, // the body one byte every 50 ms
         Hold,    // the first half of the body; the rest after releaseHeldBodies()
         Hangup,  // the connection closes without an answer
@@ -109,12 +109,15 @@ public:
     // Bytes the last /stream/N answer managed to write, and whether it ended.
     size_t streamBytesWritten() const { return m_streamWritten; }
     bool streamFinished() const { return m_streamFinished; }
-    // Answers now stalling.
+    // Answers now stalling, and stalls that ended because the client closed
+    // its connection (a client that gave up or was stopped).
     int stalling() const { return m_stalling; }
+    int stallsLeftByClient() const { return m_stallsLeft; }
 
 private:
     void addRoutes();
-    void stallUntilEnd();
+    // False when the client left.
+    bool stallUntilEnd(int remotePort);
     Page pageFor(const QString &target, const QString &path) const;
 
     std::unique_ptr<httplib::Server> m_server;
@@ -124,6 +127,7 @@ private:
     std::atomic<bool> m_ending{false};
     std::atomic<bool> m_released{false};
     std::atomic<int> m_stalling{0};
+    std::atomic<int> m_stallsLeft{0};
     std::atomic<size_t> m_streamWritten{0};
     std::atomic<bool> m_streamFinished{false};
 

@@ -6,12 +6,13 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTest>
 #include <memory>
 
 #include "app/kestrova_app.h"
 #include "frame/main_frame.h"
 #include "view/kestrova_view.h"
+#include "wait_until.h"
+#include "window_exposed.h"
 
 namespace kestrova::test {
 
@@ -24,7 +25,7 @@ protected:
         frame = app->mainFrame();
         ASSERT_NE(frame, nullptr);
         if (waitUntilExposed) {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+            ASSERT_TRUE(WaitUntil([&] { return IsExposed(frame); }));
         }
         view = frame->activeView();
         ASSERT_NE(view, nullptr);
@@ -36,7 +37,7 @@ protected:
         if (frame)
             frame->close();
         app.reset();
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

@@ -1,42 +1,39 @@
 #include "wait_until.h"
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
-#include <chrono>
+#include <algorithm>
 #include <thread>
 
 namespace kestrova::test {
 
-bool WaitUntil(const std::function<bool()> &done, int timeoutMs, int pollMs)
+bool WaitUntil(const std::function<bool()> &done, WaitOptions options)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point guard = Clock::now() + kHangGuard;
+    for (;;) {
+        const Clock::time_point asked = Clock::now();
+        if (done())
+            return true;
+        const Clock::time_point answered = Clock::now();
+        if (answered > guard)
             return false;
-        Pause(pollMs);
+        const auto pause = std::max(std::chrono::milliseconds(options.pollMs),
+                                    std::chrono::duration_cast<std::chrono::milliseconds>(answered - asked));
+        if (options.runEvents) {
+            QEventLoop loop;
+            QTimer::singleShot(pause, &loop, &QEventLoop::quit);
+            loop.exec();
+            // Objects a test's own code let go of with deleteLater() go too
+            // (a nested loop leaves them to the loop that was running then).
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            std::this_thread::sleep_for(pause);
+        }
     }
-    return true;
-}
-
-bool WaitWithoutEvents(const std::function<bool()> &done, int timeoutMs, int pollMs)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
-    }
-    return true;
-}
-
-void Pause(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 } // namespace kestrova::test

@@ -1,8 +1,9 @@
 #include "child_process.h"
 
-#include <QElapsedTimer>
 #include <csignal>
 #include <sys/prctl.h>
+
+#include "wait_until.h"
 
 namespace kestrova::e2e {
 
@@ -11,16 +12,11 @@ void EndWithParent(QProcess &process)
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
-QByteArray ReadFirstLine(QProcess &process, int timeoutMs)
+QByteArray ReadFirstLine(QProcess &process)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        if (process.canReadLine())
-            return process.readLine().trimmed();
-        if (process.state() != QProcess::Running)
-            break;
-        process.waitForReadyRead(100);
+    // Only a process that never says anything is given up on.
+    const int guardMs = int(std::chrono::milliseconds(test::kHangGuard).count());
+    while (!process.canReadLine() && process.state() == QProcess::Running && process.waitForReadyRead(guardMs)) {
     }
     return process.canReadLine() ? process.readLine().trimmed() : QByteArray();
 }

@@ -7,8 +7,8 @@ namespace kestrova::e2e {
 
 // The kernel stops the child when the test process dies.
 void EndWithParent(QProcess &process);
-// Reads one line of the process's standard output, waiting up to the time-out.
-QByteArray ReadFirstLine(QProcess &process, int timeoutMs);
+// Reads one line of the process's standard output, waiting until it comes.
+QByteArray ReadFirstLine(QProcess &process);
 // Stops a child process: SIGTERM, then SIGKILL when it does not end in time.
 void StopProcess(QProcess &process, int graceMs = 3000);
 

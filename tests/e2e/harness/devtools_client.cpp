@@ -8,20 +8,18 @@
 #include <QTimer>
 #include <QWebSocket>
 
-#include "wait.h"
+#include "wait_until.h"
 
 namespace kestrova::e2e {
 
-QList<DevToolsTarget> ListTargets(int port, int timeoutMs)
+using test::WaitUntil;
+
+QList<DevToolsTarget> ListTargets(int port)
 {
     QNetworkAccessManager manager;
     QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/json/list").arg(port)));
-    request.setTransferTimeout(timeoutMs);
     QNetworkReply *reply = manager.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(timeoutMs + 500, &loop, &QEventLoop::quit);
-    loop.exec();
+    WaitUntil([&] { return reply->isFinished(); });
     QList<DevToolsTarget> targets;
     if (reply->isFinished() && reply->error() == QNetworkReply::NoError) {
         const QJsonArray list = QJsonDocument::fromJson(reply->readAll()).array();
@@ -45,7 +43,7 @@ DevToolsPage::~DevToolsPage()
         m_socket->abort();
 }
 
-bool DevToolsPage::open(const DevToolsTarget &target, int timeoutMs)
+bool DevToolsPage::open(const DevToolsTarget &target)
 {
     if (target.webSocketUrl.isEmpty())
         return false;
@@ -53,7 +51,9 @@ bool DevToolsPage::open(const DevToolsTarget &target, int timeoutMs)
     m_targetId = target.id;
     connect(m_socket.get(), &QWebSocket::textMessageReceived, this, &DevToolsPage::onMessage);
     m_socket->open(QUrl(target.webSocketUrl));
-    return WaitUntil([this] { return m_socket->state() == QAbstractSocket::ConnectedState; }, timeoutMs, 20);
+    WaitUntil([this] { return m_socket->state() != QAbstractSocket::ConnectingState
+                           && m_socket->state() != QAbstractSocket::HostLookupState; });
+    return isOpen();
 }
 
 bool DevToolsPage::isOpen() const
@@ -68,7 +68,7 @@ void DevToolsPage::onMessage(const QString &message)
         m_replies.insert(o.value(QLatin1String("id")).toInt(), o);
 }
 
-std::optional<QJsonObject> DevToolsPage::call(const QString &method, const QJsonObject &params, int timeoutMs)
+std::optional<QJsonObject> DevToolsPage::call(const QString &method, const QJsonObject &params)
 {
     if (!isOpen())
         return std::nullopt;
@@ -77,7 +77,7 @@ std::optional<QJsonObject> DevToolsPage::call(const QString &method, const QJson
     if (!params.isEmpty())
         command.insert(QStringLiteral("params"), params);
     m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)));
-    if (!WaitUntil([&] { return m_replies.contains(id) || !isOpen(); }, timeoutMs, 10) || !m_replies.contains(id))
+    if (!WaitUntil([&] { return m_replies.contains(id) || !isOpen(); }) || !m_replies.contains(id))
         return std::nullopt;
     const QJsonObject reply = m_replies.take(id);
     if (reply.contains(QLatin1String("error")))
@@ -85,13 +85,12 @@ std::optional<QJsonObject> DevToolsPage::call(const QString &method, const QJson
     return reply.value(QLatin1String("result")).toObject();
 }
 
-QJsonValue DevToolsPage::evaluate(const QString &expression, int timeoutMs, bool userGesture)
+QJsonValue DevToolsPage::evaluate(const QString &expression, bool userGesture)
 {
     const std::optional<QJsonObject> result =
         call(QStringLiteral("Runtime.evaluate"),
              {{QStringLiteral("expression"), expression}, {QStringLiteral("returnByValue"), true},
-              {QStringLiteral("awaitPromise"), true}, {QStringLiteral("userGesture"), userGesture}},
-             timeoutMs);
+              {QStringLiteral("awaitPromise"), true}, {QStringLiteral("userGesture"), userGesture}});
     if (!result || result->contains(QLatin1String("exceptionDetails")))
         return QJsonValue(QJsonValue::Undefined);
     return result->value(QLatin1String("result")).toObject().value(QLatin1String("value"));
@@ -108,7 +107,7 @@ bool DevToolsPage::click(QPointF point)
         if (QLatin1String(type) == QLatin1String("mouseMoved"))
             params.insert(QStringLiteral("button"), QStringLiteral("none"));
         // A click that makes the program fetch a page is answered only after the fetch.
-        if (!call(QStringLiteral("Input.dispatchMouseEvent"), params, 30000))
+        if (!call(QStringLiteral("Input.dispatchMouseEvent"), params))
             return false;
     }
     return true;

@@ -28,7 +28,7 @@ struct DevToolsTarget {
 };
 
 // The targets the endpoint lists now; empty when it does not answer.
-QList<DevToolsTarget> ListTargets(int port, int timeoutMs = 3000);
+QList<DevToolsTarget> ListTargets(int port);
 
 class DevToolsPage : public QObject {
     Q_OBJECT
@@ -36,16 +36,16 @@ public:
     DevToolsPage();
     ~DevToolsPage() override;
 
-    bool open(const DevToolsTarget &target, int timeoutMs = 10000);
+    bool open(const DevToolsTarget &target);
     bool isOpen() const;
     QString targetId() const { return m_targetId; }
 
     // One protocol command; the result object, or nothing on an error or a time-out.
-    std::optional<QJsonObject> call(const QString &method, const QJsonObject &params = {}, int timeoutMs = 10000);
+    std::optional<QJsonObject> call(const QString &method, const QJsonObject &params = {});
     // Evaluates a JavaScript expression in the page's main world and returns
     // its value (by value: objects come back as JSON). Undefined on failure.
     // With `userGesture` the page takes it as done by the user (pop-ups allowed).
-    QJsonValue evaluate(const QString &expression, int timeoutMs = 10000, bool userGesture = false);
+    QJsonValue evaluate(const QString &expression, bool userGesture = false);
     // A left click at a point of the page's viewport (CSS pixels).
     bool click(QPointF point);
 

@@ -12,8 +12,20 @@
 namespace kestrova::e2e {
 namespace {
 
-constexpr int kWindowTimeoutMs = 60000;
-constexpr int kAccessibilityTimeoutMs = 30000;
+const int kGuardMs = int(std::chrono::milliseconds(test::kHangGuard).count());
+
+// Keys sent are in the program's hands once it has answered this many
+// questions since: each answer is a turn of its event loop, which reads its
+// input as it goes. A text that is still not there after that lost a key.
+constexpr int kReadBacks = 10;
+
+bool AfterReadBacks(const std::function<bool()> &holds)
+{
+    for (int i = 0; i < kReadBacks; ++i)
+        if (holds())
+            return true;
+    return false;
+}
 
 // A free loopback port for the DevTools endpoint.
 int FreePort()
@@ -137,16 +149,16 @@ QString KestrovaSession::launch()
     m_program->setStandardOutputFile(m_artifacts + QStringLiteral("/program-%1.log").arg(++m_launches));
     m_program->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_program->start(binary, {});
-    if (!m_program->waitForStarted(10000))
+    if (!m_program->waitForStarted(kGuardMs))
         return QStringLiteral("the program did not start");
-    if (!WaitUntil([this] { return mainWindow() != 0 || !programRunning(); }, kWindowTimeoutMs, 200) || !programRunning())
+    if (!WaitUntil([this] { return mainWindow() != 0 || !programRunning(); }) || !programRunning())
         return QStringLiteral("the main window did not show");
     // The first tab's page on the DevTools endpoint.
-    if (!WaitUntil([this] { return !pages().isEmpty() || !programRunning(); }, kWindowTimeoutMs, 200) || !programRunning())
+    if (!WaitUntil([this] { return !pages().isEmpty() || !programRunning(); }) || !programRunning())
         return QStringLiteral("the DevTools endpoint on port %1 does not answer").arg(m_devToolsPort);
     if (m_options.accessibility) {
         m_tree = std::make_unique<AccessibilityTree>(m_bus.accessibilityBusAddress());
-        if (!WaitUntil([this] { return m_tree->responds(pid()); }, kAccessibilityTimeoutMs, 200))
+        if (!WaitUntil([this] { return m_tree->responds(pid()); }))
             return QStringLiteral("the program's widgets are not on the accessibility bus");
     }
     return {};
@@ -168,12 +180,12 @@ qint64 KestrovaSession::pid() const
     return m_program ? m_program->processId() : 0;
 }
 
-bool KestrovaSession::terminate(int timeoutMs)
+bool KestrovaSession::terminate()
 {
     if (!programRunning())
         return true;
     m_program->terminate();
-    return m_program->waitForFinished(timeoutMs);
+    return m_program->waitForFinished(kGuardMs);
 }
 
 bool KestrovaSession::kill()
@@ -181,7 +193,7 @@ bool KestrovaSession::kill()
     if (!programRunning())
         return true;
     m_program->kill();
-    return m_program->waitForFinished(10000);
+    return m_program->waitForFinished(kGuardMs);
 }
 
 qulonglong KestrovaSession::mainWindow() const
@@ -221,22 +233,19 @@ QList<AccessibleNode> KestrovaSession::widgets(int timeoutMs)
     return m_tree->snapshot(pid(), timeoutMs);
 }
 
-AccessibleNode KestrovaSession::waitForWidget(const std::function<bool(const AccessibleNode &)> &match, int timeoutMs)
+AccessibleNode KestrovaSession::waitForWidget(const std::function<bool(const AccessibleNode &)> &match)
 {
     AccessibleNode found;
-    WaitUntil(
-        [&] {
-            found = FindNode(widgets(), match);
-            return !found.role.isEmpty();
-        },
-        timeoutMs, 150);
+    WaitUntil([&] {
+        found = FindNode(widgets(), match);
+        return !found.role.isEmpty();
+    });
     return found;
 }
 
-AccessibleNode KestrovaSession::waitForShown(const QString &role, const QString &name, int timeoutMs)
+AccessibleNode KestrovaSession::waitForShown(const QString &role, const QString &name)
 {
-    return waitForWidget([&](const AccessibleNode &n) { return n.shown() && n.role == role && n.name == name; },
-                         timeoutMs);
+    return waitForWidget([&](const AccessibleNode &n) { return n.shown() && n.role == role && n.name == name; });
 }
 
 bool KestrovaSession::clickWidget(const AccessibleNode &node, int button)
@@ -246,9 +255,9 @@ bool KestrovaSession::clickWidget(const AccessibleNode &node, int button)
     return m_xdo.click(node.center(), button);
 }
 
-bool KestrovaSession::clickShown(const QString &role, const QString &name, int timeoutMs)
+bool KestrovaSession::clickShown(const QString &role, const QString &name)
 {
-    return clickWidget(waitForShown(role, name, timeoutMs));
+    return clickWidget(waitForShown(role, name));
 }
 
 bool KestrovaSession::responds(int timeoutMs)
@@ -270,7 +279,7 @@ bool KestrovaSession::typeInto(const AccessibleNode &field, const QString &text)
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (!clickWidget(field) || !m_xdo.key(QStringLiteral("ctrl+a")) || !m_xdo.type(text))
             return false;
-        if (WaitUntil([&] { return widgetText(field) == text; }, 2000))
+        if (AfterReadBacks([&] { return widgetText(field) == text; }))
             return true;
     }
     return false;
@@ -299,20 +308,20 @@ bool KestrovaSession::typeAddress(const QString &url)
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (!m_xdo.click(into) || !m_xdo.key(QStringLiteral("ctrl+a")) || !m_xdo.type(url))
             return false;
-        if (WaitUntil([&] { return addressText() == url; }, 2000))
+        if (AfterReadBacks([&] { return addressText() == url; }))
             return m_xdo.key(QStringLiteral("Return"));
     }
     return false;
 }
 
-bool KestrovaSession::waitForWindowNamed(const QString &name, int timeoutMs)
+bool KestrovaSession::waitForWindowNamed(const QString &name)
 {
-    return WaitUntil([&] { return !m_xdo.windowsOf(pid(), ExactNamePattern(name)).isEmpty(); }, timeoutMs, 150);
+    return WaitUntil([&] { return !m_xdo.windowsOf(pid(), ExactNamePattern(name)).isEmpty(); });
 }
 
-bool KestrovaSession::answerWindow(const QString &name, const QString &keys, int timeoutMs)
+bool KestrovaSession::answerWindow(const QString &name, const QString &keys)
 {
-    if (!waitForWindowNamed(name, timeoutMs))
+    if (!waitForWindowNamed(name))
         return false;
     // A message box may share its caption with the main window's: the
     // smallest window of that name is the one that waits for an answer.
@@ -330,7 +339,7 @@ bool KestrovaSession::answerWindow(const QString &name, const QString &keys, int
     m_xdo.focus(box);
     // The keys go to the window that has the focus.
     const QString boxId = QString::number(box);
-    WaitUntil([&] { return m_xdo.run({QStringLiteral("getwindowfocus")}) == boxId; }, 2000, 20);
+    AfterReadBacks([&] { return m_xdo.run({QStringLiteral("getwindowfocus")}) == boxId; });
     return m_xdo.key(keys);
 }
 
@@ -352,20 +361,17 @@ QList<DevToolsTarget> KestrovaSession::pages() const
     return result;
 }
 
-std::unique_ptr<DevToolsPage> KestrovaSession::waitForPage(const std::function<bool(const QString &)> &urlMatches,
-                                                           int timeoutMs)
+std::unique_ptr<DevToolsPage> KestrovaSession::waitForPage(const std::function<bool(const QString &)> &urlMatches)
 {
     DevToolsTarget found;
-    if (!WaitUntil(
-            [&] {
-                for (const DevToolsTarget &t : pages())
-                    if (urlMatches(t.url)) {
-                        found = t;
-                        return true;
-                    }
-                return false;
-            },
-            timeoutMs, 200))
+    if (!WaitUntil([&] {
+            for (const DevToolsTarget &t : pages())
+                if (urlMatches(t.url)) {
+                    found = t;
+                    return true;
+                }
+            return false;
+        }))
         return nullptr;
     auto page = std::make_unique<DevToolsPage>();
     if (!page->open(found))
@@ -373,9 +379,9 @@ std::unique_ptr<DevToolsPage> KestrovaSession::waitForPage(const std::function<b
     return page;
 }
 
-bool KestrovaSession::waitForScript(DevToolsPage &page, const QString &expression, int timeoutMs)
+bool KestrovaSession::waitForScript(DevToolsPage &page, const QString &expression)
 {
-    return WaitUntil([&] { return page.evaluate(expression, 5000).toBool(); }, timeoutMs, 200);
+    return WaitUntil([&] { return page.evaluate(expression).toBool(); });
 }
 
 void KestrovaSession::saveWidgetTree(const QString &name)

@@ -18,13 +18,15 @@
 #include "demo_forum.h"
 #include "devtools_client.h"
 #include "program_files.h"
-#include "wait.h"
+#include "wait_until.h"
 #include "session_bus.h"
 #include "x_display.h"
 #include "xdotool.h"
 #include "xwd_image.h"
 
 namespace kestrova::e2e {
+
+using test::WaitUntil;
 
 struct SessionOptions {
     QStringList forumArgs;           // e.g. {"--fault-list", "stall:60"}
@@ -51,7 +53,7 @@ public:
     QString start();
     // Ends the program like a logout does (SIGTERM; it closes its window and
     // saves), or kills it outright. True when it ended.
-    bool terminate(int timeoutMs = 15000);
+    bool terminate();
     bool kill();
     bool programRunning() const;
     qint64 pid() const;
@@ -73,12 +75,14 @@ public:
 
     // Accessibility: the widget tree now, and waiting for a node.
     QList<AccessibleNode> widgets(int timeoutMs = 5000);
-    AccessibleNode waitForWidget(const std::function<bool(const AccessibleNode &)> &match, int timeoutMs = 15000);
-    AccessibleNode waitForShown(const QString &role, const QString &name, int timeoutMs = 15000);
+    AccessibleNode waitForWidget(const std::function<bool(const AccessibleNode &)> &match);
+    AccessibleNode waitForShown(const QString &role, const QString &name);
     bool clickWidget(const AccessibleNode &node, int button = 1);
     // Clicks the shown widget of that role and name; false when there is none.
-    bool clickShown(const QString &role, const QString &name, int timeoutMs = 15000);
-    bool responds(int timeoutMs = 2000);
+    bool clickShown(const QString &role, const QString &name);
+    // The program answers a question on the accessibility bus (asked for at
+    // most `timeoutMs`; by default only a hang is given up on).
+    bool responds(int timeoutMs = int(std::chrono::milliseconds(test::kHangGuard).count()));
     // The text an edit field holds.
     std::optional<QString> widgetText(const AccessibleNode &node);
     // Clicks into an edit field, replaces its text by typing, and reads it
@@ -90,8 +94,8 @@ public:
     bool typeAddress(const QString &url);
     // The top-level windows (dialogs, message boxes) by name, and answering
     // one with keys once it shows.
-    bool waitForWindowNamed(const QString &name, int timeoutMs = 15000);
-    bool answerWindow(const QString &name, const QString &keys, int timeoutMs = 15000);
+    bool waitForWindowNamed(const QString &name);
+    bool answerWindow(const QString &name, const QString &keys);
     // The texts (labels) shown in a top-level window.
     QStringList windowTexts(const QString &windowName);
 
@@ -103,10 +107,9 @@ public:
     // started before that load's document replaces the one shown, so scripts
     // may still run in the old document. Wait on the document itself (its
     // location, its content) before reading it.
-    std::unique_ptr<DevToolsPage> waitForPage(const std::function<bool(const QString &url)> &urlMatches,
-                                              int timeoutMs = 30000);
+    std::unique_ptr<DevToolsPage> waitForPage(const std::function<bool(const QString &url)> &urlMatches);
     // Evaluates until the expression yields true (JavaScript truthiness of a boolean).
-    bool waitForScript(DevToolsPage &page, const QString &expression, int timeoutMs = 30000);
+    bool waitForScript(DevToolsPage &page, const QString &expression);
 
     // The widget tree as text in the artefact folder (for reading a failure).
     void saveWidgetTree(const QString &name);

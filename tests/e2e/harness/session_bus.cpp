@@ -6,10 +6,11 @@
 #include <QUuid>
 
 #include "child_process.h"
+#include "wait_until.h"
 
 namespace kestrova::e2e {
 namespace {
-constexpr int kStartTimeoutMs = 15000;
+const int kStartGuardMs = int(std::chrono::milliseconds(test::kHangGuard).count());
 } // namespace
 
 SessionBus::~SessionBus()
@@ -30,9 +31,9 @@ bool SessionBus::start(const QString &runtimeDir, const QString &display)
     m_process->setStandardErrorFile(QProcess::nullDevice());
     m_process->start(QStringLiteral("dbus-daemon"),
                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    if (!m_process->waitForStarted(kStartTimeoutMs))
+    if (!m_process->waitForStarted(kStartGuardMs))
         return false;
-    m_address = QString::fromUtf8(ReadFirstLine(*m_process, kStartTimeoutMs));
+    m_address = QString::fromUtf8(ReadFirstLine(*m_process));
     if (m_address.isEmpty()) {
         stop();
         return false;

@@ -3,10 +3,11 @@
 #include <QFile>
 
 #include "child_process.h"
+#include "wait_until.h"
 
 namespace kestrova::e2e {
 namespace {
-constexpr int kStartTimeoutMs = 15000;
+const int kStartGuardMs = int(std::chrono::milliseconds(test::kHangGuard).count());
 } // namespace
 
 XDisplay::~XDisplay()
@@ -25,10 +26,10 @@ bool XDisplay::start(int width, int height)
                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                       QStringLiteral("%1x%2x24").arg(width).arg(height), QStringLiteral("-nolisten"),
                       QStringLiteral("tcp"), QStringLiteral("-noreset")});
-    if (!m_process->waitForStarted(kStartTimeoutMs))
+    if (!m_process->waitForStarted(kStartGuardMs))
         return false;
     bool ok = false;
-    const int number = ReadFirstLine(*m_process, kStartTimeoutMs).toInt(&ok);
+    const int number = ReadFirstLine(*m_process).toInt(&ok);
     if (!ok || !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))) {
         stop();
         return false;

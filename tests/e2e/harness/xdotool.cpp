@@ -5,17 +5,20 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "wait_until.h"
+
 namespace kestrova::e2e {
 
-std::optional<QString> XDoTool::run(const QStringList &args, int timeoutMs) const
+std::optional<QString> XDoTool::run(const QStringList &args) const
 {
+    const int guardMs = int(std::chrono::milliseconds(test::kHangGuard).count());
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!m_display.isEmpty())
         env.insert(QStringLiteral("DISPLAY"), m_display);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral("xdotool"), args);
-    if (!process.waitForStarted(timeoutMs) || !process.waitForFinished(timeoutMs)) {
+    if (!process.waitForStarted(guardMs) || !process.waitForFinished(guardMs)) {
         process.kill();
         process.waitForFinished(1000);
         return std::nullopt;
@@ -124,7 +127,7 @@ bool XDoTool::type(const QString &text) const
     // slowly enough for a busy program to keep up.
     const bool mapped = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
     const QString delayMs = mapped ? QStringLiteral("12") : QStringLiteral("80");
-    return run({QStringLiteral("type"), QStringLiteral("--delay"), delayMs, text}, 60000).has_value();
+    return run({QStringLiteral("type"), QStringLiteral("--delay"), delayMs, text}).has_value();
 }
 
 } // namespace kestrova::e2e

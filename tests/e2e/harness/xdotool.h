@@ -18,7 +18,7 @@ public:
 
     // Runs xdotool with the arguments; its trimmed standard output, or
     // nothing when it failed.
-    std::optional<QString> run(const QStringList &args, int timeoutMs = 10000) const;
+    std::optional<QString> run(const QStringList &args) const;
 
     // Visible top-level windows of a process whose name matches the pattern
     // (an extended regular expression; empty matches all).

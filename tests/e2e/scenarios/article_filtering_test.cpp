@@ -17,8 +17,7 @@ QStringList ProblemsOnceMarked(DevToolsPage &page, const std::function<QStringLi
         [&] {
             problems = problemsIn(page.evaluate(CommentsProbe()).toArray());
             return problems.isEmpty();
-        },
-        30000);
+        });
     return problems;
 }
 
@@ -178,8 +177,7 @@ TEST_F(E2eArticleFiltering, UnknownAuthorsAreLearnedInTheBackgroundAndTheirTitle
             titles = TitlesById(page->evaluate(ListTitlesProbe()));
             return titles.value(inBest->id).value(QLatin1String("color")).toString() == kGrey
                 && titles.value(notInBest->id).value(QLatin1String("color")).toString() == kGrey;
-        },
-        45000);
+        });
     EXPECT_TRUE(learned) << "the titles of " << denied.join(QLatin1Char(' ')).toStdString() << " did not turn grey";
     for (auto it = titles.begin(); it != titles.end(); ++it) {
         if (it.key() == inBest->id || it.key() == notInBest->id)

@@ -55,22 +55,22 @@ TEST_F(E2eBrowsing, APopUpLinkOpensANewTabAndGesturesGoBackAndForward)
     auto popup = s.waitForPage([](const QString &url) { return url.contains(QLatin1String("/opentv/opentv_pop.asp?")); });
     ASSERT_TRUE(popup) << "the pop-up did not open";
     EXPECT_EQ(s.pages().size(), 2);
-    EXPECT_TRUE(WaitUntil([&] { return tabs().size() == 2; }, 15000)) << "pop-up not in a tab of its own";
+    EXPECT_TRUE(WaitUntil([&] { return tabs().size() == 2; })) << "pop-up not in a tab of its own";
     s.screenshot(QStringLiteral("popup-tab"));
 
     // In the new tab: a second page, then gestures move in its history.
     const QString front = s.forum().forumBaseUrl() + QLatin1Char('/');
     const QString popupUrl = urlOf(popup->targetId());
     ASSERT_TRUE(s.typeAddress(front));
-    ASSERT_TRUE(WaitUntil([&] { return urlOf(popup->targetId()) == front; }, 20000)) << urlOf(popup->targetId()).toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return urlOf(popup->targetId()) == front; })) << urlOf(popup->targetId()).toStdString();
     ASSERT_TRUE(s.waitForScript(*popup, QStringLiteral("document.readyState === 'complete'")));
 
     const QPoint p = pagePoint();
     ASSERT_TRUE(s.x().drag(p, p - QPoint(80, 0), 3));
-    EXPECT_TRUE(WaitUntil([&] { return urlOf(popup->targetId()) == popupUrl; }, 15000))
+    EXPECT_TRUE(WaitUntil([&] { return urlOf(popup->targetId()) == popupUrl; }))
         << "back gesture: " << urlOf(popup->targetId()).toStdString();
     ASSERT_TRUE(s.x().drag(p, p + QPoint(80, 40), 3));
-    EXPECT_TRUE(WaitUntil([&] { return urlOf(popup->targetId()) == front; }, 15000))
+    EXPECT_TRUE(WaitUntil([&] { return urlOf(popup->targetId()) == front; }))
         << "forward gesture: " << urlOf(popup->targetId()).toStdString();
     EXPECT_EQ(s.pages().size(), 2);
 
@@ -78,8 +78,8 @@ TEST_F(E2eBrowsing, APopUpLinkOpensANewTabAndGesturesGoBackAndForward)
     s.focusMainWindow();
     ASSERT_TRUE(s.x().click(p));
     ASSERT_TRUE(s.x().key(QStringLiteral("ctrl+n")));
-    EXPECT_TRUE(WaitUntil([&] { return tabs().size() == 3; }, 15000)) << "Ctrl+N made no tab";
-    EXPECT_TRUE(s.waitForPage([&](const QString &url) { return url == s.forum().portalHomeUrl(); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return tabs().size() == 3; })) << "Ctrl+N made no tab";
+    EXPECT_TRUE(s.waitForPage([&](const QString &url) { return url == s.forum().portalHomeUrl(); }));
 }
 
 TEST_F(E2eBrowsing, AFavoriteOpensInTheCurrentTab)
@@ -102,7 +102,7 @@ TEST_F(E2eBrowsing, AFavoriteOpensInTheCurrentTab)
     // keys, as a keyboard user would: the first entry, then Enter.
     const int windowsBefore = s.x().windowsOf(s.pid()).size();
     ASSERT_NO_FATAL_FAILURE(clickRibbon(QStringLiteral("즐겨찾기")));
-    ASSERT_TRUE(WaitUntil([&] { return s.x().windowsOf(s.pid()).size() > windowsBefore; }, 10000)) << "no menu";
+    ASSERT_TRUE(WaitUntil([&] { return s.x().windowsOf(s.pid()).size() > windowsBefore; })) << "no menu";
     s.screenshot(QStringLiteral("favorites-menu"));
     ASSERT_TRUE(s.x().key(QStringLiteral("Down")));
     ASSERT_TRUE(s.x().key(QStringLiteral("Return")));
@@ -110,7 +110,7 @@ TEST_F(E2eBrowsing, AFavoriteOpensInTheCurrentTab)
     EXPECT_TRUE(WaitUntil([&] {
         const QList<DevToolsTarget> pages = s.pages();
         return pages.size() == 1 && pages.first().id == home->targetId() && pages.first().url == target;
-    }, 20000)) << "the favorite did not open in the current tab";
+    })) << "the favorite did not open in the current tab";
     EXPECT_EQ(tabs().size(), 1);
 }
 

@@ -44,7 +44,7 @@ protected:
         };
         for (int attempt = 0; attempt < 3 && !dialogGone(); ++attempt) {
             ASSERT_TRUE(m_session->x().key(QStringLiteral("Return")));
-            WaitUntil(dialogGone, 3000);
+            WaitUntil(dialogGone);
         }
         ASSERT_TRUE(dialogGone()) << "the file dialog \"" << caption.toStdString() << "\" stayed";
     }
@@ -97,7 +97,7 @@ TEST_F(E2eDenyListExtras, AnImportShowsItsPreviewAndIsUndoneAfterARestart)
 
     const AccessibleNode link = s.waitForWidget([](const AccessibleNode &n) {
         return n.shown() && n.name.contains(QStringLiteral("이 페이지에 포함된 차단리스트를 추가하시려면 여기를 눌러주세요"));
-    }, 30000);
+    });
     ASSERT_FALSE(link.role.isEmpty()) << "no deny-list alert";
     ASSERT_TRUE(s.clickWidget(link));
     ASSERT_NO_FATAL_FAILURE(answerBox(QStringLiteral("리스트를 올린 사람에 대한 평가나 신용, 댓글, 추천등을 확인하셨습니까?"),
@@ -150,10 +150,10 @@ TEST_F(E2eDenyListExtras, AnImportShowsItsPreviewAndIsUndoneAfterARestart)
                                           "가져오기가 지운 0개를 되살립니다. 그 뒤에 한 변경은 그대로 둡니다.")))
                 return true;
         return false;
-    }, 10000));
+    }));
     ASSERT_TRUE(s.answerWindow(QStringLiteral("마지막 가져오기 취소"), QStringLiteral("alt+y")));
     ASSERT_NO_FATAL_FAILURE(answerBox(QStringLiteral("마지막 가져오기를 취소하였습니다."), QStringLiteral("Return")));
-    EXPECT_TRUE(WaitUntil([&] { return ReadDenyListFile(s.dataDir()) == QStringList{kept, denied}; }, 10000))
+    EXPECT_TRUE(WaitUntil([&] { return ReadDenyListFile(s.dataDir()) == QStringList{kept, denied}; }))
         << ReadDenyListFile(s.dataDir()).value_or(QStringList()).join(QLatin1Char(' ')).toStdString();
     ASSERT_TRUE(s.terminate());
     EXPECT_EQ(ReadDenyListFile(s.dataDir()).value_or(QStringList()), (QStringList{kept, denied}));
@@ -166,40 +166,30 @@ TEST_F(E2eDenyListExtras, AnImportShowsItsPreviewAndIsUndoneAfterARestart)
     EXPECT_EQ(removals.at(0).toObject().value(QLatin1String("code")).toString(), removed);
 }
 
-// A code whose time ran out before the start leaves at start-up; one whose
-// time runs out during the run leaves then, and the status bar says so. A
-// code added for seven days and a note typed into the deny-list dialog show
-// in its columns and reach the side file; the old files stay as they were.
+// A code whose time ran out before the start leaves at start-up, on disk too
+// (a code whose time runs out during the run is watched with an injected clock
+// in the window's own tests, not by waiting here). A code added for seven days
+// and a note typed into the deny-list dialog show in its columns and reach the
+// side file; the old files stay as they were.
 TEST_F(E2eDenyListExtras, NotesAndExpiriesShowInTheDialogAndExpiredCodesLeave)
 {
     const QString kept = QStringLiteral("qP2aTyo41kp5");   // for good; gets a note
     const QString expired = QStringLiteral("Zhb2ex9rMals"); // ran out an hour ago
-    const QString soon = QStringLiteral("nnz0QJWsU7kW");    // runs out during the run
     const QString weekly = QStringLiteral("K8724j13uI8D");  // added for seven days
     const QString note = QStringLiteral("선거 글마다 같은 댓글");
-    constexpr qint64 kSoonSecs = 20;
 
     KestrovaSession &s = makeSession();
     ASSERT_EQ(s.prepare(), QString());
-    ASSERT_TRUE(WriteDenyListFile(s.dataDir(), {kept, expired, soon}));
+    ASSERT_TRUE(WriteDenyListFile(s.dataDir(), {kept, expired}));
     const qint64 seeded = QDateTime::currentSecsSinceEpoch();
     ASSERT_TRUE(WriteDenyExtrasFile(s.dataDir(), QJsonObject{
         {QStringLiteral("version"), 1},
         {QStringLiteral("codes"), QJsonArray{QJsonObject{{QStringLiteral("code"), expired},
-                                                         {QStringLiteral("expiresAt"), double(seeded - 3600)}},
-                                             QJsonObject{{QStringLiteral("code"), soon},
-                                                         {QStringLiteral("expiresAt"), double(seeded + kSoonSecs)}}}}}));
+                                                         {QStringLiteral("expiresAt"), double(seeded - 3600)}}}}}));
     ASSERT_EQ(s.launch(), QString());
-    ASSERT_LT(QDateTime::currentSecsSinceEpoch(), seeded + kSoonSecs - 5) << "the start took too long for this scenario";
     // Start-up: the code whose time ran out is gone, on disk too.
-    EXPECT_TRUE(WaitUntil([&] { return ReadDenyListFile(s.dataDir()) == QStringList{kept, soon}; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return ReadDenyListFile(s.dataDir()) == QStringList{kept}; }))
         << ReadDenyListFile(s.dataDir()).value_or(QStringList()).join(QLatin1Char(' ')).toStdString();
-    // During the run: the other one leaves when its time comes.
-    const QString left = QStringLiteral("기한이 지난 차단 1개를 목록에서 뺐습니다.");
-    EXPECT_FALSE(s.waitForShown(QStringLiteral("label"), left, (kSoonSecs + 20) * 1000).role.isEmpty())
-        << "no \"" << left.toStdString() << "\"";
-    EXPECT_GE(QDateTime::currentSecsSinceEpoch(), seeded + kSoonSecs);
-    EXPECT_TRUE(WaitUntil([&] { return ReadDenyListFile(s.dataDir()) == QStringList{kept}; }, 10000));
 
     // "차단코드 추가" for seven days: the duration box starts at "영구".
     ASSERT_NO_FATAL_FAILURE(clickRibbon(QStringLiteral("차단코드 추가")));
@@ -223,10 +213,12 @@ TEST_F(E2eDenyListExtras, NotesAndExpiriesShowInTheDialogAndExpiredCodesLeave)
             return true;
         s.x().key(QStringLiteral("Up"));
         return false;
-    }, 10000)) << "the duration box did not take 7일";
-    const qint64 added = QDateTime::currentSecsSinceEpoch();
+    })) << "the duration box did not take 7일";
+    // The code is added between these two moments; its end is seven days on.
+    const qint64 addedFrom = QDateTime::currentSecsSinceEpoch();
     ASSERT_TRUE(s.x().key(QStringLiteral("Return")));
     ASSERT_NO_FATAL_FAILURE(answerBox(QStringLiteral("추가하였습니다."), QStringLiteral("Return")));
+    const qint64 addedBy = QDateTime::currentSecsSinceEpoch();
 
     // The dialog: the note typed into its column; the expiries as dates or "영구".
     ASSERT_NO_FATAL_FAILURE(clickRibbon(QStringLiteral("차단 리스트")));
@@ -261,14 +253,15 @@ TEST_F(E2eDenyListExtras, NotesAndExpiriesShowInTheDialogAndExpiredCodesLeave)
         ASSERT_TRUE(s.x().type(note));
         // A click on another cell ends the edit (Enter would also open the row's profile).
         ASSERT_TRUE(s.clickWidget(shownItem(dialog, kept)));
-        noted = WaitUntil([&] { return cellOf(kept, noteHeader).name == note; }, 3000);
+        noted = WaitUntil([&] { return cellOf(kept, noteHeader).name == note; });
     }
     EXPECT_TRUE(noted) << "the note cell holds \"" << cellOf(kept, noteHeader).name.toStdString() << "\"";
     EXPECT_EQ(cellOf(kept, expiryHeader).name, QStringLiteral("영구"));
     const QString weeklyEnd = cellOf(weekly, expiryHeader).name;
     const QDateTime shownEnd = QDateTime::fromString(weeklyEnd, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     ASSERT_TRUE(shownEnd.isValid()) << weeklyEnd.toStdString();
-    EXPECT_NEAR(double(shownEnd.toSecsSinceEpoch()), double(added + 7 * 24 * 3600), 30.0);
+    EXPECT_GE(shownEnd.toSecsSinceEpoch(), addedFrom + 7 * 24 * 3600);
+    EXPECT_LE(shownEnd.toSecsSinceEpoch(), addedBy + 7 * 24 * 3600);
     // The expiry column lies beyond the list's right edge: the arrow key
     // brings it into view, as a reader would.
     const AccessibleNode table = s.waitForWidget([&](const AccessibleNode &n) {
@@ -280,11 +273,11 @@ TEST_F(E2eDenyListExtras, NotesAndExpiriesShowInTheDialogAndExpiredCodesLeave)
     EXPECT_TRUE(WaitUntil([&] {
         const AccessibleNode now = FindNode(s.widgets(), [&](const AccessibleNode &n) { return n.path == keptExpiry.path; });
         return now.shown() && now.extents.right() <= table.extents.right();
-    }, 5000)) << "the expiry column did not come into view";
+    })) << "the expiry column did not come into view";
     s.screenshot(QStringLiteral("notes-expiry"));
 
     // On disk: the old list file holds the codes only; the side file the rest.
-    EXPECT_TRUE(WaitUntil([&] { return sideCodes(s.dataDir()).value(kept).value(QLatin1String("note")).toString() == note; }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return sideCodes(s.dataDir()).value(kept).value(QLatin1String("note")).toString() == note; }));
     ASSERT_TRUE(s.terminate());
     EXPECT_EQ(ReadDenyListFile(s.dataDir()).value_or(QStringList()), (QStringList{kept, weekly}));
     EXPECT_EQ(profileCodes(s.dataDir()), (QStringList{kept, weekly}));
@@ -293,7 +286,6 @@ TEST_F(E2eDenyListExtras, NotesAndExpiriesShowInTheDialogAndExpiredCodesLeave)
     EXPECT_EQ(qint64(side.value(weekly).value(QLatin1String("expiresAt")).toDouble()), shownEnd.toSecsSinceEpoch());
     EXPECT_EQ(side.value(weekly).value(QLatin1String("source")).toString(), QStringLiteral("typed"));
     EXPECT_FALSE(side.contains(expired));
-    EXPECT_FALSE(side.contains(soon));
 }
 
 // The pane beside the status text counts what the page greys: the titles of
@@ -337,7 +329,7 @@ TEST_F(E2eDenyListExtras, TheStatusBarCountsTheDeniedTitlesAndCommentsOfThePage)
     ASSERT_TRUE(list);
     ASSERT_TRUE(s.waitForScript(*list, RewrittenListProbe()));
     const QString listCount = QStringLiteral("차단: 글 %1").arg(deniedRows);
-    EXPECT_TRUE(WaitUntil([&] { return countShown(listCount); }, 30000)) << "no \"" << listCount.toStdString() << "\"";
+    EXPECT_TRUE(WaitUntil([&] { return countShown(listCount); })) << "no \"" << listCount.toStdString() << "\"";
     EXPECT_EQ(greyTitles(*list), deniedRows);
 
     // The article: its comments once the frame is marked, its list's titles
@@ -359,8 +351,7 @@ TEST_F(E2eDenyListExtras, TheStatusBarCountsTheDeniedTitlesAndCommentsOfThePage)
             const int titles = greyTitles(*page);
             want = QStringLiteral("차단: 글 %1, 댓글 %2").arg(titles).arg(deniedComments);
             return titles >= 1 && greyComments >= deniedComments && countShown(want);
-        },
-        45000);
+        });
     EXPECT_TRUE(settled) << "last expected \"" << want.toStdString() << "\"";
     page->evaluate(QStringLiteral("document.querySelector('iframe.comment_frame').scrollIntoView(),"
                                   " new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => done(true))))"));
@@ -461,20 +452,20 @@ TEST_F(E2eDenyListExtras, AFollowedListAddsItsCodesAndLeavingItTakesThemOut)
     // could be closed by the alert's window coming up.
     const AccessibleNode alert = s.waitForWidget([](const AccessibleNode &n) {
         return n.shown() && n.name.contains(QStringLiteral("이 페이지에 포함된 차단리스트를 추가하시려면 여기를 눌러주세요"));
-    }, 30000);
+    });
     ASSERT_FALSE(alert.role.isEmpty()) << "no deny-list alert";
 
     ASSERT_NO_FATAL_FAILURE(choosePageMenuItem(QStringLiteral("이 리스트 구독")));
     ASSERT_NO_FATAL_FAILURE(answerBox(QStringLiteral("이 글의 차단 리스트를 구독합니다. 새로 올라오는 아이디는 "
                                                      "몇 시간마다 차단 리스트에 더해집니다."),
                                       QStringLiteral("Return")));
-    EXPECT_TRUE(WaitUntil([&] { return ReadDenyListFile(s.dataDir()) == followed; }, 30000))
+    EXPECT_TRUE(WaitUntil([&] { return ReadDenyListFile(s.dataDir()) == followed; }))
         << ReadDenyListFile(s.dataDir()).value_or(QStringList()).join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(WaitUntil([&] {
         const QMap<QString, QJsonObject> side = sideCodes(s.dataDir());
         return side.value(block[3]).value(QLatin1String("source")).toString() == QStringLiteral("subscription")
             && side.value(block[3]).value(QLatin1String("origin")).toString() == url;
-    }, 10000));
+    }));
 
     // The dialog lists the followed article with its last read.
     ASSERT_NO_FATAL_FAILURE(clickRibbon(QStringLiteral("차단 리스트")));
@@ -499,7 +490,7 @@ TEST_F(E2eDenyListExtras, AFollowedListAddsItsCodesAndLeavingItTakesThemOut)
     ASSERT_TRUE(s.clickWidget(close));
     ASSERT_TRUE(WaitUntil([&] {
         return FindNode(s.widgets(), [&](const AccessibleNode &n) { return n.window == dialog && n.shown(); }).role.isEmpty();
-    }, 10000));
+    }));
 
     // Leaving it: the three codes that came only from it go; the one denied before stays.
     ASSERT_NO_FATAL_FAILURE(choosePageMenuItem(QStringLiteral("이 리스트 구독")));
@@ -511,10 +502,10 @@ TEST_F(E2eDenyListExtras, AFollowedListAddsItsCodesAndLeavingItTakesThemOut)
             if (QString(t).remove(QLatin1Char('\r')) == QString(leave).remove(QLatin1Char('\r')))
                 return true;
         return false;
-    }, 10000)) << "no question before leaving";
+    })) << "no question before leaving";
     ASSERT_TRUE(s.answerWindow(dialog, QStringLiteral("alt+y")));
     ASSERT_NO_FATAL_FAILURE(answerBox(QStringLiteral("구독을 끊었습니다. 차단 리스트에서 3개를 뺐습니다."), QStringLiteral("Return")));
-    EXPECT_TRUE(WaitUntil([&] { return ReadDenyListFile(s.dataDir()) == before; }, 10000))
+    EXPECT_TRUE(WaitUntil([&] { return ReadDenyListFile(s.dataDir()) == before; }))
         << ReadDenyListFile(s.dataDir()).value_or(QStringList()).join(QLatin1Char(' ')).toStdString();
     ASSERT_TRUE(s.terminate());
     EXPECT_TRUE(ReadDenyExtrasFile(s.dataDir()).value_or(QJsonObject()).value(QLatin1String("subscriptions")).toArray().isEmpty());

@@ -57,10 +57,10 @@ TEST_F(E2eDenyList, AListPostedInAnArticleIsImportedThroughTheAlertAndKeptAcross
     // The alert: a window of its own, outside the main window, with the link.
     const AccessibleNode link = s.waitForWidget([](const AccessibleNode &n) {
         return n.shown() && n.name.contains(QStringLiteral("이 페이지에 포함된 차단리스트를 추가하시려면 여기를 눌러주세요"));
-    }, 30000);
+    });
     ASSERT_FALSE(link.role.isEmpty()) << "no deny-list alert";
     ASSERT_TRUE(WaitUntil([&] { return !s.widgets().isEmpty() && FindNode(s.widgets(), [&](const AccessibleNode &n) {
-                                     return n.path == link.path && n.extents == link.extents; }).shown(); }, 5000));
+                                     return n.path == link.path && n.extents == link.extents; }).shown(); }));
     const AccessibleNode settled = FindNode(s.widgets(), [&](const AccessibleNode &n) { return n.path == link.path; });
     ASSERT_TRUE(settled.shown());
     bool ownWindow = false;
@@ -85,12 +85,12 @@ TEST_F(E2eDenyList, AListPostedInAnArticleIsImportedThroughTheAlertAndKeptAcross
                     .contains(QStringLiteral("리스트를 올린 사람에 대한 평가나 신용, 댓글, 추천등을 확인하셨습니까?")));
     ASSERT_TRUE(s.answerWindow(QStringLiteral("경고"), QStringLiteral("alt+y")));
     ASSERT_TRUE(s.waitForWindowNamed(QStringLiteral("확인")));
-    EXPECT_TRUE(WaitUntil([&] { return s.windowTexts(QStringLiteral("확인")).contains(QStringLiteral("기존의 차단 리스트 삭제후 추가하시겠습니까?")); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return s.windowTexts(QStringLiteral("확인")).contains(QStringLiteral("기존의 차단 리스트 삭제후 추가하시겠습니까?")); }));
     ASSERT_TRUE(s.answerWindow(QStringLiteral("확인"), QStringLiteral("alt+n")));
     // The preview shows what the import will do before anything changes; OK is its default button.
     const QString preview = QStringLiteral("차단 리스트 가져오기");
     ASSERT_TRUE(s.waitForWindowNamed(preview));
-    EXPECT_TRUE(WaitUntil([&] { return s.windowTexts(preview).contains(QStringLiteral("추가할 아이디: %1개").arg(block.size())); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return s.windowTexts(preview).contains(QStringLiteral("추가할 아이디: %1개").arg(block.size())); }));
     s.screenshot(QStringLiteral("deny-list-import-preview"));
     const AccessibleNode ok = s.waitForWidget([&](const AccessibleNode &n) {
         return n.window == preview && n.role == QLatin1String("push button") && n.name == QStringLiteral("확인") && n.shown();
@@ -101,7 +101,7 @@ TEST_F(E2eDenyList, AListPostedInAnArticleIsImportedThroughTheAlertAndKeptAcross
     const QString large = QStringLiteral("이번 가져오기로 %1개의 아이디가 차단 리스트에 추가됩니다. "
                                          "지금 차단 리스트는 1개입니다. 그래도 추가하시겠습니까?").arg(block.size());
     if (block.size() > 1) {
-        ASSERT_TRUE(WaitUntil([&] { return s.windowTexts(QStringLiteral("확인")).contains(large); }, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return s.windowTexts(QStringLiteral("확인")).contains(large); }));
         ASSERT_TRUE(s.answerWindow(QStringLiteral("확인"), QStringLiteral("alt+y")));
     }
     const QString report = QStringLiteral("중복을 제외한 총 %1개의 차단리스트가 추가되었습니다.").arg(block.size());
@@ -109,7 +109,7 @@ TEST_F(E2eDenyList, AListPostedInAnArticleIsImportedThroughTheAlertAndKeptAcross
     ASSERT_FALSE(reported.role.isEmpty()) << "no report \"" << report.toStdString() << "\"";
     ASSERT_TRUE(s.answerWindow(reported.window, QStringLiteral("Return")));
     // The import closes the alert.
-    EXPECT_TRUE(WaitUntil([&] { return FindNode(s.widgets(), [&](const AccessibleNode &n) { return n.path == link.path && n.shown(); }).role.isEmpty(); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return FindNode(s.widgets(), [&](const AccessibleNode &n) { return n.path == link.path && n.shown(); }).role.isEmpty(); }));
 
     // Closed like a logout closes it: both files hold the list.
     ASSERT_TRUE(s.terminate());
@@ -126,7 +126,7 @@ TEST_F(E2eDenyList, AListPostedInAnArticleIsImportedThroughTheAlertAndKeptAcross
     ASSERT_EQ(s.launch(), QString());
     ASSERT_NO_FATAL_FAILURE(openDenyListDialog());
     QList<QStringList> rows;
-    ASSERT_TRUE(WaitUntil([&] { rows = dialogRows(); return rows.size() == expected.size(); }, 15000)) << rows.size();
+    ASSERT_TRUE(WaitUntil([&] { rows = dialogRows(); return rows.size() == expected.size(); })) << rows.size();
     for (int i = 0; i < expected.size(); ++i) {
         ASSERT_GE(rows[i].size(), 2);
         EXPECT_EQ(rows[i][0], QString::number(i + 1));
@@ -148,7 +148,7 @@ TEST_F(E2eDenyList, AProfilePageOfADeniedAuthorFillsItsRowAndTheProfileFile)
     ASSERT_EQ(s.launch(), QString());
     ASSERT_NO_FATAL_FAILURE(openDenyListDialog());
     QStringList row;
-    ASSERT_TRUE(WaitUntil([&] { row = dialogRowOf(visited); return row.size() == 6; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { row = dialogRowOf(visited); return row.size() == 6; }));
     EXPECT_EQ(row[2], QString()) << "no profile seen yet";
     EXPECT_EQ(row[3], QString());
     EXPECT_EQ(row[5], QStringLiteral("영구"));
@@ -166,7 +166,7 @@ TEST_F(E2eDenyList, AProfilePageOfADeniedAuthorFillsItsRowAndTheProfileFile)
 
     // The dialog's row now shows the profile name and when it was seen.
     const QString name = text(author->name);
-    ASSERT_TRUE(WaitUntil([&] { row = dialogRowOf(visited); return row.size() == 6 && row[2] == name; }, 20000))
+    ASSERT_TRUE(WaitUntil([&] { row = dialogRowOf(visited); return row.size() == 6 && row[2] == name; }))
         << row.join(QLatin1Char('|')).toStdString();
     const qint64 after = QDateTime::currentSecsSinceEpoch();
     static const QRegularExpression timeText(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
@@ -203,8 +203,7 @@ TEST_F(E2eDenyList, AnEditReachesTheDiskWithoutClosingAndSurvivesAKill)
             const std::optional<QList<ProfileRecord>> profiles = ReadProfileFile(s.dataDir());
             return ReadDenyListFile(s.dataDir()).value_or(QStringList()) == QStringList{added} && profiles
                 && profiles->size() == 1;
-        },
-        10000));
+        }));
     s.screenshot(QStringLiteral("before-kill"));
     ASSERT_TRUE(s.kill());
     EXPECT_EQ(ReadDenyListFile(s.dataDir()).value_or(QStringList()), QStringList{added});

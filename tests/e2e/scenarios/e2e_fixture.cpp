@@ -59,13 +59,12 @@ void E2eTest::addDenyCodeThroughRibbon(const QString &code)
     ASSERT_TRUE(m_session->answerWindow(done.window, QStringLiteral("Return")));
     ASSERT_TRUE(WaitUntil([&] { return FindNode(m_session->widgets(), [](const AccessibleNode &n) {
                                            return n.shown() && n.name == QStringLiteral("추가하였습니다.");
-                                       }).role.isEmpty(); },
-                          10000));
+                                       }).role.isEmpty(); }));
 }
 
 void E2eTest::answerBox(const QString &text, const QString &keys)
 {
-    const AccessibleNode label = m_session->waitForShown(QStringLiteral("label"), text, 20000);
+    const AccessibleNode label = m_session->waitForShown(QStringLiteral("label"), text);
     if (label.role.isEmpty()) {
         QStringList shown;
         for (const AccessibleNode &n : m_session->widgets())
@@ -76,8 +75,7 @@ void E2eTest::answerBox(const QString &text, const QString &keys)
                << shown.join(QStringLiteral(" | ")).toStdString();
     }
     ASSERT_TRUE(m_session->answerWindow(label.window, keys));
-    ASSERT_TRUE(WaitUntil([&] { return FindShown(m_session->widgets(), QStringLiteral("label"), text).role.isEmpty(); },
-                          10000))
+    ASSERT_TRUE(WaitUntil([&] { return FindShown(m_session->widgets(), QStringLiteral("label"), text).role.isEmpty(); }))
         << "the box \"" << text.toStdString() << "\" stayed";
 }
 
@@ -122,7 +120,7 @@ void E2eTest::choosePageMenuItem(const QString &text)
     };
     for (int attempt = 0; attempt < 3 && !menuShown(); ++attempt) {
         ASSERT_TRUE(m_session->x().click(blank, 3));
-        WaitUntil(menuShown, 5000);
+        WaitUntil(menuShown);
     }
     ASSERT_TRUE(menuShown()) << "no page menu";
     // The pointer leaves the menu so that no item is active: Up then starts at the end.

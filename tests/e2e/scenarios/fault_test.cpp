@@ -15,6 +15,7 @@ struct ListFault {
     const char *name;
     const char *forumMode; // tolva-forum --fault-list; null for none
     bool unreachable;      // the board server's port is closed
+    bool held;             // the server holds the list until the program gives up
     Outcome outcome;
 };
 
@@ -49,19 +50,23 @@ TEST_P(E2eListFaults, TheWindowAnswersAndTheTabShowsASanePage)
         "(() => { const r = document.querySelector('a[href*=\"list?bbsId=D003\"]').getBoundingClientRect();"
         " return {x: r.left + 5, y: r.top + r.height / 2}; })()")).toObject();
     ASSERT_TRUE(home->click(QPointF(at.value(QLatin1String("x")).toDouble(), at.value(QLatin1String("y")).toDouble())));
-    // The window answers while the list is on its way.
-    EXPECT_TRUE(s.responds(1000)) << "the window does not answer";
+    // The window answers while the list is on its way: for a held list, the
+    // answer comes while the server still holds the request.
+    EXPECT_TRUE(s.responds()) << "the window does not answer";
+    if (fault.held) {
+        EXPECT_EQ(s.forum().held().holding, 1) << "the answer came only after the fetch";
+    }
 
     const QString listUrl = s.forum().forumBaseUrl() + QStringLiteral("/gaia/do/debate/list?bbsId=D003");
     if (fault.outcome == Outcome::MessagePage) {
-        auto message = s.waitForPage([&](const QString &url) { return url == listUrl; }, 30000);
+        auto message = s.waitForPage([&](const QString &url) { return url == listUrl; });
         ASSERT_TRUE(message) << "the tab did not show the message page";
-        ASSERT_TRUE(s.waitForScript(*message, QStringLiteral("!!document.getElementById('retry')"), 20000));
+        ASSERT_TRUE(s.waitForScript(*message, QStringLiteral("!!document.getElementById('retry')")));
         EXPECT_EQ(message->evaluate(QStringLiteral("document.getElementById('retry').href")).toString(), listUrl);
-        EXPECT_TRUE(WaitUntil([&] { return s.addressText() == listUrl; }, 10000))
+        EXPECT_TRUE(WaitUntil([&] { return s.addressText() == listUrl; }))
             << s.addressText().value_or(QString()).toStdString();
     } else {
-        auto temp = s.waitForPage([&](const QString &url) { return url == listUrl; }, 20000);
+        auto temp = s.waitForPage([&](const QString &url) { return url == listUrl; });
         ASSERT_TRUE(temp) << "the tab did not show the list";
         // The target names the list as soon as its load starts; the document
         // shown may still be the portal's.
@@ -69,7 +74,7 @@ TEST_P(E2eListFaults, TheWindowAnswersAndTheTabShowsASanePage)
         const int rows = temp->evaluate(ListTitlesProbe()).toArray().size();
         EXPECT_GT(rows, 0);
         EXPECT_LT(rows, tolva::ForumData::kRowsPerPage);
-        EXPECT_TRUE(WaitUntil([&] { return s.addressText() == listUrl; }, 10000))
+        EXPECT_TRUE(WaitUntil([&] { return s.addressText() == listUrl; }))
             << s.addressText().value_or(QString()).toStdString();
     }
     s.screenshot(QStringLiteral("after-fault"));
@@ -77,14 +82,14 @@ TEST_P(E2eListFaults, TheWindowAnswersAndTheTabShowsASanePage)
     // And the program goes on working: an address typed now opens.
     const QString front = s.forum().forumBaseUrl() + QLatin1Char('/');
     ASSERT_TRUE(s.typeAddress(front));
-    EXPECT_TRUE(s.waitForPage([&](const QString &url) { return url == front; }, 20000));
+    EXPECT_TRUE(s.waitForPage([&](const QString &url) { return url == front; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Forum, E2eListFaults,
-    ::testing::Values(ListFault{"Stall", "stall:60", false, Outcome::MessagePage},
-                      ListFault{"Cut", "cut", false, Outcome::PartialList},
-                      ListFault{"Unreachable", nullptr, true, Outcome::MessagePage}),
+    ::testing::Values(ListFault{"Stall", "hold", false, true, Outcome::MessagePage},
+                      ListFault{"Cut", "cut", false, false, Outcome::PartialList},
+                      ListFault{"Unreachable", nullptr, true, false, Outcome::MessagePage}),
     [](const ::testing::TestParamInfo<ListFault> &info) { return std::string(info.param.name); });
 
 } // namespace

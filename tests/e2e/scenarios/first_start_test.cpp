@@ -28,8 +28,7 @@ TEST_F(E2eFirstStart, BlueLookOneTabOnThePortalAndTheLookWritten)
                 if (n.role == QLatin1String("page tab") && n.shown())
                     tabs << n;
             return tabs.size() == 1 && tabs.first().name == QStringLiteral("포털");
-        },
-        20000));
+        }));
     EXPECT_EQ(s.addressText().value_or(QString()), s.forum().portalHomeUrl());
 
     // The look: 215, written during window creation.

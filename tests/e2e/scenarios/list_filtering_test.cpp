@@ -40,8 +40,7 @@ protected:
                     if (kDenied.contains(code(*a)) && titles.value(a->id).value(QLatin1String("color")) != deniedColor)
                         return false;
                 return true;
-            },
-            30000);
+            });
         EXPECT_TRUE(settled) << "the denied titles did not turn " << deniedColor.toStdString();
         ASSERT_EQ(titles.size(), rows.size());
         int denied = 0;
@@ -75,7 +74,7 @@ TEST_F(E2eListFiltering, RewrittenListGreysDeniedTitlesWhiteWithWholeWhiteAndRel
     auto page = s.waitForPage([&](const QString &url) { return url == freeBoardListUrl(); });
     ASSERT_TRUE(page) << "the tab did not show the list";
     ASSERT_TRUE(s.waitForScript(*page, RewrittenListProbe())) << "the list shown is not the rewrite";
-    EXPECT_TRUE(WaitUntil([&] { return s.addressText() == freeBoardListUrl(); }, 15000))
+    EXPECT_TRUE(WaitUntil([&] { return s.addressText() == freeBoardListUrl(); }))
         << "address box: " << s.addressText().value_or(QString()).toStdString();
     ASSERT_NO_FATAL_FAILURE(expectTitles(*page, kGrey));
     s.screenshot(QStringLiteral("list-denied-grey"));
@@ -83,7 +82,7 @@ TEST_F(E2eListFiltering, RewrittenListGreysDeniedTitlesWhiteWithWholeWhiteAndRel
     // WholeWhite: a page already shown keeps its colours; the reload fetches
     // and rewrites the list again, now in white.
     ASSERT_NO_FATAL_FAILURE(clickRibbon(QStringLiteral("차단시 글씨 흰색")));
-    ASSERT_TRUE(WaitUntil([&] { return ReadWorkspaceSettings(s.configHome()).value(QStringLiteral("WholeWhite")) == 1; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return ReadWorkspaceSettings(s.configHome()).value(QStringLiteral("WholeWhite")) == 1; }));
     const QMap<int, QJsonObject> before = TitlesById(page->evaluate(ListTitlesProbe()));
     EXPECT_EQ(before.value(100298).value(QLatin1String("color")).toString(), kGrey);
     // The reload is seen by the tab leaving the page it shows: mark the document first.
@@ -111,7 +110,7 @@ TEST_F(E2eListFiltering, ALoginThatRefreshesToTheListEndsOnTheRewrittenList)
     auto page = s.waitForPage([&](const QString &url) { return url == list; });
     ASSERT_TRUE(page) << "the tab did not end on the list";
     ASSERT_TRUE(s.waitForScript(*page, RewrittenListProbe())) << "the list shown is not the rewrite";
-    EXPECT_TRUE(WaitUntil([&] { return s.addressText() == list; }, 15000))
+    EXPECT_TRUE(WaitUntil([&] { return s.addressText() == list; }))
         << "address box: " << s.addressText().value_or(QString()).toStdString();
     ASSERT_NO_FATAL_FAILURE(expectTitles(*page, kGrey));
     s.screenshot(QStringLiteral("login-refresh-list"));

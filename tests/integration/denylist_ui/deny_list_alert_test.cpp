@@ -66,7 +66,7 @@ TEST_F(DenyListAlertTest, AlertWindowShowsTheNoticeInTheCorner)
     EXPECT_EQ(labels, QStringList{QStringLiteral("차단리스트 포함 페이지")});
 
     // It unfolds into the bottom-right corner of the screen and stays there.
-    EXPECT_TRUE(WaitFor([&] { return !desktop->isAnimating(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !desktop->isAnimating(); }));
     EXPECT_EQ(alert->size(), desktop->fullSize());
     const QRect area = alert->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(alert->frameGeometry())) << "alert inside the screen";
@@ -77,7 +77,7 @@ TEST_F(DenyListAlertTest, AlertWindowShowsTheNoticeInTheCorner)
     QPointer<QWidget> guard(alert);
     desktop->closeButton()->click();
     EXPECT_FALSE(view->m_pAlertWnd);
-    EXPECT_TRUE(WaitFor([&] { return guard.isNull(); }));
+    EXPECT_TRUE(WaitUntil([&] { return guard.isNull(); }));
 }
 
 TEST_F(DenyListAlertTest, LinkUnderlinesOnlyUnderTheMouse)
@@ -105,12 +105,12 @@ TEST_F(DenyListAlertTest, ClickPostsTheImportToTheTab)
 
     AlertLink(alert)->click();
     EXPECT_TRUE(prompts.empty()) << "the import runs after the click";
-    EXPECT_TRUE(WaitFor([&] { return prompts.size() == 3; }));
+    EXPECT_TRUE(WaitUntil([&] { return prompts.size() == 3; }));
     EXPECT_EQ(prompts.front().text, QStringLiteral("리스트를 올린 사람에 대한 평가나 신용, 댓글, 추천등을 확인하셨습니까?"));
     EXPECT_EQ(CodesOf(frame->stores().denyList()),
               (QStringList{QStringLiteral("old"), QStringLiteral("old2"), QStringLiteral("code1"), QStringLiteral("code2")}));
     EXPECT_FALSE(view->m_pAlertWnd);
-    EXPECT_TRUE(WaitFor([&] { return alert.isNull(); }));
+    EXPECT_TRUE(WaitUntil([&] { return alert.isNull(); }));
 }
 
 TEST_F(DenyListAlertTest, ClickGoesToTheNewestAlertsTabAndNowhereOnceItIsClosed)
@@ -132,14 +132,14 @@ TEST_F(DenyListAlertTest, ClickGoesToTheNewestAlertsTabAndNowhereOnceItIsClosed)
     // The older alert imports into the tab of the newer one.
     answers = {PromptResult::Yes, PromptResult::No};
     AlertLink(first->m_pAlertWnd)->click();
-    EXPECT_TRUE(WaitFor([&] { return prompts.size() == 3; }));
+    EXPECT_TRUE(WaitUntil([&] { return prompts.size() == 3; }));
     EXPECT_EQ(CodesOf(frame->stores().denyList()), QStringList{QStringLiteral("second1")});
     EXPECT_TRUE(first->m_pAlertWnd) << "only the importing tab's alert closes";
 
     // Once that tab is closed, a click does nothing at all.
     QPointer<CKestrovaView> closed(second);
     frame->OnCommand(res::ID_FILE_CLOSE);
-    EXPECT_TRUE(WaitFor([&] { return closed.isNull(); }));
+    EXPECT_TRUE(WaitUntil([&] { return closed.isNull(); }));
     prompts.clear();
     answers = {PromptResult::Yes, PromptResult::No};
     AlertLink(first->m_pAlertWnd)->click();
@@ -186,14 +186,14 @@ TEST_F(DenyListAlertTest, ImportsTheBlockOfAPageTheEngineLoaded)
                    "Ab3Cd4Ef5Gh6<br>&lt;b&gt;x<br>n0123456789abcd<br>KestrovaDenyListEnd</p></div></body></html>");
     QSignalSpy completed(view, &web::HtmlView::documentCompleted);
     view->Navigate2(Site().url(QStringLiteral("/posted-list.html")));
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         return !completed.isEmpty() && completed.last().value(0).toString().contains(QStringLiteral("posted-list"));
     }));
     SetDenyList({{QStringLiteral("Ab3Cd4Ef5Gh6"), {}, 0}});
     view->RaiseDenyListAlert();
     answers = {PromptResult::Yes, PromptResult::No};
     AlertLink(view->m_pAlertWnd)->click();
-    ASSERT_TRUE(WaitFor([&] { return prompts.size() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return prompts.size() == 3; }));
     // Lines that cannot be author codes are skipped and counted.
     EXPECT_EQ(CodesOf(frame->stores().denyList()), (QStringList{QStringLiteral("Ab3Cd4Ef5Gh6"), QStringLiteral("Qw7RtPz3LmKa")}));
     EXPECT_EQ(prompts.back().text,
@@ -210,7 +210,7 @@ TEST_F(DenyListAlertTest, ArticlePageWithABlockRaisesTheAlertWhoseClickImports)
                    "</body></html>");
     SetDenyList({});
     view->Navigate2(ForumBaseUrl() + QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=5"));
-    ASSERT_TRUE(WaitFor([&] { return !view->m_pAlertWnd.isNull(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !view->m_pAlertWnd.isNull(); }));
     EXPECT_EQ(view->m_authorCode, QStringLiteral("Au7Writer"));
     EXPECT_EQ(ReadWorkspaceInt(QStringLiteral("KestrovaView"), 0), WindowHandle(view));
     EXPECT_TRUE(frame->stores().denyList().empty()) << "the first completion only raises the alert";
@@ -218,9 +218,9 @@ TEST_F(DenyListAlertTest, ArticlePageWithABlockRaisesTheAlertWhoseClickImports)
 
     answers = {PromptResult::Yes, PromptResult::Yes};
     AlertLink(alert)->click();
-    ASSERT_TRUE(WaitFor([&] { return prompts.size() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return prompts.size() == 3; }));
     EXPECT_EQ(CodesOf(frame->stores().denyList()), (QStringList{QStringLiteral("Zz1Yy2Xx3"), QStringLiteral("Ww4Vv5")}));
-    EXPECT_TRUE(WaitFor([&] { return alert.isNull(); }));
+    EXPECT_TRUE(WaitUntil([&] { return alert.isNull(); }));
 }
 
 } // namespace

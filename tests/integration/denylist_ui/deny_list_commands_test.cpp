@@ -233,7 +233,7 @@ TEST_F(DenyListCommandsTest, FindSharedListsAsksTheForumForPostedLists)
     const QString expected = QStringLiteral(
         "/gaia/do/debate/list?bbsId=D003&sortKey=depth&searchKey=subject"
         "&searchValue=Kestrova+%EC%B0%A8%EB%8B%A8+%EB%A6%AC%EC%8A%A4%ED%8A%B8");
-    EXPECT_TRUE(WaitFor([&] { return Site().targets().contains(expected); })) << Site().targets().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return Site().targets().contains(expected); })) << Site().targets().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(DenyListCommandsTest, OtherCommandsAreNotTaken)

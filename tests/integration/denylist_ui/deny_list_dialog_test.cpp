@@ -13,6 +13,7 @@
 #include "denylist/ui/dlg_deny_list_view.h"
 #include "denylist/ui/profile_time_text.h"
 #include "deny_list_ui_fixture.h"
+#include "load_watch.h"
 #include "platform/settings_store.h"
 #include "platform/ui/window_registry.h"
 #include "res/resource.h"
@@ -49,7 +50,7 @@ protected:
         EXPECT_TRUE(view->OnCommand(res::ID_DENY_VIEW_LIST));
         auto *dialog = qobject_cast<CDlgDenyListView *>(view->m_pDenyListDlg.data());
         if (dialog) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            EXPECT_TRUE(WaitUntil([&] { return IsExposed(dialog); }));
         }
         return dialog;
     }
@@ -61,7 +62,7 @@ protected:
     }
     bool ProfileRequested(const QString &target)
     {
-        return WaitFor([&] { return Site().targets().contains(target); });
+        return WaitUntil([&] { return Site().targets().contains(target); });
     }
 };
 
@@ -216,19 +217,20 @@ TEST_F(DenyListDialogTest, AutoProfileOpensOnClickAndIsRemembered)
     Site().clearRequests();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 1)).center());
     EXPECT_EQ(list->GetFirstSelectedItem(), 1);
-    // Proves that no profile page is asked for; the checked click below
-    // shows how soon one would be.
-    QTest::qWait(50);
-    EXPECT_FALSE(Site().targets().join(QLatin1Char('\n')).contains(QStringLiteral("/profile/list")));
+    // No profile page is asked for: the tab starts no load (the checked
+    // click below shows that one would count).
+    LoadWatch loads(view);
+    EXPECT_EQ(loads.loadsAfterRoundTrip(), 0) << loads.loads();
 
     QTest::mouseClick(check, Qt::LeftButton);
     EXPECT_TRUE(check->isChecked());
     EXPECT_TRUE(dialog->autoProfile());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 2)).center());
     EXPECT_TRUE(ProfileRequested(QStringLiteral("/profile/list?key=Bx9&group_id=1")));
+    EXPECT_EQ(loads.loadsAfterRoundTrip(), 1) << loads.loads();
 
     dialog->findChild<QPushButton *>(QStringLiteral("closeButton"))->click();
-    EXPECT_TRUE(WaitFor([&] { return dialog.isNull(); }));
+    EXPECT_TRUE(WaitUntil([&] { return dialog.isNull(); }));
     EXPECT_EQ(ReadWorkspaceInt(QStringLiteral("UseAutoProfile"), 0), 1);
     EXPECT_EQ(FindTopLevelWindow(kDialogClass, QStringLiteral("차단 리스트")), nullptr);
 
@@ -240,7 +242,7 @@ TEST_F(DenyListDialogTest, AutoProfileOpensOnClickAndIsRemembered)
     QTest::mouseClick(check, Qt::LeftButton);
     EXPECT_FALSE(dialog->autoProfile());
     QTest::keyClick(dialog->listCtrl(), Qt::Key_Escape);
-    EXPECT_TRUE(WaitFor([&] { return dialog.isNull(); }));
+    EXPECT_TRUE(WaitUntil([&] { return dialog.isNull(); }));
     EXPECT_EQ(ReadWorkspaceInt(QStringLiteral("UseAutoProfile"), 1), 0);
 }
 
@@ -265,13 +267,13 @@ TEST_F(DenyListDialogTest, ProfileUpdatesReachTheOpenDialog)
     dialog->listCtrl()->selectRow(1);
     const qint64 before = QDateTime::currentSecsSinceEpoch();
     dialog->OnViewProfile();
-    EXPECT_TRUE(WaitFor([&] { return list->GetItemText(1, 2) == QStringLiteral("새 프로필명"); }));
+    EXPECT_TRUE(WaitUntil([&] { return list->GetItemText(1, 2) == QStringLiteral("새 프로필명"); }));
     EXPECT_GE(frame->stores().denyList()[1].profileCheckedAt, before);
     EXPECT_EQ(list->GetItemText(1, 3), ProfileTimeText(frame->stores().denyList()[1].profileCheckedAt, false));
     EXPECT_EQ(frame->stores().denyList()[1].profileName, QStringLiteral("새 프로필명"));
 
     dialog->close();
-    EXPECT_TRUE(WaitFor([&] { return !view->m_pDenyListDlg; }));
+    EXPECT_TRUE(WaitUntil([&] { return !view->m_pDenyListDlg; }));
     frame->stores().UpdateDeniedProfile(QStringLiteral("Cz1"), QStringLiteral("x"), old); // no dialog: nothing happens
 }
 
@@ -336,6 +338,7 @@ TEST_F(DenyListDialogTest, NoteAndExpiryColumns)
             << column;
 
     // Typed into the cell as the reader does: a double click, the text, Enter.
+    LoadWatch loads(view);
     const QModelIndex note = list->model()->index(1, CDlgDenyListView::kNoteColumn);
     list->scrollTo(note);
     const QRect cell = list->visualRect(note);
@@ -343,13 +346,22 @@ TEST_F(DenyListDialogTest, NoteAndExpiryColumns)
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QLineEdit *editor = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (editor = list->viewport()->findChild<QLineEdit *>()) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return (editor = list->viewport()->findChild<QLineEdit *>()) != nullptr; }));
+    // The reader's keys go to the editor: it has the focus of the active dialog.
+    dialog->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return dialog->isActiveWindow(); }));
+    editor->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == editor; }));
     editor->insert(QStringLiteral("광고 계정")); // typed (key clicks carry ASCII only)
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_TRUE(WaitFor([&] { return frame->stores().denyList()[1].note == QStringLiteral("광고 계정"); }));
+    EXPECT_TRUE(WaitUntil([&] { return frame->stores().denyList()[1].note == QStringLiteral("광고 계정"); }));
     EXPECT_EQ(frame->stores().denyList()[0].note, QStringLiteral("도배"));
-    // That Enter ended the edit only: the row's profile was not opened.
-    EXPECT_FALSE(WaitFor([&] { return view->GetLocationURL().contains(QStringLiteral("b2")); }, 1500));
+    // That Enter ended the edit only: the tab started no load for the row's
+    // profile. An Enter on the list itself does open it.
+    EXPECT_EQ(loads.loadsAfterRoundTrip(), 0) << loads.loads();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(ProfileRequested(QStringLiteral("/profile/list?key=b2&group_id=1")));
+    EXPECT_EQ(loads.loadsAfterRoundTrip(), 1) << loads.loads();
     dialog->close();
 }
 

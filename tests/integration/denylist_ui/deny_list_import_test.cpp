@@ -43,13 +43,12 @@ void ImportFromArticlePage(CKestrovaView *view)
 
 using DenyListImportTest = DenyListUiTest;
 
-TEST_F(DenyListImportTest, AlertImportTakesTheLinesThatCanBeCodes)
+// The window's part of an import: the two questions, the codes behind the
+// list, and the report with what was added and skipped. Which lines of a block
+// are codes is the block reader's, in its own unit table.
+TEST_F(DenyListImportTest, AlertImportAsksTwiceAndReportsWhatItTook)
 {
-    const QString thirteen(13, QLatin1Char('m'));
     const QString fourteen(14, QLatin1Char('n'));
-    const QString long400(400, QLatin1Char('q'));
-    const QString start = QStringLiteral("KestrovaDenyListStart");
-    const QString end = QStringLiteral("KestrovaDenyListEnd");
     struct Case {
         const char *name;
         QString body;
@@ -57,22 +56,10 @@ TEST_F(DenyListImportTest, AlertImportTakesTheLinesThatCanBeCodes)
         int skipped = 0;   // lines that cannot be codes
     };
     const Case cases[] = {
-        {"two codes", start + QStringLiteral("<BR>code1<BR>code2<BR>") + end, {QStringLiteral("code1"), QStringLiteral("code2")}},
-        {"last code against the end marker", start + QStringLiteral("<BR>code1<BR>code2") + end, {QStringLiteral("code1")}},
-        {"no tags", start + QStringLiteral(" code1 code2 ") + end, {}},
-        {"adjacent tags", start + QStringLiteral("<BR>code1<BR><BR>code2<BR>") + end,
+        {"codes added", PostedBlock({QStringLiteral("code1"), QStringLiteral("old"), QStringLiteral("code2")}),
          {QStringLiteral("code1"), QStringLiteral("code2")}},
-        {"repeated and known codes", PostedBlock({QStringLiteral("x1"), QStringLiteral("old"), QStringLiteral("x1")}),
-         {QStringLiteral("x1")}},
-        {"13, 14 and 400 characters", PostedBlock({thirteen, fourteen, long400}), {thirteen}, 2},
-        {"markup and entities between the tags",
-         PostedBlock({QStringLiteral("<B>x</B>"), QStringLiteral("a&amp;b"), QStringLiteral("<A href=\"http://e/\">long link</A>")}),
-         {}, 3},
-        {"every form of line break, blanks around codes",
-         start + QStringLiteral("<br />\n code1 <br>\ncode2<br/>\r\n<BR>목록 끝<BR>\n") + end,
-         {QStringLiteral("code1"), QStringLiteral("code2")}, 1},
-        {"text before the first tag", QStringLiteral("<P>") + start + QStringLiteral(" (list) <BR>k1<BR>") + end + QStringLiteral("</P>"),
-         {QStringLiteral("k1")}},
+        {"a line skipped", PostedBlock({fourteen, QStringLiteral("k1")}), {QStringLiteral("k1")}, 1},
+        {"nothing to add", QStringLiteral("KestrovaDenyListStart code1 code2 KestrovaDenyListEnd"), {}},
     };
     // Three codes before: no block here adds more than double the list.
     const QStringList before{QStringLiteral("old"), QStringLiteral("old2"), QStringLiteral("old3")};
@@ -196,7 +183,7 @@ TEST_F(DenyListImportTest, AlertImportKeepsTheProfilesOfKeptCodes)
         }
         // The import closes the alert.
         EXPECT_FALSE(view->m_pAlertWnd);
-        EXPECT_TRUE(WaitFor([&] { return alert.isNull(); }));
+        EXPECT_TRUE(WaitUntil([&] { return alert.isNull(); }));
     }
 }
 

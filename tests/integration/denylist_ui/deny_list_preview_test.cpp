@@ -1,6 +1,7 @@
 // What the running program adds to the imports: the preview before anything
 // changes, the undo of the last import (also after a restart), the list as a
 // file, and entries that expire.
+#include <QDateTime>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -202,7 +203,7 @@ TEST_F(DenyListPreviewTest, ExpiredEntriesLeaveAtStartAndDuringTheRun)
     frame->stores().SetDeniedExpiry(QStringLiteral("week1"), clock + 7 * 86400);
     frame->stores().SetDeniedExpiry(QStringLiteral("stays"), clock + 1);
     clock += 1;
-    EXPECT_TRUE(WaitFor([&] { return frame->stores().denyList().size() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return frame->stores().denyList().size() == 1; }));
     EXPECT_EQ(CodesOf(frame->stores().denyList()), QStringList{QStringLiteral("week1")});
     EXPECT_EQ(frame->statusPaneText(), expiredText.arg(1));
     frame->stores().setClock({});

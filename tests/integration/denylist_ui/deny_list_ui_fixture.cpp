@@ -76,11 +76,6 @@ QStringList CodesOf(const std::deque<DenyListEntry> &entries)
     return codes;
 }
 
-bool WaitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    return QTest::qWaitFor(condition, timeoutMs);
-}
-
 void WhenModalShown(const std::function<bool(QWidget *modal)> &isIt, const std::function<void(QWidget *modal)> &answer)
 {
     auto *timer = new QTimer;

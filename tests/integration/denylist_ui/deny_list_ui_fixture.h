@@ -40,8 +40,6 @@ QString PostedBlock(const QStringList &codes);
 QStringList NumberedCodes(int count);
 QStringList CodesOf(const std::deque<DenyListEntry> &entries);
 
-bool WaitFor(const std::function<bool()> &condition, int timeoutMs = 15000);
-
 // Runs `answer` on the modal dialog of this class as soon as one is shown
 // (the code that opens it waits in the dialog's own loop meanwhile).
 void WhenModalShown(const std::function<bool(QWidget *modal)> &isIt, const std::function<void(QWidget *modal)> &answer);

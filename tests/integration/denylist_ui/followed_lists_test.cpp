@@ -10,6 +10,7 @@
 #include "denylist/ui/dlg_deny_list_view.h"
 #include "denylist/ui/followed_lists.h"
 #include "denylist/ui/followed_lists_box.h"
+#include "denylist/ui/profile_time_text.h"
 #include "platform/hosts.h"
 #include "res/resource.h"
 
@@ -39,22 +40,25 @@ TEST_F(FollowedListsTest, TheCommandFollowsTheArticleItsCodesArriveAndTheSameCom
     Site().setPage(kArticleTarget, ArticlePage({QStringLiteral("fol1"), QStringLiteral("mine1"), QStringLiteral("fol2")}));
     const QString article = ForumBaseUrl() + kArticleTarget;
     view->Navigate2(article);
-    ASSERT_TRUE(WaitFor([&] { return view->CompletedPageURL() == article; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return view->CompletedPageURL() == article; }));
 
+    // The read is stamped with the list's clock.
+    constexpr qint64 kReadAt = 1'800'000'000;
+    frame->stores().setClock([] { return kReadAt; });
     prompts.clear();
     EXPECT_TRUE(view->OnCommand(res::ID_DENY_FOLLOW_LIST));
     EXPECT_EQ(promptTexts(), QStringList{QStringLiteral("이 글의 차단 리스트를 구독합니다. 새로 올라오는 아이디는 "
                                                         "몇 시간마다 차단 리스트에 더해집니다.")});
     // Read at once on the fetch thread, not hours later.
     KestrovaStores &stores = frame->stores();
-    ASSERT_TRUE(WaitFor([&] { return stores.IsDenied(QStringLiteral("fol2")); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return stores.IsDenied(QStringLiteral("fol2")); }));
     EXPECT_EQ(CodesOf(stores.denyList()),
               (QStringList{QStringLiteral("mine1"), QStringLiteral("mine2"), QStringLiteral("fol1"), QStringLiteral("fol2")}));
     EXPECT_EQ(stores.denyList()[2].source, (DenySource{DenySourceKind::Subscription, article}));
     const DenySubscription *followed = FindSubscription(stores, article);
     ASSERT_NE(followed, nullptr);
     EXPECT_EQ(followed->lastOutcome, QStringLiteral("새 코드 2개 추가"));
-    EXPECT_GT(followed->lastReadAt, 0);
+    EXPECT_EQ(followed->lastReadAt, kReadAt);
 
     EXPECT_TRUE(view->OnCommand(res::ID_DENY_VIEW_LIST));
     auto *dialog = qobject_cast<CDlgDenyListView *>(view->m_pDenyListDlg);
@@ -63,12 +67,12 @@ TEST_F(FollowedListsTest, TheCommandFollowsTheArticleItsCodesArriveAndTheSameCom
     ASSERT_EQ(lists->rowCount(), 1);
     EXPECT_EQ(lists->item(0, FollowedListsBox::kUrlColumn)->text(), article);
     EXPECT_EQ(lists->item(0, FollowedListsBox::kOutcomeColumn)->text(), QStringLiteral("새 코드 2개 추가"));
-    EXPECT_FALSE(lists->item(0, FollowedListsBox::kLastReadColumn)->text().isEmpty());
+    EXPECT_EQ(lists->item(0, FollowedListsBox::kLastReadColumn)->text(), ProfileTimeText(kReadAt, true));
     // Escape ends the dialog from its new part as from the rest.
     QPointer<CDlgDenyListView> open(dialog);
     lists->setFocus();
     QTest::keyClick(lists, Qt::Key_Escape);
-    EXPECT_TRUE(WaitFor([&] { return !open || !open->isVisible(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return !open || !open->isVisible(); }));
     if (open)
         open->close();
 
@@ -91,7 +95,7 @@ TEST_F(FollowedListsTest, AListPastTheReadCapIsShownAsNotRead)
     const QString article = ForumBaseUrl() + target;
     KestrovaStores &stores = frame->stores();
     ASSERT_TRUE(Follow(stores, article)); // as the command does; the frame reads it at once
-    ASSERT_TRUE(WaitFor([&] { return FindSubscription(stores, article)->lastReadAt > 0; }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return !FindSubscription(stores, article)->lastOutcome.isEmpty(); }));
     const QString failed = QStringLiteral("읽지 못함: 글이 너무 큼 (4 MiB 넘음)");
     EXPECT_EQ(FindSubscription(stores, article)->lastOutcome, failed);
     EXPECT_TRUE(stores.denyList().empty());
@@ -111,7 +115,7 @@ TEST_F(FollowedListsTest, OnlyAnArticleWithAListCanBeFollowed)
     Site().setPage(plain, QByteArray("<html><body><div class=\"article\">리스트 없는 글</div></body></html>"));
     const QString article = ForumBaseUrl() + plain;
     view->Navigate2(article);
-    ASSERT_TRUE(WaitFor([&] { return view->CompletedPageURL() == article; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return view->CompletedPageURL() == article; }));
     prompts.clear();
     EXPECT_TRUE(view->OnCommand(res::ID_DENY_FOLLOW_LIST));
     EXPECT_EQ(promptTexts(), QStringList{QStringLiteral("이 페이지에는 차단 리스트가 없습니다.")});

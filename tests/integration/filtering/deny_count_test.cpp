@@ -17,7 +17,7 @@ protected:
     QString PaneText() const { return frame->denyCountPaneText(); }
     bool WaitForPane(const QString &text)
     {
-        return WaitUntil([&] { return PaneText() == text; }, 30000, 20);
+        return WaitUntil([&] { return PaneText() == text; });
     }
 };
 

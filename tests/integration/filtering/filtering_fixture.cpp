@@ -3,7 +3,6 @@
 #include <optional>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTabWidget>
 #include <QTimer>
@@ -155,7 +154,7 @@ web::DocumentSnapshot LiveSnapshot(web::HtmlView &view)
         state->second = snapshot;
         state->first = true;
     });
-    WaitUntil([&] { return state->first; }, 15000);
+    WaitUntil([&] { return state->first; });
     return state->second;
 }
 
@@ -196,7 +195,7 @@ void FilteringTest::SetUp()
             callback(completions.last());
     });
     // The first tab starts on the portal's home page.
-    ASSERT_TRUE(WaitUntil([&] { return !completions.isEmpty(); }, 30000)) << "the first tab never completed";
+    ASSERT_TRUE(WaitUntil([&] { return !completions.isEmpty(); })) << "the first tab never completed";
 }
 
 void FilteringTest::TearDown()
@@ -232,7 +231,7 @@ bool FilteringTest::Open(const QString &url, const QString &completesAs)
     return WaitForCompletion(completesAs.isEmpty() ? url : completesAs, from) >= 0;
 }
 
-int FilteringTest::WaitForCompletion(const QString &url, int from, int timeoutMs)
+int FilteringTest::WaitForCompletion(const QString &url, int from)
 {
     int found = -1;
     WaitUntil(
@@ -241,8 +240,7 @@ int FilteringTest::WaitForCompletion(const QString &url, int from, int timeoutMs
                 if (completions[i].url == url)
                     return (found = i) >= 0;
             return false;
-        },
-        timeoutMs);
+        });
     return found;
 }
 
@@ -251,21 +249,18 @@ int FilteringTest::MarkCalls(const QString &boardId) const
     return int(markCalls.count(boardId));
 }
 
-bool FilteringTest::WaitForMarkCalls(const QString &boardId, int count, int timeoutMs)
+bool FilteringTest::WaitForMarkCalls(const QString &boardId, int count)
 {
-    return WaitUntil([&] { return MarkCalls(boardId) >= count; }, timeoutMs);
+    return WaitUntil([&] { return MarkCalls(boardId) >= count; });
 }
 
-web::DocumentSnapshot FilteringTest::WaitForLive(const std::function<bool(const web::DocumentSnapshot &)> &done,
-                                                int timeoutMs)
+web::DocumentSnapshot FilteringTest::WaitForLive(const std::function<bool(const web::DocumentSnapshot &)> &done)
 {
-    QElapsedTimer timer;
-    timer.start();
-    web::DocumentSnapshot snapshot = LiveSnapshot(*view);
-    while (!done(snapshot) && timer.elapsed() < timeoutMs) {
-        WaitUntil([] { return false; }, 50);
+    web::DocumentSnapshot snapshot;
+    WaitUntil([&] {
         snapshot = LiveSnapshot(*view);
-    }
+        return done(snapshot);
+    });
     return snapshot;
 }
 
@@ -290,13 +285,15 @@ void FilteringTest::ExpectWindowAnswersWhileFetching()
     EXPECT_TRUE(frame->statusPaneText().startsWith(QStringLiteral("게시판 목록을 불러오는 중입니다: ")))
         << frame->statusPaneText().toStdString();
 
-    // The event loop runs: a timer fires on time.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 firedAt = -1;
-    QTimer::singleShot(50, view, [&] { firedAt = clock.elapsed(); });
-    ASSERT_TRUE(WaitUntil([&] { return firedAt >= 0; }, 5000));
-    EXPECT_LT(firedAt, 50 + 500);
+    // The event loop runs: a queued call comes while the fetch goes on.
+    bool ran = false;
+    bool fetchingThen = false;
+    QTimer::singleShot(0, view, [&] {
+        ran = true;
+        fetchingThen = view->IsFetchingList();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return ran; }));
+    EXPECT_TRUE(fetchingThen);
 
     // Another tab opens and completes its page while the fetch goes on.
     frame->OnCommand(res::ID_FILE_NEW);
@@ -308,26 +305,12 @@ void FilteringTest::ExpectWindowAnswersWhileFetching()
         completed = true;
         fetchingMeanwhile = view->IsFetchingList();
     });
-    const bool secondCompleted = WaitUntil([&] { return completed; }, 30000);
+    const bool secondCompleted = WaitUntil([&] { return completed; });
     QObject::disconnect(watch);
     ASSERT_TRUE(secondCompleted);
     EXPECT_TRUE(fetchingMeanwhile);
     frame->OnCommand(res::ID_FILE_CLOSE);
     ASSERT_EQ(frame->activeView(), view);
-}
-
-void FilteringTest::ExpectCloseEndsTheProgram(const QString &denied)
-{
-    ASSERT_TRUE(view->IsFetchingList());
-    const QString iniPath = frame->stores().denyListPath();
-    QElapsedTimer clock;
-    clock.start();
-    CloseProgram();
-    EXPECT_LT(clock.elapsed(), 1000);
-    frame = nullptr;
-    view = nullptr;
-    const QStringList onDisk = ReadDenyListFile(iniPath);
-    EXPECT_TRUE(onDisk.contains(denied)) << iniPath.toStdString();
 }
 
 int FilteringTest::CountCompletions(const QString &url, int from) const

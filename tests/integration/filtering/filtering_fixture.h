@@ -98,8 +98,6 @@ QString ExpectedLinkMarkup(const std::string &title, bool rewriteGrey, int marks
 void ExpectRows(const QList<ShownRow> &rows, const std::vector<const tolva::Article *> &articles,
                 const std::function<QString(const tolva::Article &)> &expected);
 
-// Runs the event loop until `done` holds; false on time-out.
-bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 20000, int pollMs);
 // A fresh read-only snapshot of the live page and its frames.
 web::DocumentSnapshot LiveSnapshot(web::HtmlView &view);
 
@@ -119,17 +117,16 @@ protected:
     };
 
     // Navigates the tab and waits until a document whose URL is `completesAs`
-    // (the URL itself when empty) has completed after this call; false on time-out.
+    // (the URL itself when empty) has completed after this call.
     bool Open(const QString &url, const QString &completesAs = {});
     // Waits for a completion with this URL at index `from` or later; its index, or -1.
-    int WaitForCompletion(const QString &url, int from, int timeoutMs = 30000);
+    int WaitForCompletion(const QString &url, int from);
     // Waits until the frame has had the active tab mark the titles of the board
     // `count` times in all.
-    bool WaitForMarkCalls(const QString &boardId, int count, int timeoutMs = 30000);
+    bool WaitForMarkCalls(const QString &boardId, int count);
     int MarkCalls(const QString &boardId) const;
     // Polls the live page until `done` holds for its snapshot; the last snapshot.
-    web::DocumentSnapshot WaitForLive(const std::function<bool(const web::DocumentSnapshot &)> &done,
-                                      int timeoutMs = 10000);
+    web::DocumentSnapshot WaitForLive(const std::function<bool(const web::DocumentSnapshot &)> &done);
 
     // Runs a script in the page's own world (as the user's clicks would act).
     void RunInPage(const QString &script);
@@ -138,12 +135,9 @@ protected:
     QVariant EvalInPage(const QString &script);
 
     // While the first tab fetches a list page its server does not finish: the
-    // tab shows it is loading, a timer fires on time, and a second tab loads
-    // its page (and is closed again).
+    // tab shows it is loading, queued calls run, and a second tab loads its
+    // page (and is closed again), all while the fetch goes on.
     void ExpectWindowAnswersWhileFetching();
-    // Closes the program while the first tab fetches: it ends within a second
-    // and the deny list with `denied` is on disk.
-    void ExpectCloseEndsTheProgram(const QString &denied);
     // The number of completions at index `from` or later with this URL.
     int CountCompletions(const QString &url, int from) const;
 

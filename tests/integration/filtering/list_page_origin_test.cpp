@@ -22,12 +22,22 @@ protected:
     QString Live(const QString &script) { return EvalInPage(script).toString(); }
 
     // Navigates and waits for the rewritten page; the address box then shows `list`.
-    void OpenList(const QString &url, const QString &list, int timeoutMs = 30000)
+    void OpenList(const QString &url, const QString &list)
     {
         const int from = int(completions.size());
         view->Navigate2(url);
-        ASSERT_GE(WaitForCompletion(TempPageUrl(), from, timeoutMs), 0) << url.toStdString();
+        ASSERT_GE(WaitForCompletion(TempPageUrl(), from), 0) << url.toStdString();
         EXPECT_EQ(AddressText(), list);
+    }
+    // Runs a history or reload command of the tab and waits for the rewritten
+    // page; it stands at `list`'s address.
+    void MoveTo(int command, const QString &list)
+    {
+        const int from = int(completions.size());
+        view->OnCommand(command);
+        ASSERT_GE(WaitForCompletion(TempPageUrl(), from), 0);
+        EXPECT_EQ(AddressText(), list);
+        EXPECT_EQ(Live(QStringLiteral("location.href")), list);
     }
 };
 
@@ -79,7 +89,7 @@ TEST_F(FilteringListOrigin, ASeveralMegabyteListShowsWithItsMarks)
     const int rows = 13000;
     Deny(Q(Data().authorCodeOf(ids::kArchiveBoard, newest)));
     const QString list = ListUrl(Q(std::string(ids::kArchiveBoard))) + QStringLiteral("&pageSize=%1").arg(rows);
-    ASSERT_NO_FATAL_FAILURE(OpenList(list, list, 240000));
+    ASSERT_NO_FATAL_FAILURE(OpenList(list, list));
     EXPECT_GT(QFileInfo(TempPagePath()).size(), 4 * 1024 * 1024);
     const QString shown = completions.last().innerHtml;
     EXPECT_TRUE(shown.contains(RewriteFont(false)));
@@ -88,8 +98,19 @@ TEST_F(FilteringListOrigin, ASeveralMegabyteListShowsWithItsMarks)
     EXPECT_EQ(Live(QStringLiteral("document.querySelectorAll('ul.article_list > li').length")).toInt(), rows);
     EXPECT_EQ(Live(QStringLiteral("document.documentElement.getAttribute('data-tolva-script')")), QStringLiteral("3"));
     // The first row's title is drawn grey in the live page.
-    EXPECT_EQ(Live(QStringLiteral("getComputedStyle(document.querySelector('ul.article_list > li.first .subject font')).color")),
-              QStringLiteral("rgb(223, 223, 223)"));
+    const QString firstTitleColour =
+        QStringLiteral("getComputedStyle(document.querySelector('ul.article_list > li.first .subject font')).color");
+    EXPECT_EQ(Live(firstTitleColour), QStringLiteral("rgb(223, 223, 223)"));
+
+    // Another list, then back: the large list comes back whole at its own
+    // address (from the tab's copy of it), and forward goes on to the other.
+    const QString free = ListUrl();
+    ASSERT_NO_FATAL_FAILURE(OpenList(free, free));
+    ASSERT_NO_FATAL_FAILURE(MoveTo(res::ID_GO_BACK, list));
+    EXPECT_EQ(Live(QStringLiteral("document.querySelectorAll('ul.article_list > li').length")).toInt(), rows);
+    EXPECT_TRUE(completions.last().innerHtml.contains(QStringLiteral("<SPAN class=num>%1</SPAN>").arg(newest - rows + 1)));
+    EXPECT_EQ(Live(firstTitleColour), QStringLiteral("rgb(223, 223, 223)"));
+    ASSERT_NO_FATAL_FAILURE(MoveTo(res::ID_GO_FORWARD, free));
 }
 
 // Back to an earlier list shows that list's rewrite at its own address, and
@@ -100,16 +121,8 @@ TEST_F(FilteringListOrigin, BackToAnEarlierListKeepsItsAddress)
     const QString news = ListUrl(Q(std::string(ids::kNewsBoard)));
     ASSERT_NO_FATAL_FAILURE(OpenList(free, free));
     ASSERT_NO_FATAL_FAILURE(OpenList(news, news));
-    int from = int(completions.size());
-    view->OnCommand(res::ID_GO_BACK);
-    ASSERT_GE(WaitForCompletion(TempPageUrl(), from), 0);
-    EXPECT_EQ(AddressText(), free);
-    EXPECT_EQ(Live(QStringLiteral("location.href")), free);
-    from = int(completions.size());
-    view->OnCommand(res::ID_REFRESH);
-    ASSERT_GE(WaitForCompletion(TempPageUrl(), from), 0);
-    EXPECT_EQ(AddressText(), free);
-    EXPECT_EQ(Live(QStringLiteral("location.href")), free);
+    ASSERT_NO_FATAL_FAILURE(MoveTo(res::ID_GO_BACK, free));
+    ASSERT_NO_FATAL_FAILURE(MoveTo(res::ID_REFRESH, free));
 }
 
 // A hostile post dispatches load and pageshow events of its own at a

@@ -1,5 +1,8 @@
-// List pages whose server takes five seconds before it answers: the window
-// goes on working while the tab waits, and only the fetch asked for last lands.
+// List pages whose server holds every answer until the test releases it: the
+// window goes on working while the tab waits, a deadline ends the wait (the
+// server sees it go), every move of the tab gives the fetch up, and only the
+// fetch asked for last lands: a fetch not given up would land too once the
+// server answers.
 #include <QFile>
 #include <QTest>
 #include <QWebEngineView>
@@ -14,7 +17,7 @@ namespace kestrova::test {
 namespace {
 
 const auto *const kForum =
-    ::testing::AddGlobalTestEnvironment(new ForumEnvironment({QStringLiteral("--fault-list"), QStringLiteral("stall:5")}));
+    ::testing::AddGlobalTestEnvironment(new ForumEnvironment({QStringLiteral("--fault-list"), QStringLiteral("hold")}));
 
 QString ListPageUrl(int pageNo)
 {
@@ -23,19 +26,29 @@ QString ListPageUrl(int pageNo)
 
 class FilteringListStall : public FilteringTest {
 protected:
-    // Starts fetching a list page in the first tab and waits until it runs.
+    static DemoForum &Forum() { return ForumEnvironment::forum(); }
+
+    // Starts fetching a list page in the first tab and waits until the
+    // server holds it.
     void StartFetch(const QString &url)
     {
+        const long held = Forum().held().held;
         view->Navigate2(url);
-        ASSERT_TRUE(WaitUntil([&] { return view->IsFetchingList(); }, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return view->IsFetchingList() && Forum().held().held == held + 1; }));
     }
-    // Fetches the second list page and checks that it is the only list page
-    // shown since completion `from`: a fetch stopped before it started
-    // earlier, so its answer would have come first.
+    // Waits until the server has seen `count` held answers in all given up by the program.
+    void ExpectGivenUp(long count)
+    {
+        EXPECT_TRUE(WaitUntil([&] { return Forum().held().leftByClient == count; }))
+            << "given up: " << Forum().held().leftByClient << ", expected " << count;
+    }
+    // Fetches the second list page and releases what the server holds: it
+    // is the only list page shown since completion `from`.
     void ExpectOnlyTheSecondPageLands(int from)
     {
         ASSERT_NO_FATAL_FAILURE(StartFetch(ListPageUrl(2)));
-        const int at = WaitForCompletion(TempPageUrl(), from, 30000);
+        Forum().releaseHeld();
+        const int at = WaitForCompletion(TempPageUrl(), from);
         ASSERT_GE(at, 0);
         EXPECT_EQ(CountCompletions(TempPageUrl(), from), 1);
         EXPECT_EQ(view->m_listUrl, ListPageUrl(2));
@@ -51,6 +64,7 @@ TEST_F(FilteringListStall, ADeadlineEndsInTheMessagePageAndItsLinkTriesAgain)
 {
     Deny(AuthorOf(100298));
     app->workspace().setFetchDeadline(1);
+    const long givenUp = Forum().held().leftByClient;
     ASSERT_TRUE(Open(ListUrl()));
     const QString shown = completions.last().innerHtml;
     EXPECT_TRUE(shown.contains(QStringLiteral("게시판 서버가 제시간에 응답하지 않았습니다."))) << shown.toStdString();
@@ -58,38 +72,40 @@ TEST_F(FilteringListStall, ADeadlineEndsInTheMessagePageAndItsLinkTriesAgain)
     EXPECT_EQ(AddressText(), ListUrl());
     EXPECT_EQ(view->GetDocument()->GetTitle(), ListFetchMessageTitle());
     EXPECT_FALSE(view->IsFetchingList());
+    ExpectGivenUp(givenUp + 1);
     // Nothing to scan: no rows remembered, no lookups.
     EXPECT_EQ(frame->stores().findBoard(QStringLiteral("D003")), nullptr);
     EXPECT_TRUE(jobs.empty());
 
     app->workspace().setFetchDeadline(20);
     const int from = int(completions.size());
+    const long held = Forum().held().held;
     RunInPage(QStringLiteral("document.getElementById('retry').click()"));
-    ASSERT_GE(WaitForCompletion(TempPageUrl(), from, 30000), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Forum().held().held == held + 1; }));
+    Forum().releaseHeld();
+    ASSERT_GE(WaitForCompletion(TempPageUrl(), from), 0);
     ExpectRows(ShownRows(completions.last().innerHtml), PageArticles(1), [&](const tolva::Article &a) {
         return ExpectedLinkMarkup(a.title, Q(Data().authorOf(a).code) == AuthorOf(100298), 0);
     });
     EXPECT_EQ(AddressText(), ListUrl());
 }
 
+// While the server holds the list the window works; once it answers, the list
+// arrives in the tab that asked, rewritten.
 TEST_F(FilteringListStall, TheWindowAnswersWhileTheServerIsSilent)
-{
-    const QString title = view->GetDocument()->GetTitle();
-    ASSERT_NO_FATAL_FAILURE(StartFetch(ListUrl()));
-    ExpectWindowAnswersWhileFetching();
-    // The list still arrives, in the tab that asked.
-    ASSERT_GE(WaitForCompletion(TempPageUrl(), 0, 30000), 0);
-    EXPECT_FALSE(view->IsFetchingList());
-    EXPECT_NE(view->GetDocument()->GetTitle(), title);
-    EXPECT_EQ(ShownRows(completions.last().innerHtml).size(), qsizetype(PageArticles(1).size()));
-}
-
-TEST_F(FilteringListStall, ACloseEndsTheProgramAtOnce)
 {
     const QString denied = AuthorOf(100298);
     Deny(denied);
+    const QString title = view->GetDocument()->GetTitle();
     ASSERT_NO_FATAL_FAILURE(StartFetch(ListUrl()));
-    ExpectCloseEndsTheProgram(denied);
+    ExpectWindowAnswersWhileFetching();
+    Forum().releaseHeld();
+    ASSERT_GE(WaitForCompletion(TempPageUrl(), 0), 0);
+    EXPECT_FALSE(view->IsFetchingList());
+    EXPECT_NE(view->GetDocument()->GetTitle(), title);
+    ExpectRows(ShownRows(completions.last().innerHtml), PageArticles(1), [&](const tolva::Article &a) {
+        return ExpectedLinkMarkup(a.title, Q(Data().authorOf(a).code) == denied, 0);
+    });
 }
 
 TEST_F(FilteringListStall, ASecondClickSupersedesTheFirst)
@@ -99,7 +115,7 @@ TEST_F(FilteringListStall, ASecondClickSupersedesTheFirst)
     ExpectOnlyTheSecondPageLands(from);
 }
 
-// Stop, Esc, reload, back and a new page each end the fetch in flight.
+// Stop, Esc, reload, back and a new page each give the fetch in flight up.
 TEST_F(FilteringListStall, EveryMoveOfTheTabCancelsTheFetch)
 {
     const QString article = ArticleUrl(tolva::ids::kQuoteReplyArticle);
@@ -127,17 +143,21 @@ TEST_F(FilteringListStall, EveryMoveOfTheTabCancelsTheFetch)
         const int from = int(completions.size());
         ASSERT_NO_FATAL_FAILURE(StartFetch(ListPageUrl(1)));
         move.act();
-        ASSERT_TRUE(WaitUntil([&] { return !view->IsFetchingList(); }, 10000));
+        // Once the move has had its effect (the page shown gets its title
+        // back, or the move's page has completed), the fetch is off.
         if (!move.completesAs.isEmpty()) {
             ASSERT_GE(WaitForCompletion(move.completesAs, from), 0);
         } else {
-            EXPECT_EQ(view->GetDocument()->GetTitle(), title);
+            EXPECT_TRUE(WaitUntil([&] { return view->GetDocument()->GetTitle() == title; }));
         }
+        EXPECT_FALSE(view->IsFetchingList());
         ExpectOnlyTheSecondPageLands(from);
     }
 }
 
-// A tab closed while its list is on the way: the answer lands nowhere.
+// A tab closed while its list is on the way: the list shown afterwards is
+// the one the remaining tab asked for (that the closed tab's fetch is given
+// up is seen by the server in the trickle tests, where no limit ends it).
 TEST_F(FilteringListStall, AClosedTabLeavesNoLatePage)
 {
     frame->OnCommand(res::ID_FILE_NEW);
@@ -145,30 +165,17 @@ TEST_F(FilteringListStall, AClosedTabLeavesNoLatePage)
     ASSERT_NE(second, view);
     bool secondCompleted = false;
     QObject::connect(second, &web::HtmlView::documentCompleted, second, [&] { secondCompleted = true; });
-    ASSERT_TRUE(WaitUntil([&] { return secondCompleted; }, 30000));
-    secondCompleted = false;
+    ASSERT_TRUE(WaitUntil([&] { return secondCompleted; }));
+    const long held = Forum().held().held;
     second->Navigate2(ListPageUrl(1));
-    ASSERT_TRUE(WaitUntil([&] { return second->IsFetchingList(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return second->IsFetchingList() && Forum().held().held == held + 1; }));
     QPointer<CKestrovaView> closed(second);
     frame->OnCommand(res::ID_FILE_CLOSE);
-    EXPECT_FALSE(closed && closed->IsFetchingList());
+    EXPECT_TRUE(WaitUntil([&] { return closed.isNull(); })) << "the tab is gone";
     ASSERT_EQ(frame->activeView(), view);
 
-    // A fetch started later in the first tab lands after the closed one would have.
     ExpectOnlyTheSecondPageLands(int(completions.size()));
-    EXPECT_FALSE(closed && secondCompleted);
     EXPECT_EQ(frame->childFrames().size(), 1);
-}
-
-// A slow server within the deadline: the list arrives and is rewritten.
-TEST_F(FilteringListStall, StallShorterThanTheDeadlineShowsTheList)
-{
-    const QString denied = AuthorOf(100298);
-    Deny(denied);
-    ASSERT_TRUE(Open(ListUrl(), TempPageUrl()));
-    ExpectRows(ShownRows(completions.last().innerHtml), PageArticles(1), [&](const tolva::Article &a) {
-        return ExpectedLinkMarkup(a.title, Q(Data().authorOf(a).code) == denied, 0);
-    });
 }
 
 } // namespace

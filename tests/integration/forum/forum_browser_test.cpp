@@ -64,7 +64,7 @@ protected:
 
     bool WaitForScript(const QString &condition)
     {
-        return kestrova::test::WaitUntil([&] { return Eval(condition).toBool(); }, 20000, 20);
+        return kestrova::test::WaitUntil([&] { return Eval(condition).toBool(); });
     }
 
     // The server's count of requests for a path (see request_log.h), asked from the page.

@@ -2,6 +2,8 @@
 // markers the program's reads need, sessions, faults, malformed requests.
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
 
@@ -27,6 +29,7 @@
 #include "net/fetch_records.h"
 #include "net/fetch_scans.h"
 #include "qstring_printer.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -870,6 +873,57 @@ TEST_F(ForumServerTest, FaultsHappenOnlyWhenAskedFor)
     EXPECT_EQ(Get(Url("portal.localhost", "/__fault/500/")).status, 500);
     EXPECT_EQ(Get(Url("maker.localhost", "/__fault/cut/tolva/BestArticleSmall.php")).code, CURLE_PARTIAL_FILE);
     EXPECT_EQ(Get(Url("elsewhere.localhost", "/__fault/zero/")).status, 404);
+}
+
+// A held request waits until the test releases it, however long that takes;
+// the server sees a client that gives up on a held or trickled answer.
+TEST_F(ForumServerTest, HeldRequestsWaitForTheirRelease)
+{
+    struct Held {
+        long held = 0, holding = 0, released = 0, leftByClient = 0;
+    };
+    const auto held = [&] {
+        const HttpResult r = Get(Url("tolva.localhost", "/__held"));
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.contentType, "application/json");
+        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).object();
+        return Held{o.value(QLatin1String("held")).toInteger(-1), o.value(QLatin1String("holding")).toInteger(-1),
+                    o.value(QLatin1String("released")).toInteger(-1), o.value(QLatin1String("leftByClient")).toInteger(-1)};
+    };
+    const std::string listPath = "/gaia/do/debate/list?bbsId=D003";
+    const std::string normal = Page(Url("bbs.tolva.localhost", listPath));
+    const Held before = held();
+    ASSERT_EQ(before.holding, 0);
+
+    auto answer = std::async(std::launch::async, [&] { return Get(Url("bbs.tolva.localhost", "/__fault/hold" + listPath), 0); });
+    ASSERT_TRUE(kestrova::test::WaitUntil([&] { return held().holding == 1; }));
+    // Other requests are answered meanwhile, and a second one is held too.
+    EXPECT_EQ(Page(Url("bbs.tolva.localhost", listPath)), normal);
+    const int client = forumtest::OpenConnection(Port());
+    ASSERT_GE(client, 0);
+    const std::string request = "GET /__fault/hold" + listPath + " HTTP/1.1\r\nHost: bbs.tolva.localhost\r\n\r\n";
+    ASSERT_EQ(::send(client, request.data(), request.size(), 0), ssize_t(request.size()));
+    ASSERT_TRUE(kestrova::test::WaitUntil([&] { return held().holding == 2; }));
+    // That client gives up: the server sees it go, and still holds the first.
+    ::close(client);
+    ASSERT_TRUE(kestrova::test::WaitUntil([&] { return held().leftByClient == before.leftByClient + 1; }));
+    EXPECT_EQ(held().holding, 1);
+
+    const HttpResult released = Get(Url("tolva.localhost", "/__release"));
+    EXPECT_EQ(released.status, 200);
+    const HttpResult page = answer.get();
+    EXPECT_EQ(page.code, CURLE_OK);
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.body, normal);
+    const Held after = held();
+    EXPECT_EQ(after.held, before.held + 2);
+    EXPECT_EQ(after.holding, 0);
+    EXPECT_EQ(after.released, before.released + 1);
+    EXPECT_EQ(after.leftByClient, before.leftByClient + 1);
+
+    // A client that gives up on a trickling answer is seen to go as well.
+    EXPECT_EQ(Get(Url("bbs.tolva.localhost", "/__fault/trickle/0.05" + listPath), 300).code, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_TRUE(kestrova::test::WaitUntil([&] { return held().leftByClient == before.leftByClient + 2; }));
 }
 
 TEST_F(ForumServerTest, FaultListFlagBreaksListPagesOnly)

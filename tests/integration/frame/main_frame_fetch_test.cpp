@@ -14,6 +14,7 @@
 #include "platform/web/html_document.h"
 #include "qstring_printer.h"
 #include "test_environment.h"
+#include "wait_until.h"
 #include "view/kestrova_view.h"
 
 using namespace kestrova;
@@ -47,8 +48,8 @@ CKestrovaView *OpenTabOn(CMainFrame *frame, const QString &url)
     if (!view)
         return nullptr;
     view->Navigate2(url);
-    const bool loaded = QTest::qWaitFor(
-        [&] { return view->GetHtmlDocument() && view->GetHtmlDocument()->Url() == url && view->GetHtmlDocument()->HasBody(); }, 30000);
+    const bool loaded = WaitUntil(
+        [&] { return view->GetHtmlDocument() && view->GetHtmlDocument()->Url() == url && view->GetHtmlDocument()->HasBody(); });
     return loaded ? view : nullptr;
 }
 

@@ -18,6 +18,7 @@
 #include "res/resource.h"
 #include "scripted_prompts.h"
 #include "test_environment.h"
+#include "wait_until.h"
 #include "without_permission_override.h"
 
 using namespace kestrova;
@@ -163,8 +164,7 @@ TEST_F(MainFrameTest, AnEditReachesTheDiskSoonWithoutClosing)
 {
     FrameFixture f;
     f.frame->stores().AddDenied({QStringLiteral("soonSaved1"), QString(), 0});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadFileBytes(iniPath()).contains("DenyList0=soonSaved1"); },
-                                5000));
+    EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(iniPath()).contains("DenyList0=soonSaved1"); }));
 }
 
 TEST_F(MainFrameTest, AProcessKilledAfterAnEditLeavesTheEditOnDisk)
@@ -187,8 +187,7 @@ TEST_F(MainFrameTest, TerminationSignalClosesTheProgramAndSaves)
     program.start(QString::fromLocal8Bit(qgetenv("KESTROVA_BINARY")), {});
     ASSERT_TRUE(program.waitForStarted(10000));
     // The settings store gets the look once the window exists.
-    ASSERT_TRUE(QTest::qWaitFor([] { return SettingsFileText().contains(QStringLiteral("ApplicationLook")); },
-                                60000));
+    ASSERT_TRUE(WaitUntil([] { return SettingsFileText().contains(QStringLiteral("ApplicationLook")); }));
     ::kill(pid_t(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -221,7 +220,7 @@ TEST_F(MainFrameTest, AFailingSaveIsToldOnceKeepsTheListAndIsRetried)
         auto f = std::make_unique<FrameFixture>();
         KestrovaStores &stores = f->frame->stores();
         stores.AddDenied({QStringLiteral("saved1"), QString(), 0});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFileBytes(iniPath()).contains("saved1"); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return ReadFileBytes(iniPath()).contains("saved1"); }));
         EXPECT_FALSE(UnsavedShown(*f->frame));
 
         const auto failOnce = [&](const QString &code) {
@@ -233,7 +232,7 @@ TEST_F(MainFrameTest, AFailingSaveIsToldOnceKeepsTheListAndIsRetried)
                 Block(path);
             }
             stores.AddDenied({code, QString(), 0});
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.empty(); }, 5000));
+            ASSERT_TRUE(WaitUntil([&] { return !prompts.empty(); }));
             ASSERT_EQ(prompts.size(), 1u);
             EXPECT_EQ(prompts[0].caption, QStringLiteral("차단 리스트 저장"));
             EXPECT_TRUE(prompts[0].text.startsWith(QStringLiteral("차단 리스트를 파일에 저장하지 못했습니다.")));
@@ -248,7 +247,7 @@ TEST_F(MainFrameTest, AFailingSaveIsToldOnceKeepsTheListAndIsRetried)
             const QMetaObject::Connection counting =
                 QObject::connect(f->frame, &CMainFrame::denyListSaved, [&](bool saved) { saves += saved ? 100 : 1; });
             stores.AddDenied({code + QStringLiteral("b"), QString(), 0});
-            ASSERT_TRUE(QTest::qWaitFor([&] { return saves > 0; }, 5000));
+            ASSERT_TRUE(WaitUntil([&] { return saves > 0; }));
             QObject::disconnect(counting);
             EXPECT_EQ(saves, 1) << "tried, and failed";
             EXPECT_EQ(prompts.size(), 1u);
@@ -261,7 +260,7 @@ TEST_F(MainFrameTest, AFailingSaveIsToldOnceKeepsTheListAndIsRetried)
         if (!c.readOnly)
             Unblock(path);
         stores.AddDenied({QStringLiteral("after1"), QString(), 0});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !UnsavedShown(*f->frame); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return !UnsavedShown(*f->frame); }));
         EXPECT_EQ(CodesOf(test::LoadAsAtStart(DataDir())), (QStringList{"saved1", "kept1", "kept1b", "after1"}));
         EXPECT_EQ(prompts.size(), 1u);
 
@@ -306,7 +305,7 @@ TEST_F(MainFrameTest, AFileUnreadableAtStartIsToldAndNotOverwritten)
         ASSERT_TRUE(permissions->active());
         ASSERT_EQ(QFile::setPermissions(path, QFileDevice::Permissions()), true);
         auto f = std::make_unique<FrameFixture>();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.empty(); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return !prompts.empty(); }));
         ASSERT_EQ(prompts.size(), 1u);
         EXPECT_EQ(prompts[0].caption, QStringLiteral("차단 리스트 읽기"));
         EXPECT_TRUE(prompts[0].text.startsWith(QStringLiteral("차단 리스트 파일을 읽지 못했습니다.")));
@@ -316,7 +315,7 @@ TEST_F(MainFrameTest, AFileUnreadableAtStartIsToldAndNotOverwritten)
         bool tried = false;
         QObject::connect(f->frame, &CMainFrame::denyListSaved, [&](bool saved) { tried = !saved; });
         f->frame->stores().AddDenied({QStringLiteral("new1"), QString(), 0});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tried; }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return tried; }));
         EXPECT_EQ(prompts.size(), 1u) << "told already";
         f.reset();
         permissions.reset();

@@ -71,13 +71,12 @@ void MainWindowTest::AddFavorite(const QString &relativePath, const QString &url
                                "[InternetShortcut]\r\nURL=" + url.toUtf8() + "\r\n"));
 }
 
-bool MainWindowTest::WaitForAddress(CKestrovaView *tab, const QString &part, int timeoutMs)
+bool MainWindowTest::WaitForAddress(CKestrovaView *tab, const QString &part)
 {
-    return QTest::qWaitFor(
+    return WaitUntil(
         [&] {
             return tab->GetLocationURL().contains(part) && tab->GetReadyState() == web::HtmlView::READYSTATE_COMPLETE;
-        },
-        timeoutMs);
+        });
 }
 
 bool MainWindowTest::NavigateAndWait(CKestrovaView *tab, const QString &url, const QString &part)
@@ -115,7 +114,7 @@ QVariant MainWindowTest::RunScript(CKestrovaView *tab, const QString &script)
         result = value;
         done = true;
     });
-    QTest::qWaitFor([&] { return done; }, 10000);
+    WaitUntil([&] { return done; });
     return result;
 }
 

@@ -36,7 +36,7 @@ protected:
     void AddFavorite(const QString &relativePath, const QString &url);
     // Navigates the tab and waits until its document completed at an address containing `part`.
     bool NavigateAndWait(CKestrovaView *view, const QString &url, const QString &part);
-    bool WaitForAddress(CKestrovaView *view, const QString &part, int timeoutMs = 20000);
+    bool WaitForAddress(CKestrovaView *view, const QString &part);
     // The widget of the tab's page that receives the mouse.
     static QWidget *PageWidget(CKestrovaView *view);
     // A mouse event sent straight to the widget (press, release, move).

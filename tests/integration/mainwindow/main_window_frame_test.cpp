@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "load_watch.h"
 #include "app/kestrova_app.h"
 #include "demo_forum.h"
 #include "frame/caption_bar.h"
@@ -72,18 +73,18 @@ TEST_F(MainWindowTest, EnterGoesEvenWhenEmptyAndAddsEveryEntry)
     combo->setEditText(forum);
     const int before = combo->count();
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->count() == before + 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return combo->count() == before + 1; }));
     EXPECT_TRUE(WaitForAddress(view, QStringLiteral("tolva.localhost")));
     // The same address again is added again.
     combo->setEditText(forum);
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->count() == before + 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return combo->count() == before + 2; }));
     EXPECT_EQ(combo->itemText(before), forum);
     EXPECT_EQ(combo->itemText(before + 1), forum);
     // An empty box still goes (and its empty text is added).
     combo->setEditText(QString());
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->count() == before + 3; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return combo->count() == before + 3; }));
     EXPECT_EQ(combo->itemText(before + 2), QString());
     // Text that is no address leaves the program running and the box usable.
     combo->setEditText(QStringLiteral("::: not an address <> %%%"));
@@ -111,7 +112,7 @@ TEST_F(MainWindowTest, CaptionBarLayoutAndResize)
         << QFontInfo(combo->font()).family().toStdString();
     for (const QSize size : {QSize(1000, 700), QSize(640, 480), QSize(1300, 800)}) {
         frame->resize(size);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->width() == size.width(); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return frame->width() == size.width(); }));
         EXPECT_EQ(combo->width(), frame->width() - 115);
         EXPECT_EQ(combo->x(), 35);
         EXPECT_TRUE(combo->isVisible());
@@ -142,10 +143,9 @@ TEST_F(MainWindowTest, FavoritePastTheRoutedIdsOpensNothing)
                     QStringLiteral("http://tolva.localhost:%1/?n=%2").arg(s_forum->port()).arg(i));
     StartProgram();
     EXPECT_EQ(app->favorites().FindURL(4096), QStringLiteral("http://tolva.localhost:%1/?n=512").arg(s_forum->port()));
+    LoadWatch loads(view);
     frame->OnCommand(4096);
-    // Proves that nothing loads: a navigation to the loopback forum commits
-    // well within this time.
-    QTest::qWait(300);
+    EXPECT_EQ(loads.loadsAfterRoundTrip(), 0) << loads.loads() << "nothing loads";
     EXPECT_TRUE(view->GetLocationURL().contains(QStringLiteral("portal.localhost")));
     frame->OnCommand(4095);
     EXPECT_TRUE(WaitForAddress(view, QStringLiteral("n=511")));
@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, PrintPreviewShowsThePageAndPrintsWhatItShows)
     ASSERT_TRUE(child->IsPrintPreviewShown());
     EXPECT_TRUE(frame->IsCommandChecked(res::ID_FILE_PRINT_PREVIEW));
     PrintPreviewPane *preview = child->printPreview();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isReady(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return preview->isReady(); }));
     EXPECT_GE(preview->pageCount(), 1);
 
     // Quick print while the preview shows prints the previewed pages (to a PDF file here).
@@ -169,14 +169,14 @@ TEST_F(MainWindowTest, PrintPreviewShowsThePageAndPrintsWhatItShows)
     int asked = 0;
     PrintToPdfFile(pdf, &asked);
     frame->OnCommand(res::ID_FILE_PRINT_DIRECT);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return asked == 1; }));
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
     EXPECT_TRUE(test::ReadFileBytes(pdf).startsWith("%PDF"));
     SetPrinterChooser({});
 
     // The preview command again closes it.
     frame->OnCommand(res::ID_FILE_PRINT_PREVIEW);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->IsPrintPreviewShown(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !child->IsPrintPreviewShown(); }));
     EXPECT_FALSE(frame->IsCommandChecked(res::ID_FILE_PRINT_PREVIEW));
     EXPECT_TRUE(child->GetActiveView()->isVisible());
     // Without a preview the print commands of the frame do nothing of their own.
@@ -189,11 +189,11 @@ TEST_F(MainWindowTest, ClosingThePreviewWhileTheEngineRendersIsHarmless)
     CChildFrame *child = frame->activeChildFrame();
     frame->OnCommand(res::ID_FILE_PRINT_PREVIEW);
     frame->OnCommand(res::ID_FILE_PRINT_PREVIEW);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->IsPrintPreviewShown(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !child->IsPrintPreviewShown(); }));
     // The page can still be previewed afterwards.
     frame->OnCommand(res::ID_FILE_PRINT_PREVIEW);
     ASSERT_TRUE(child->IsPrintPreviewShown());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return child->printPreview()->isReady(); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return child->printPreview()->isReady(); }));
 }
 
 TEST_F(MainWindowTest, WindowsManagerListsAndClosesTabs)
@@ -226,7 +226,7 @@ TEST_F(MainWindowTest, WindowsManagerListsAndClosesTabs)
     });
     documentMenu->actions().last()->trigger();
     EXPECT_TRUE(seen);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->childFrames().size() == 1; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return frame->childFrames().size() == 1; }));
 }
 
 TEST_F(MainWindowTest, TabsShowOneActiveCloseButtonAndTheirOwnColours)
@@ -236,7 +236,7 @@ TEST_F(MainWindowTest, TabsShowOneActiveCloseButtonAndTheirOwnColours)
     QTabWidget *tabs = frame->tabWidget();
     ASSERT_EQ(tabs->count(), 2);
     QTabBar *bar = tabs->tabBar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return bar->isVisible(); }));
     const int active = tabs->currentIndex();
     for (int i = 0; i < tabs->count(); ++i) {
         QWidget *close = bar->tabButton(i, QTabBar::RightSide);
@@ -246,7 +246,7 @@ TEST_F(MainWindowTest, TabsShowOneActiveCloseButtonAndTheirOwnColours)
     }
     EXPECT_NE(DocumentTabs::TabColor(0), DocumentTabs::TabColor(1));
     QTest::mouseClick(bar->tabButton(active, QTabBar::RightSide), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->childFrames().size() == 1; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return frame->childFrames().size() == 1; }));
 }
 
 TEST_F(MainWindowTest, FrameKeysRunTheirCommands)
@@ -276,7 +276,7 @@ TEST_F(MainWindowTest, PictureOfTheMainWindow)
     QWidget *pageWidget = PageWidget(view);
     const QRect pageArea(pageWidget->mapTo(frame, QPoint(0, 0)), pageWidget->size());
     QImage picture;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(WaitUntil(
         [&] {
             picture = frame->grab().toImage();
             const QRgb first = picture.pixel(pageArea.topLeft());
@@ -285,8 +285,7 @@ TEST_F(MainWindowTest, PictureOfTheMainWindow)
                     if (picture.pixel(x, y) != first)
                         return true;
             return false;
-        },
-        10000));
+        }));
     const QString path = QStringLiteral(KESTROVA_ARTIFACT_DIR) + QStringLiteral("/mainwindow.png");
     ASSERT_TRUE(picture.save(path));
     const QImage back(path);
@@ -300,18 +299,17 @@ TEST_F(MainWindowTest, PictureOfTheMainWindow)
     // The application menu with the print sub-items, as a second picture.
     Ribbon()->ShowApplicationMenu();
     RibbonApplicationMenu *menu = Ribbon()->applicationMenu();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
     auto *print = dynamic_cast<RibbonButton *>(menu->items().value(4));
     ASSERT_NE(print, nullptr);
     menu->ShowSubItemsOf(print);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(WaitUntil(
         [&] {
             for (RibbonElement *sub : print->subItems())
                 if (!sub->widget()->isVisible())
                     return false;
             return true;
-        },
-        5000));
+        }));
     const QString menuPath = QStringLiteral(KESTROVA_ARTIFACT_DIR) + QStringLiteral("/mainwindow-application-menu.png");
     ASSERT_TRUE(menu->grab().save(menuPath));
     EXPECT_GE(QImage(menuPath).width(), 300);

@@ -66,7 +66,7 @@ TEST_F(MainWindowMouseTest, RightDragOf30PixelsShowsTheTabMenuAndStays)
 {
     OpenTwoPages();
     RightDrag(page(), at, -30, 0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return OpenTabMenu() != nullptr; }, 10000));
+    ASSERT_TRUE(WaitUntil([] { return OpenTabMenu() != nullptr; }));
     EXPECT_TRUE(view->GetLocationURL().contains(QStringLiteral("tolva.localhost")));
     // The engine's own entries for the page, in Korean, then menu 119.
     auto *menu = qobject_cast<QMenu *>(OpenTabMenu());
@@ -78,7 +78,7 @@ TEST_F(MainWindowMouseTest, RightDragOf30PixelsShowsTheTabMenuAndStays)
     EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("뒤로(&B)"));
     CloseMenus();
     RightDrag(page(), at, 30, 0);
-    EXPECT_TRUE(QTest::qWaitFor([] { return OpenTabMenu() != nullptr; }, 10000));
+    EXPECT_TRUE(WaitUntil([] { return OpenTabMenu() != nullptr; }));
     EXPECT_TRUE(view->GetLocationURL().contains(QStringLiteral("tolva.localhost")));
 }
 
@@ -88,7 +88,7 @@ TEST_F(MainWindowMouseTest, ExtraButtonsMoveOnlyWithoutKeysAndNeverReachThePage)
     // A left click reaches the page: the counters work.
     SendMouse(page(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
     SendMouse(page(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen("up") == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return seen("up") == 1; }));
 
     // With Ctrl held the first extra button goes nowhere, and the page sees nothing of it.
     SendMouse(page(), QEvent::MouseButtonPress, Qt::XButton1, Qt::XButton1, at, Qt::ControlModifier);
@@ -99,7 +99,7 @@ TEST_F(MainWindowMouseTest, ExtraButtonsMoveOnlyWithoutKeysAndNeverReachThePage)
     // A left click after them is counted, so the page has had its events by now.
     SendMouse(page(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
     SendMouse(page(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen("up") == 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return seen("up") == 2; }));
     EXPECT_EQ(seen("down"), 2);
     EXPECT_EQ(seen("aux"), 0);
     EXPECT_TRUE(view->GetLocationURL().contains(QStringLiteral("tolva.localhost")));
@@ -119,7 +119,7 @@ TEST_F(MainWindowMouseTest, TabMenuHoldsMenu119AndSendsItsCommands)
     StartProgram();
     QMenu *menu = frame->ShowTabContextMenu(view, frame->mapToGlobal(QPoint(200, 300)));
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
     QList<int> ids;
     QStringList texts;
     for (QAction *action : menu->actions()) {
@@ -185,7 +185,7 @@ TEST_F(MainWindowMouseTest, GesturesAndFavoritesWithNoTabOpenDoNothing)
     AddFavorite(QStringLiteral("Forum.url"), QStringLiteral("http://tolva.localhost:%1/").arg(s_forum->port()));
     StartProgram();
     frame->OnCommand(res::ID_FILE_CLOSE);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->childFrames().isEmpty(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return frame->childFrames().isEmpty(); }));
     EXPECT_EQ(frame->activeView(), nullptr);
     QWidget *ribbon = frame->menuWidget();
     RightDrag(ribbon, QPoint(600, 60), -100, 0);
@@ -195,14 +195,13 @@ TEST_F(MainWindowMouseTest, GesturesAndFavoritesWithNoTabOpenDoNothing)
     frame->OnCommand(3584);
     frame->OnCommand(res::ID_ADDRESS_GO);
     frame->OnCommand(res::ID_GO_BACK);
-    // Proves that none of them opens a tab later: anything they set off
-    // would run within a few turns of the event loop.
-    QTest::qWait(100);
     EXPECT_TRUE(frame->childFrames().isEmpty());
-    // A new tab works as before.
+    // A new tab works as before, and once it shows its page it is still the
+    // only one: none of the gestures and commands above opened a tab later.
     frame->OnCommand(res::ID_FILE_NEW);
     ASSERT_NE(frame->activeView(), nullptr);
     EXPECT_TRUE(WaitForAddress(frame->activeView(), QStringLiteral("portal.localhost")));
+    EXPECT_EQ(frame->childFrames().size(), 1);
 }
 
 } // namespace

@@ -165,10 +165,10 @@ TEST_F(MainWindowTest, RibbonGreysTheTabCommandsWhileNoTabIsOpen)
         EXPECT_TRUE(shownEnabled(id)) << id;
 
     frame->OnCommand(res::ID_FILE_CLOSE);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->childFrames().isEmpty(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return frame->childFrames().isEmpty(); }));
     view = nullptr;
     for (int id : tabCommands)
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !shownEnabled(id); }, 3000)) << id;
+        EXPECT_TRUE(WaitUntil([&] { return !shownEnabled(id); })) << id;
     for (int id : frameCommands)
         EXPECT_TRUE(shownEnabled(id)) << id;
     // The favorites button shares the first site's id but only opens its menu.
@@ -180,7 +180,7 @@ TEST_F(MainWindowTest, RibbonGreysTheTabCommandsWhileNoTabIsOpen)
     frame->OnCommand(res::ID_FILE_NEW);
     ASSERT_NE(frame->activeView(), nullptr);
     for (int id : tabCommands)
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shownEnabled(id); }, 3000)) << id;
+        EXPECT_TRUE(WaitUntil([&] { return shownEnabled(id); })) << id;
 }
 
 TEST_F(MainWindowTest, ApplicationButtonMenuAndTheRightOfTheTabs)
@@ -284,7 +284,7 @@ TEST_F(MainWindowTest, ApplicationMenuItemsRunTheirCommands)
     ASSERT_EQ(frame->childFrames().size(), 1);
     QTest::mouseClick(Ribbon()->applicationButton(), Qt::LeftButton);
     RibbonApplicationMenu *menu = Ribbon()->applicationMenu();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
     // "&New" makes a second tab and closes the menu.
     auto *newItem = dynamic_cast<RibbonButton *>(menu->items()[0]);
     ASSERT_NE(newItem, nullptr);
@@ -313,7 +313,7 @@ TEST_F(MainWindowTest, SiteButtonOpensSiteOneButTheFavoritesButtonOnlyItsMenu)
     EXPECT_FALSE(favoritesButton->isDefaultCommand());
     EXPECT_FALSE(favoritesButton->isMenuRightAligned());
     QTest::mouseClick(favoritesButton, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return favoritesButton->dropDownMenu()->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return favoritesButton->dropDownMenu()->isVisible(); }));
     EXPECT_TRUE(sent.isEmpty());
     // The drop-down holds the Favorites folder: the shortcut listed first,
     // then the folder (the first folder goes after what was read before it).
@@ -349,10 +349,10 @@ TEST_F(MainWindowTest, SplitButtonsOpenTheirMenuFromTheArrowPart)
         const QPoint arrow = large ? QPoint(button->width() / 2, button->height() - 6)
                                    : QPoint(button->width() - 4, button->height() / 2);
         QTest::mouseClick(button, Qt::LeftButton, {}, arrow);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return button->dropDownMenu()->isVisible(); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return button->dropDownMenu()->isVisible(); }));
         EXPECT_TRUE(sent.isEmpty());
         button->dropDownMenu()->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !button->dropDownMenu()->isVisible(); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return !button->dropDownMenu()->isVisible(); }));
     }
     // The icon of the shared-list button runs its own command (a forum search).
     auto *shared = Element<RibbonButton>(32787);
@@ -439,7 +439,7 @@ TEST_F(MainWindowTest, StyleMenuSwitchesTheLookWithARadioMark)
     QSignalSpy sent(Ribbon(), &RibbonBar::commandTriggered);
     QTest::mouseClick(style, Qt::LeftButton);
     QMenu *menu = style->dropDownMenu();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
     EXPECT_TRUE(menu->actions()[0]->isChecked());
     EXPECT_TRUE(sent.isEmpty());
     const QImage before = Ribbon()->grab().toImage();
@@ -453,7 +453,7 @@ TEST_F(MainWindowTest, StyleMenuSwitchesTheLookWithARadioMark)
     const QImage after = Ribbon()->grab().toImage();
     EXPECT_NE(before.pixel(Ribbon()->width() / 2, 4), after.pixel(Ribbon()->width() / 2, 4));
     QTest::mouseClick(style, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
     EXPECT_TRUE(menu->actions()[1]->isChecked());
     EXPECT_FALSE(menu->actions()[0]->isChecked());
 }

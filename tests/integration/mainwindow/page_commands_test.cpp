@@ -79,7 +79,7 @@ TEST_F(PageCommandsTest, PrintToAPdfPrinterWritesThePagesText)
     frame->SetStatusText(QStringLiteral("-"));
     frame->OnCommand(res::ID_FILE_PRINT);
     EXPECT_EQ(asked, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->statusPaneText() == QStringLiteral("인쇄를 마쳤습니다."); }, 20000))
+    ASSERT_TRUE(WaitUntil([&] { return frame->statusPaneText() == QStringLiteral("인쇄를 마쳤습니다."); }))
         << frame->statusPaneText().toStdString();
     QPdfDocument document;
     ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None);
@@ -90,7 +90,7 @@ TEST_F(PageCommandsTest, PrintToAPdfPrinterWritesThePagesText)
     QFile::remove(pdf);
     frame->SetStatusText(QStringLiteral("-"));
     frame->OnCommand(res::ID_FILE_PRINT_DIRECT);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->statusPaneText() == QStringLiteral("인쇄를 마쳤습니다."); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return frame->statusPaneText() == QStringLiteral("인쇄를 마쳤습니다."); }));
     EXPECT_GT(QFileInfo(pdf).size(), 0);
     EXPECT_EQ(asked, 1);
 }
@@ -117,13 +117,13 @@ TEST_F(PageCommandsTest, SaveAsWritesThePageInTheChosenForm)
     EXPECT_TRUE(fileRequests[0].proposedPath.endsWith(QStringLiteral("/Saved page.html")))
         << fileRequests[0].proposedPath.toStdString();
     EXPECT_EQ(fileRequests[0].filters.size(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFileBytes(htmlOnly).contains("SaveableSentence"); }, 20000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->statusPaneText() == QStringLiteral("저장했습니다: only.html"); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return ReadFileBytes(htmlOnly).contains("SaveableSentence"); }));
+    EXPECT_TRUE(WaitUntil([&] { return frame->statusPaneText() == QStringLiteral("저장했습니다: only.html"); }));
 
     frame->OnCommand(res::ID_FILE_SAVE);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFileBytes(complete).contains("SaveableSentence"); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return ReadFileBytes(complete).contains("SaveableSentence"); }));
     // A complete page keeps its resources in a folder beside it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(dir + QStringLiteral("/complete_files")).isDir(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return QFileInfo(dir + QStringLiteral("/complete_files")).isDir(); }));
 
     // Cancelled: nothing written.
     frame->OnCommand(res::ID_FILE_SAVE);
@@ -153,12 +153,12 @@ TEST_F(PageCommandsTest, OpenShowsALocalFileInANewTab)
         ASSERT_EQ(frame->childFrames().size(), tabs) << c.name;
         CKestrovaView *tab = frame->activeView();
         ASSERT_NE(tab, view);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(WaitUntil([&] {
             return tab->GetReadyState() == web::HtmlView::READYSTATE_COMPLETE
                 && RunScript(tab, QStringLiteral("document.body ? document.body.innerText : ''"))
                        .toString()
                        .contains(QString::fromUtf8(c.shows));
-        }, 20000)) << c.name;
+        })) << c.name;
         EXPECT_TRUE(tab->GetLocationURL().startsWith(QStringLiteral("file:///"))) << c.name;
     }
     // A cancelled dialog opens nothing.
@@ -182,16 +182,15 @@ TEST_F(PageCommandsTest, ADownloadLandsInTheChosenPlaceWithItsBytes)
     fileAnswers.push_back({chosen, 0});
     fileAnswers.push_back({second, 0});
     RunScript(view, QStringLiteral("document.getElementById('a').click(); true"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fileRequests.size() == 1; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return fileRequests.size() == 1; }));
     RunScript(view, QStringLiteral("document.getElementById('b').click(); true"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFileBytes(chosen) == bytes && ReadFileBytes(second) == "second file"; },
-                                20000))
+    ASSERT_TRUE(WaitUntil([&] { return ReadFileBytes(chosen) == bytes && ReadFileBytes(second) == "second file"; }))
         << fileRequests.size() << " " << frame->statusPaneText().toStdString();
     ASSERT_EQ(fileRequests.size(), 2u);
     EXPECT_EQ(QFileInfo(fileRequests[0].proposedPath).fileName(), QStringLiteral("archive.bin"));
     EXPECT_EQ(QFileInfo(fileRequests[0].proposedPath).absolutePath(),
               QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).absoluteFilePath());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->statusPaneText().startsWith(QStringLiteral("다운로드를 마쳤습니다: ")); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return frame->statusPaneText().startsWith(QStringLiteral("다운로드를 마쳤습니다: ")); }));
     EXPECT_EQ(frame->downloads()->runningCount(), 0);
     // Nothing runs: the window closes without asking.
     frame->close();
@@ -211,12 +210,12 @@ TEST_F(PageCommandsTest, SeveralDownloadsRunAtOnceAndClosingAsksBeforeCancelling
     fileAnswers.push_back({dir + QStringLiteral("/one.bin"), 0});
     fileAnswers.push_back({dir + QStringLiteral("/two.bin"), 0});
     RunScript(view, QStringLiteral("document.getElementById('a').click(); true"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->downloads()->runningCount() == 1; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return frame->downloads()->runningCount() == 1; }));
     RunScript(view, QStringLiteral("document.getElementById('b').click(); true"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->downloads()->runningCount() == 2; }, 20000));
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] { return frame->downloads()->runningCount() == 2; }));
+    EXPECT_TRUE(WaitUntil([&] {
         return frame->statusPaneText().startsWith(QStringLiteral("다운로드 중 (2개): one.bin "));
-    }, 5000)) << frame->statusPaneText().toStdString();
+    })) << frame->statusPaneText().toStdString();
 
     // "No" keeps the window and the downloads.
     answers.push_back(PromptResult::No);
@@ -245,7 +244,7 @@ TEST_F(PageCommandsTest, ContextMenuOverALinkOpensItInANewTab)
     const QPoint at(100, 100);
     SendMouse(pageWidget, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, at);
     SendMouse(pageWidget, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, at);
-    ASSERT_TRUE(QTest::qWaitFor([] { return OpenTabMenu() != nullptr; }, 10000));
+    ASSERT_TRUE(WaitUntil([] { return OpenTabMenu() != nullptr; }));
     auto *menu = qobject_cast<QMenu *>(OpenTabMenu());
     ASSERT_NE(menu, nullptr);
     QAction *newTab = nullptr;
@@ -284,7 +283,7 @@ TEST_F(PageCommandsTest, ContextMenuCutCopyPasteActOnTheFieldUnderThePointer)
     auto menuItem = [&](int id) -> QAction * {
         SendMouse(PageWidget(view), QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(100, 50));
         SendMouse(PageWidget(view), QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(100, 50));
-        if (!QTest::qWaitFor([] { return OpenTabMenu() != nullptr; }, 10000))
+        if (!WaitUntil([] { return OpenTabMenu() != nullptr; }))
             return nullptr;
         for (QAction *action : qobject_cast<QMenu *>(OpenTabMenu())->actions())
             if (action->data().toInt() == id)
@@ -297,7 +296,7 @@ TEST_F(PageCommandsTest, ContextMenuCutCopyPasteActOnTheFieldUnderThePointer)
     QApplication::clipboard()->clear();
     copy->trigger();
     CloseMenus();
-    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::clipboard()->text() == QStringLiteral("FieldText"); }, 5000));
+    EXPECT_TRUE(WaitUntil([] { return QApplication::clipboard()->text() == QStringLiteral("FieldText"); }));
 
     QApplication::clipboard()->setText(QStringLiteral("Pasted"));
     ASSERT_TRUE(RunScript(view, QStringLiteral("document.getElementById('f').select(); true")).toBool());
@@ -306,9 +305,9 @@ TEST_F(PageCommandsTest, ContextMenuCutCopyPasteActOnTheFieldUnderThePointer)
     EXPECT_TRUE(paste->isEnabled());
     paste->trigger();
     CloseMenus();
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(WaitUntil([&] {
         return RunScript(view, QStringLiteral("document.getElementById('f').value")).toString() == QStringLiteral("Pasted");
-    }, 5000));
+    }));
 }
 
 TEST_F(PageCommandsTest, TypedAddressSurvivesAFrameCompletingAndTheBoxShowsThePageOnly)
@@ -332,7 +331,7 @@ TEST_F(PageCommandsTest, TypedAddressSurvivesAFrameCompletingAndTheBoxShowsThePa
     // Untouched, the box shows the page's address, not the frame's.
     view->setFocus();
     ASSERT_TRUE(open(view, url));
-    ASSERT_TRUE(QTest::qWaitFor(frameCompleted, 20000));
+    ASSERT_TRUE(WaitUntil(frameCompleted));
     EXPECT_EQ(combo->currentText(), url);
 
     // Typing in the box: the frame's completion leaves the typed text.
@@ -341,13 +340,13 @@ TEST_F(PageCommandsTest, TypedAddressSurvivesAFrameCompletingAndTheBoxShowsThePa
     combo->lineEdit()->setFocus();
     combo->lineEdit()->selectAll();
     QTest::keyClicks(combo->lineEdit(), QStringLiteral("http://typed.example/"));
-    ASSERT_TRUE(QTest::qWaitFor(frameCompleted, 20000));
+    ASSERT_TRUE(WaitUntil(frameCompleted));
     EXPECT_EQ(combo->currentText(), QStringLiteral("http://typed.example/"));
     // Still unconfirmed after the box loses the focus.
     view->setFocus();
     view->Refresh();
     completed.clear();
-    ASSERT_TRUE(QTest::qWaitFor(frameCompleted, 20000));
+    ASSERT_TRUE(WaitUntil(frameCompleted));
     EXPECT_EQ(combo->currentText(), QStringLiteral("http://typed.example/"));
 
     // Switching tabs shows the new tab's address.
@@ -376,13 +375,13 @@ TEST_F(PageCommandsTest, CaptionFollowsTheActiveTabAndCommandsWithNothingToActOn
     ASSERT_FALSE(tag.isNull());
     frame->OnCommand(res::ID_FILE_CLOSE);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("둘째 쪽 - Kestrova"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tag.isNull(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return tag.isNull(); }));
 
     EXPECT_TRUE(frame->IsCommandEnabled(res::ID_FILE_SAVE));
     for (int id : {res::ID_SITE_10, res::ID_SITE_15, res::ID_ALERTWND_CLICK})
         EXPECT_FALSE(frame->IsCommandEnabled(id)) << id;
     frame->OnCommand(res::ID_FILE_CLOSE);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->childFrames().isEmpty(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return frame->childFrames().isEmpty(); }));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Kestrova"));
     for (int id : {res::ID_FILE_SAVE, res::ID_FILE_SAVE_AS, res::ID_FILE_PRINT, res::ID_FILE_PRINT_DIRECT,
                    res::ID_FILE_CLOSE, res::ID_GO_BACK, res::ID_SITE_2, res::ID_EDIT_COPY})
@@ -401,7 +400,7 @@ TEST_F(PageCommandsTest, WindowPlacementIsKeptAndComesBackOnScreen)
     // Moved and resized, then closed: the new placement is kept.
     const QRect moved(screen.left() + 10, screen.top() + 20, 820, 610);
     frame->setGeometry(moved);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == moved; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return frame->geometry() == moved; }));
     CloseProgram();
     const auto kept = ReadWindowPlacement();
     ASSERT_TRUE(kept.has_value());

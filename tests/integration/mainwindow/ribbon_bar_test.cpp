@@ -14,8 +14,12 @@
 #include "platform/ui/ribbon_elements.h"
 #include "platform/ui/ribbon_panel.h"
 #include "platform/ui/visual_manager.h"
+#include "wait_until.h"
+#include "window_exposed.h"
 
 using namespace kestrova;
+using kestrova::test::IsExposed;
+using kestrova::test::WaitUntil;
 
 namespace {
 
@@ -43,7 +47,7 @@ protected:
         bar->SetCommandStateProvider([this](int id) { return checked.value(id, false); }, nullptr);
         bar->setGeometry(0, 0, 900, bar->height());
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(WaitUntil([&] { return IsExposed(&window); }));
     }
     void TearDown() override
     {
@@ -88,7 +92,7 @@ TEST_F(RibbonBarTest, CheckMarksFollowTheOwnerNotTheClick)
     EXPECT_TRUE(check->isChecked());
     // The idle refresh catches a change nobody announced.
     checked[102] = false;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !check->isChecked(); }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return !check->isChecked(); }));
 }
 
 TEST_F(RibbonBarTest, DropDownThatIsNotADefaultCommandOnlyOpens)
@@ -104,7 +108,7 @@ TEST_F(RibbonBarTest, DropDownThatIsNotADefaultCommandOnlyOpens)
     QSignalSpy sent(bar, &RibbonBar::commandTriggered);
 
     QTest::mouseClick(dropDown, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dropDown->dropDownMenu()->isVisible(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return dropDown->dropDownMenu()->isVisible(); }));
     EXPECT_TRUE(sent.isEmpty());
     // The copy keeps the ids, texts and the sub-menu.
     const QList<QAction *> items = dropDown->dropDownMenu()->actions();
@@ -133,7 +137,7 @@ TEST_F(RibbonBarTest, RightAlignedMenuEndsUnderTheButtonsRightEdge)
     checked[217] = true;
     QTest::mouseClick(style, Qt::LeftButton);
     QMenu *menu = style->dropDownMenu();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
     EXPECT_EQ(menu->geometry().right() + 1, style->mapToGlobal(QPoint(style->width(), 0)).x());
     // The radio mark sits on the item the owner reports.
     EXPECT_TRUE(menu->actions().at(2)->isChecked());
@@ -171,13 +175,13 @@ TEST_F(RibbonBarTest, PanelsFoldFromTheRightWhenTheRowIsNarrow)
     // and the elements come back.
     QTest::mouseClick(second->collapsedButton(), Qt::LeftButton);
     auto *inside = qobject_cast<RibbonButton *>(bar->FindElements(302).value(0)->widget());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return inside->isVisible(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return inside->isVisible(); }));
     EXPECT_NE(inside->window(), bar->window());
     QSignalSpy sent(bar, &RibbonBar::commandTriggered);
     QTest::mouseClick(inside, Qt::LeftButton);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0][0].toInt(), 302);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return inside->window() == bar->window(); }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return inside->window() == bar->window(); }));
 
     bar->setFixedWidth(2000);
     QApplication::processEvents();
@@ -209,7 +213,7 @@ TEST_F(RibbonBarTest, ApplicationMenuOpensAndItsKeysWork)
     ASSERT_NE(keyTip, nullptr);
     QSignalSpy sent(bar, &RibbonBar::commandTriggered);
     emit keyTip->activated();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
     EXPECT_TRUE(print->isVisible());
     EXPECT_FALSE(quick->isVisible()); // until the print entry is chosen
     // "w" shows the print sub-items, "p" prints.
@@ -223,7 +227,7 @@ TEST_F(RibbonBarTest, ApplicationMenuOpensAndItsKeysWork)
     EXPECT_FALSE(menu->isVisible());
 
     bar->ShowApplicationMenu();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
     QTest::keyClick(menu, Qt::Key_X);
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[1][0].toInt(), 57665);

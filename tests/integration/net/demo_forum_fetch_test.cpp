@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <map>
 
 #include "demo_forum.h"
+#include "wait_until.h"
 #include "forum_data.h"
 #include "net/http_thread.h"
 
@@ -36,11 +36,7 @@ protected:
 
     bool WaitForEnds(size_t count)
     {
-        QElapsedTimer guard;
-        guard.start();
-        while (ends.size() < count && guard.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return ends.size() >= count;
+        return test::WaitUntil([&] { return ends.size() >= count; });
     }
 
     test::DemoForum forum;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <thread>
 
@@ -25,15 +24,11 @@ QByteArray Utf8(const QString &s) { return s.toUtf8(); }
 QString BestTarget(const QString &boardId) { return BestListPath(boardId); }
 QString ArticleTarget(const QString &boardId, qint32 id) { return ArticlePath(boardId, id); }
 
-// Runs the main thread's events until `done` holds (or a generous guard ends it).
+// Runs the main thread's events until `done` holds.
 template <typename Pred>
 bool ProcessEventsUntil(Pred done)
 {
-    QElapsedTimer guard;
-    guard.start();
-    while (!done() && guard.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    return test::WaitUntil(done);
 }
 
 // One result as applied on the receiving side.
@@ -262,7 +257,7 @@ TEST_F(HttpThreadTest, StopEndsAStalledFetch)
     server.setPage(BestTarget("D1"), stalled);
     thread.PostJob(BestJobFor("D1"));
     thread.PostJob(AuthorJobFor("D1", {}));
-    ASSERT_TRUE(test::WaitWithoutEvents([&] { return server.stalling() != 0; }, 10000));
+    ASSERT_TRUE(test::WaitUntil([&] { return server.stalling() != 0; }, {.runEvents = false}));
 
     thread.stop();
     EXPECT_TRUE(thread.isFinished());
@@ -275,7 +270,7 @@ TEST_F(HttpThreadTest, StopReleasesAResultTheReceiverNeverTook)
 {
     thread.PostJob(AuthorJobFor("D1", {}));
     // The main thread does not run its events: the result waits.
-    ASSERT_TRUE(test::WaitWithoutEvents([&] { return thread.isWaitingForReceiver(); }, 10000));
+    ASSERT_TRUE(test::WaitUntil([&] { return thread.isWaitingForReceiver(); }, {.runEvents = false}));
     thread.stop();
     EXPECT_TRUE(thread.isFinished());
     // The released call must not run later with a record that is gone.
@@ -288,9 +283,9 @@ TEST_F(HttpThreadTest, AReceiverThatGoesAwayReleasesTheThread)
     auto *shortLived = new QObject;
     thread.setResultReceiver(shortLived, [this](const FetchResult &result) { Record(result); });
     thread.PostJob(AuthorJobFor("D1", {}));
-    ASSERT_TRUE(test::WaitWithoutEvents([&] { return thread.isWaitingForReceiver(); }, 10000));
+    ASSERT_TRUE(test::WaitUntil([&] { return thread.isWaitingForReceiver(); }, {.runEvents = false}));
     delete shortLived; // drops the queued call
-    ASSERT_TRUE(test::WaitWithoutEvents([&] { return !thread.isWaitingForReceiver(); }, 10000));
+    ASSERT_TRUE(test::WaitUntil([&] { return !thread.isWaitingForReceiver(); }, {.runEvents = false}));
     QCoreApplication::processEvents();
     EXPECT_TRUE(applied.empty());
     EXPECT_TRUE(thread.isRunning());

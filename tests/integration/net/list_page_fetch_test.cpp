@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <vector>
 
@@ -18,6 +17,12 @@ using namespace std::chrono_literals;
 using Outcome = ListPageResult::Outcome;
 using test::LoopbackServer;
 using test::WaitUntil;
+
+// Limits no fetch here can reach: only an abort ends a fetch of a server that
+// never answers.
+constexpr FetchLimits kNoLimits{24h, 24h, 24h};
+// Waiting for the workers to end: only a hang is given up on.
+constexpr auto kGuard = std::chrono::duration_cast<std::chrono::milliseconds>(test::kHangGuard);
 
 // A fetch object with its answers recorded.
 struct Fetcher {
@@ -35,6 +40,15 @@ class ListPageFetchTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server.start()); }
     QByteArray serverUrl() const { return server.url(QStringLiteral("/")).toUtf8(); }
+    // Starts `f` on a page whose server never answers, with no limit to end it.
+    void StartStalled(Fetcher &f)
+    {
+        LoopbackServer::Page stalled;
+        stalled.fault = LoopbackServer::Fault::Stall;
+        server.setPage("/stalled", stalled);
+        f.fetch.setLimits(kNoLimits);
+        f.fetch.start(serverUrl(), "/stalled");
+    }
 
     LoopbackServer server;
     Fetcher a;
@@ -72,7 +86,7 @@ TEST_F(ListPageFetchTest, EachServerAnswerHasItsOutcome)
         f.fetch.setLimits(c.limits);
         f.fetch.start(serverUrl(), target);
         EXPECT_TRUE(f.fetch.isRunning());
-        ASSERT_TRUE(WaitUntil([&] { return !f.results.empty(); }, 150000));
+        ASSERT_TRUE(WaitUntil([&] { return !f.results.empty(); }));
         EXPECT_FALSE(f.fetch.isRunning());
         ASSERT_EQ(f.results.size(), 1u);
         EXPECT_EQ(f.results[0].outcome, c.outcome);
@@ -90,7 +104,7 @@ TEST_F(ListPageFetchTest, ARefusedConnectionIsUnreachable)
 {
     const QByteArray closed = "http://127.0.0.1:" + QByteArray::number(test::RefusingPort()) + "/";
     a.fetch.start(closed, "/list");
-    ASSERT_TRUE(WaitUntil([&] { return !a.results.empty(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return !a.results.empty(); }));
     EXPECT_EQ(a.results[0].outcome, Outcome::Unreachable);
     EXPECT_TRUE(a.results[0].body.isEmpty());
 }
@@ -103,55 +117,66 @@ TEST_F(ListPageFetchTest, TheLastStartWins)
     slow.fault = LoopbackServer::Fault::Stall;
     server.setPage("/first", slow);
     server.setPage("/second", "<p>second</p>");
+    a.fetch.setLimits(kNoLimits);
     a.fetch.start(serverUrl(), "/first");
-    ASSERT_TRUE(WaitUntil([&] { return server.stalling() == 1; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return server.stalling() == 1; }));
     a.fetch.start(serverUrl(), "/second");
-    ASSERT_TRUE(WaitUntil([&] { return !a.results.empty(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return !a.results.empty(); }));
     ASSERT_EQ(a.results.size(), 1u);
     EXPECT_EQ(a.results[0].body, "<p>second</p>");
-    // The first was aborted: it ends without ever being delivered.
-    EXPECT_TRUE(ListPageFetch::AbortAllAndWait(5s));
+    // The first was aborted: the server saw it go, and it is never delivered.
+    EXPECT_TRUE(WaitUntil([&] { return server.stallsLeftByClient() == 1; }));
+    EXPECT_TRUE(ListPageFetch::AbortAllAndWait(kGuard));
     QCoreApplication::processEvents();
     EXPECT_EQ(a.results.size(), 1u);
 }
 
 TEST_F(ListPageFetchTest, CancelledAndDestroyedFetchesAreNeverHeardOf)
 {
-    LoopbackServer::Page stalled;
-    stalled.fault = LoopbackServer::Fault::Stall;
-    server.setPage("/stalled", stalled);
-    a.fetch.start(serverUrl(), "/stalled");
+    StartStalled(a);
     auto gone = std::make_unique<Fetcher>();
-    gone->fetch.start(serverUrl(), "/stalled");
-    ASSERT_TRUE(WaitUntil([&] { return server.stalling() == 2; }, 10000));
+    StartStalled(*gone);
+    ASSERT_TRUE(WaitUntil([&] { return server.stalling() == 2; }));
     a.fetch.cancel();
     EXPECT_FALSE(a.fetch.isRunning());
     gone.reset();
-    // Both workers end at once, though the server still holds its answers.
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_TRUE(ListPageFetch::AbortAllAndWait(5s));
-    EXPECT_LT(timer.elapsed(), 1000);
+    // Both fetches end aborted, while the server still holds its answers:
+    // it sees both connections closed by the client.
+    ASSERT_TRUE(WaitUntil([&] { return server.stallsLeftByClient() == 2; }));
+    EXPECT_EQ(server.stalling(), 0);
+    EXPECT_TRUE(ListPageFetch::AbortAllAndWait(kGuard));
     QCoreApplication::processEvents();
     EXPECT_TRUE(a.results.empty());
+}
+
+// At the program's end every fetch still running is aborted: the server sees
+// it go, and the workers are done.
+TEST_F(ListPageFetchTest, TheProgramsEndAbortsEveryFetch)
+{
+    StartStalled(a);
+    Fetcher b;
+    StartStalled(b);
+    ASSERT_TRUE(WaitUntil([&] { return server.stalling() == 2; }));
+    EXPECT_TRUE(ListPageFetch::AbortAllAndWait(kGuard));
+    EXPECT_TRUE(WaitUntil([&] { return server.stallsLeftByClient() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(a.results.empty());
+    EXPECT_TRUE(b.results.empty());
 }
 
 // One owner's stalled server does not hold up another owner's fetch.
 TEST_F(ListPageFetchTest, FetchesOfDifferentOwnersDoNotWaitForEachOther)
 {
-    LoopbackServer::Page stalled;
-    stalled.fault = LoopbackServer::Fault::Stall;
-    server.setPage("/stalled", stalled);
     server.setPage("/quick", "<p>quick</p>");
-    a.fetch.start(serverUrl(), "/stalled");
-    ASSERT_TRUE(WaitUntil([&] { return server.stalling() == 1; }, 10000));
+    StartStalled(a);
+    ASSERT_TRUE(WaitUntil([&] { return server.stalling() == 1; }));
     Fetcher b;
     b.fetch.start(serverUrl(), "/quick");
-    ASSERT_TRUE(WaitUntil([&] { return !b.results.empty(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return !b.results.empty(); }));
     EXPECT_EQ(b.results[0].body, "<p>quick</p>");
     EXPECT_TRUE(a.fetch.isRunning());
     EXPECT_TRUE(a.results.empty());
-    ListPageFetch::AbortAllAndWait(5s);
+    EXPECT_TRUE(ListPageFetch::AbortAllAndWait(kGuard));
 }
 
 } // namespace

@@ -67,9 +67,9 @@ protected:
             + QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=%1").arg(articleId);
     }
 
-    bool WaitForReads(size_t count, int timeoutMs = 20000)
+    bool WaitForReads(size_t count)
     {
-        return test::WaitUntil([&] { return reads.size() >= count; }, timeoutMs);
+        return test::WaitUntil([&] { return reads.size() >= count; });
     }
 
     // The writer of the article edits its body through the forum.
@@ -165,7 +165,7 @@ TEST_F(SubscriptionReadTest, FailingServersEndWithTheirOutcome)
     };
     for (const auto &c : cases)
         scheduler.readNow(c.url);
-    ASSERT_TRUE(WaitForReads(std::size(cases), 30000));
+    ASSERT_TRUE(WaitForReads(std::size(cases)));
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].url.toStdString());
         EXPECT_EQ(reads[i].articleUrl, cases[i].url);
@@ -244,7 +244,7 @@ TEST(SubscriptionReadCap, PagesPastTheCapEndAsTooLarge)
                      [&](const FollowedListRead &read) { reads.push_back(read); });
     for (const auto &c : cases)
         scheduler.readNow(server.url(QString::fromLatin1(c.path)));
-    ASSERT_TRUE(test::WaitUntil([&] { return reads.size() == std::size(cases); }, 60000));
+    ASSERT_TRUE(test::WaitUntil([&] { return reads.size() == std::size(cases); }));
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].path);
         EXPECT_EQ(reads[i].outcome, cases[i].outcome);
@@ -258,7 +258,7 @@ TEST(SubscriptionReadCap, PagesPastTheCapEndAsTooLarge)
     }
     // The stream ends once the reader has gone: short of its 50 MiB by far
     // (what is written beyond the cap is what the sockets hold).
-    ASSERT_TRUE(test::WaitUntil([&] { return server.streamFinished(); }, 30000));
+    ASSERT_TRUE(test::WaitUntil([&] { return server.streamFinished(); }));
     EXPECT_LT(server.streamBytesWritten(), size_t(25 * 1024 * 1024));
 }
 

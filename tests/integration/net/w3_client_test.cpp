@@ -162,7 +162,7 @@ TEST_F(W3ClientTest, StoppingToReadStopsTheDownload)
     ASSERT_TRUE(Fetch("/stream/" + QByteArray::number(qulonglong(kTotal)), kArticleByteLimit, body));
     EXPECT_EQ(body, PatternBytes(kArticleByteLimit));
     // The server's writes fail once the client has closed; wait for that.
-    ASSERT_TRUE(test::WaitWithoutEvents([&] { return server.streamFinished(); }, 10000));
+    ASSERT_TRUE(test::WaitUntil([&] { return server.streamFinished(); }, {.runEvents = false}));
     EXPECT_LT(server.streamBytesWritten(), kTotal / 4);
 }
 
@@ -270,7 +270,7 @@ TEST_F(W3ClientTest, AbortFromAnotherThreadEndsAStall)
 {
     ASSERT_TRUE(client.ConnectUrl(url()));
     std::thread aborter([&] {
-        EXPECT_TRUE(test::WaitWithoutEvents([&] { return server.stalling() != 0; }, 10000));
+        EXPECT_TRUE(test::WaitUntil([&] { return server.stalling() != 0; }, {.runEvents = false}));
         client.abort();
     });
     EXPECT_FALSE(client.Request("/stall-head"));

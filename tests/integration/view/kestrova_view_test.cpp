@@ -8,6 +8,7 @@
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
+#include "load_watch.h"
 #include "platform/hosts.h"
 #include "app/kestrova_app.h"
 #include "view/kestrova_doc.h"
@@ -19,8 +20,11 @@
 #include "platform/web/html_document.h"
 #include "res/resource.h"
 #include "view/kestrova_view.h"
+#include "wait_until.h"
 
 using namespace kestrova;
+using kestrova::test::LoadWatch;
+using kestrova::test::WaitUntil;
 
 namespace {
 
@@ -39,9 +43,9 @@ public:
 };
 const auto *g_env = ::testing::AddGlobalTestEnvironment(new ForumEnvironment);
 
-bool waitForUrl(CKestrovaView *view, const QString &url, int ms = 20000)
+bool waitForUrl(CKestrovaView *view, const QString &url)
 {
-    return QTest::qWaitFor([&] { return view->m_currentUrl == url; }, ms);
+    return WaitUntil([&] { return view->m_currentUrl == url; });
 }
 
 QList<web::BrowserWindow *> ownWindows()
@@ -101,7 +105,7 @@ TEST_F(ViewTest, APopupOpensAsANewTabWhenNewTabsAreOn)
     ASSERT_TRUE(app->workspace().useNewTab());
     const QString target = ForumBaseUrl() + QStringLiteral("/");
     runInPage(view, QStringLiteral("window.open('%1')").arg(target));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->tabWidget()->count() == 2; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return frame->tabWidget()->count() == 2; }));
     CKestrovaView *second = frame->activeView();
     ASSERT_NE(second, view);
     EXPECT_TRUE(waitForUrl(second, target));
@@ -115,7 +119,7 @@ TEST_F(ViewTest, APopupOpensInItsOwnWindowWhenNewTabsAreOff)
     ASSERT_FALSE(app->workspace().useNewTab());
     runInPage(view, QStringLiteral("window.open('%1', 'w', 'width=500,height=400')")
                         .arg(ForumBaseUrl() + QStringLiteral("/")));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !ownWindows().isEmpty(); }, 20000));
+    ASSERT_TRUE(WaitUntil([] { return !ownWindows().isEmpty(); }));
     EXPECT_EQ(frame->tabWidget()->count(), 1);
 }
 
@@ -126,10 +130,9 @@ TEST_F(ViewTest, HistoryMessageGoesBackAndForward)
     ASSERT_TRUE(waitForUrl(view, second));
     EXPECT_EQ(view->OnBrowseHistory(res::BROWSE_BACK), 1);
     ASSERT_TRUE(waitForUrl(view, PortalHomeUrl()));
+    LoadWatch loads(view);
     EXPECT_EQ(view->OnBrowseHistory(0x30000), 1); // neither: nothing happens
-    // Proves that no history step follows: one to a loopback page commits
-    // well within this time.
-    QTest::qWait(300);
+    EXPECT_EQ(loads.loadsAfterRoundTrip(), 0) << loads.loads();
     EXPECT_EQ(view->m_currentUrl, PortalHomeUrl());
     EXPECT_EQ(view->OnBrowseHistory(res::BROWSE_FORWARD), 1);
     EXPECT_TRUE(waitForUrl(view, second));
@@ -139,10 +142,10 @@ TEST_F(ViewTest, SiteCommandsNavigateAndTheNewTabItemDoesNothing)
 {
     frame->OnCommand(res::ID_SITE_2);
     ASSERT_TRUE(waitForUrl(view, ForumBaseUrl() + QStringLiteral("/")));
+    LoadWatch loads(view);
     frame->OnCommand(res::ID_NEW_TAB_ITEM);
-    // Proves that neither a tab nor a navigation follows: a loopback page
-    // commits well within this time.
-    QTest::qWait(300);
+    // Neither a tab nor a navigation follows.
+    EXPECT_EQ(loads.loadsAfterRoundTrip(), 0) << loads.loads();
     EXPECT_EQ(frame->tabWidget()->count(), 1);
     EXPECT_EQ(view->m_currentUrl, ForumBaseUrl() + QStringLiteral("/"));
 }

@@ -4,6 +4,7 @@
 #include <QWebEngineScript>
 #include <csignal>
 #include <sys/types.h>
+#include <functional>
 #include <QWebEngineView>
 
 #include "web_fixture.h"
@@ -44,7 +45,7 @@ TEST_F(WebTest, SeveralMegabytePage)
     const QByteArray page = Page(QStringLiteral("<ul>") + rows + QStringLiteral("</ul><p>the end</p>"));
     ASSERT_GT(page.size(), 2 * 1024 * 1024);
     server.setPage(QStringLiteral("/big"), page);
-    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/big")), 60000));
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/big"))));
     HtmlDocument *doc = view->GetHtmlDocument();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->RootInnerHtml().count(QStringLiteral("<LI class=\"n1 row\"><A href=\"")), 17000);
@@ -103,14 +104,15 @@ TEST_F(WebTest, NavigationWhileTheSnapshotIsTaken)
 // for answers that cannot come, and the next page loads normally.
 TEST_F(WebTest, RendererLostDuringLoadStillCompletes)
 {
-    server.setPage(QStringLiteral("/spin"), Page(QStringLiteral("<p>before</p><script>for (;;) {}</script><p>never</p>")));
+    server.setPage(QStringLiteral("/spin"),
+                   Page(QStringLiteral("<p>before</p><script>document.title = 'spinning'; for (;;) {}</script><p>never</p>")));
     QWebEnginePage *page = view->engineView()->page();
     bool terminated = false;
     QObject::connect(page, &QWebEnginePage::renderProcessTerminated, view.get(), [&] { terminated = true; });
     const QString url = server.url(QStringLiteral("/spin"));
     view->Navigate2(url);
-    ASSERT_TRUE(WaitUntil([&] { return server.requestCount(QStringLiteral("/spin")) > 0 && page->renderProcessPid() > 0; }));
-    Settle(300); // the script is spinning now
+    // The title the script gives the page just before it spins.
+    ASSERT_TRUE(WaitUntil([&] { return view->titles.contains(QStringLiteral("spinning")) && page->renderProcessPid() > 0; }));
     EXPECT_EQ(view->GetReadyState(), HtmlView::READYSTATE_LOADING);
     ASSERT_EQ(::kill(pid_t(page->renderProcessPid()), SIGKILL), 0);
     ASSERT_TRUE(view->waitForCompletions(1));
@@ -146,18 +148,39 @@ TEST_F(WebTest, ADocumentWithoutTheScriptGetsIt)
     EXPECT_TRUE(again.innerHtml.contains(QStringLiteral("plain words")));
 }
 
-// Odd addresses given to Navigate2 neither crash nor wedge the control.
+// Odd addresses given to Navigate2 neither crash nor wedge the control. The
+// layer refuses some outright; the engine takes up the others (the next load
+// is asked for once it has), and the next page still loads.
 TEST_F(WebTest, OddAddressesLeaveTheControlUsable)
 {
     server.setPage(QStringLiteral("/fine"), Page(QStringLiteral("fine")));
-    const QString odd[] = {QStringLiteral(""), QStringLiteral("   "), QStringLiteral("http://[bad"),
-                           QStringLiteral("::::"), QStringLiteral("file://C:\\Temp.html#"), QStringLiteral("about:blank"),
-                           QStringLiteral("http://127.0.0.1:1/"), QStringLiteral("nonexistent-scheme://x/y"),
-                           QString(2000, u'a')};
-    for (const QString &address : odd) {
+    const struct {
+        QString address;
+        bool takenUp;
+    } odd[] = {{QStringLiteral(""), false},
+               {QStringLiteral("   "), false},
+               {QStringLiteral("http://[bad"), false},
+               {QStringLiteral("::::"), false},
+               {QStringLiteral("file://C:\\Temp.html#"), false}, // no temporary page written yet
+               {QStringLiteral("about:blank"), true},
+               {QStringLiteral("http://127.0.0.1:1/"), true},
+               {QStringLiteral("nonexistent-scheme://x/y"), true},
+               {QString(2000, u'a'), false}}; // no host name that long
+    QWebEnginePage *page = view->engineView()->page();
+    int started = 0;
+    QObject::connect(page, &QWebEnginePage::loadStarted, view.get(), [&] { ++started; });
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/fine"))));
+    for (const auto &[address, takenUp] : odd) {
+        const int before = started;
         view->Navigate2(address);
-        Settle(100); // let the engine take it up before the next navigation
+        if (takenUp) {
+            ASSERT_TRUE(WaitUntil([&] { return started > before; })) << address.left(40).toStdString();
+        }
         ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/fine")))) << address.left(40).toStdString();
+        if (!takenUp) {
+            // A refused address started nothing: the only load since is the next page's.
+            EXPECT_EQ(started, before + 1) << address.left(40).toStdString();
+        }
         ASSERT_TRUE(WaitUntil([&] { return view->completions.last().url == server.url(QStringLiteral("/fine")); }))
             << address.left(40).toStdString();
         EXPECT_EQ(view->GetHtmlDocument()->RenderedText(), QStringLiteral("fine"))
@@ -169,17 +192,37 @@ TEST_F(WebTest, OddAddressesLeaveTheControlUsable)
 // A load asked for while an earlier one is about to commit (about:blank, an
 // unreachable address's error page) still ends on the page asked for last,
 // and completes once, with that page's parsed document. The engine loses such
-// a load now and then, more often on a busy machine; the rounds spread the
-// second request over the first one's life.
+// a load now and then, more often on a busy machine; the rounds ask for the
+// second load at each step of the first one's life.
 TEST_F(WebTest, TheLoadAskedForLastWins)
 {
     server.setPage(QStringLiteral("/last"), Page(QStringLiteral("last")));
     const QString last = server.url(QStringLiteral("/last"));
-    for (int round = 0; round < 12; ++round) {
+    QWebEnginePage *page = view->engineView()->page();
+    int started = 0, addressShown = 0, finished = 0;
+    QObject::connect(page, &QWebEnginePage::loadStarted, view.get(), [&] { ++started; });
+    QObject::connect(page, &QWebEnginePage::urlChanged, view.get(), [&] { ++addressShown; });
+    QObject::connect(page, &QWebEnginePage::loadFinished, view.get(), [&] { ++finished; });
+    struct Step {
+        const char *name;
+        std::function<bool()> reached; // given the counts before the first load
+    };
+    int startedBefore = 0, shownBefore = 0, finishedBefore = 0;
+    const Step steps[] = {
+        {"at once", [] { return true; }},
+        {"started", [&] { return started > startedBefore; }},
+        {"address shown", [&] { return addressShown > shownBefore; }},
+        {"finished", [&] { return finished > finishedBefore; }},
+    };
+    for (int round = 0; round < 2; ++round)
+    for (const Step &step : steps) {
         for (const QString &first : {QStringLiteral("about:blank"), QStringLiteral("http://127.0.0.1:1/")}) {
-            const std::string label = first.toStdString() + " round " + std::to_string(round);
+            const std::string label = first.toStdString() + " " + step.name + " round " + std::to_string(round);
+            startedBefore = started;
+            shownBefore = addressShown;
+            finishedBefore = finished;
             view->Navigate2(first);
-            Settle(round * 10);
+            ASSERT_TRUE(WaitUntil(step.reached)) << label;
             view->Navigate2(last);
             ASSERT_TRUE(WaitUntil([&] { return !view->completions.isEmpty() && view->completions.last().url == last; }))
                 << label;

@@ -72,14 +72,13 @@ TEST_F(CookieBridgeTest, CookiesOfTheProgramsFetchesReachTheEngine)
     ASSERT_TRUE(client.ConnectUrl(forum.url(QStringLiteral("/")).toUtf8()));
     ASSERT_TRUE(kestrova::FetchPage(client, "/login", kestrova::kNoByteLimit, body));
     client.Close();
-    ASSERT_TRUE(WaitUntil([&] { return engineNames.contains("fetched") && engineNames.contains("hidden"); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return engineNames.contains("fetched") && engineNames.contains("hidden"); }));
 
     // The page's script sees the cookie; the HttpOnly one stays out of its reach.
     server.setPage(QStringLiteral("/show"),
                    Page(QStringLiteral("<script>document.title = 'cookies:' + document.cookie;</script>")));
     ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/show"))));
-    ASSERT_TRUE(WaitUntil([&] { return !view->titles.isEmpty() && view->titles.last().startsWith("cookies:"); },
-                          10000));
+    ASSERT_TRUE(WaitUntil([&] { return !view->titles.isEmpty() && view->titles.last().startsWith("cookies:"); }));
     EXPECT_EQ(view->titles.last(), QStringLiteral("cookies:fetched=yes42"));
 
     store->deleteAllCookies();

@@ -40,7 +40,7 @@ TEST_F(WebTest, FramesInDocumentOrderWithForeignOnesNull)
     EXPECT_EQ(doc->EmbeddedObject(3), nullptr) << "a frame of another origin is listed but unreadable";
     EXPECT_EQ(server.requestCount(QStringLiteral("/foreign")), 1);
     // Frames completing before the page are covered by the page's completion.
-    Settle();
+    ASSERT_TRUE(AllLanded(*view));
     EXPECT_EQ(view->completions.size(), 1);
     for (const auto &n : view->navigations)
         if (n.url.contains(QStringLiteral("/f1")) || n.url.contains(QStringLiteral("/comments"))) {
@@ -50,15 +50,12 @@ TEST_F(WebTest, FramesInDocumentOrderWithForeignOnesNull)
 
 TEST_F(WebTest, FrameCompletingAfterThePageIsReportedWithItsUrl)
 {
-    server.setPage(QStringLiteral("/late"), Page(QStringLiteral("<dd class=Cmt_body>늦은 댓글</dd>")), "text/html; charset=utf-8", 150);
-    // The comment frame is given its address only after the page has loaded.
-    server.setPage(QStringLiteral("/host"),
-                   Page(QStringLiteral("<p>article</p><iframe id=c></iframe>"),
-                        QStringLiteral("<script>addEventListener('load', function () {"
-                                       " setTimeout(function () { document.getElementById('c').src = '/late'; }, 50); });"
-                                       "</script>")));
+    server.setPage(QStringLiteral("/late"), Page(QStringLiteral("<dd class=Cmt_body>늦은 댓글</dd>")));
+    server.setPage(QStringLiteral("/host"), Page(QStringLiteral("<p>article</p><iframe id=c></iframe>")));
     const QString pageUrl = server.url(QStringLiteral("/host"));
     ASSERT_TRUE(view->loadAndWait(pageUrl));
+    // The page's script gives the comment frame its address once the page has completed.
+    RunInPage(*view, QStringLiteral("document.getElementById('c').src = '/late'; true"));
     ASSERT_TRUE(view->waitForCompletions(2));
     ASSERT_GE(view->completions.size(), 2);
     EXPECT_EQ(view->completions[0].url, pageUrl);
@@ -71,7 +68,7 @@ TEST_F(WebTest, FrameCompletingAfterThePageIsReportedWithItsUrl)
     ASSERT_EQ(doc->EmbeddedObjectCount(), 1);
     ASSERT_NE(doc->EmbeddedObject(0), nullptr);
     EXPECT_TRUE(doc->EmbeddedObject(0)->RootInnerHtml().contains(QStringLiteral("늦은 댓글")));
-    Settle();
+    ASSERT_TRUE(AllLanded(*view));
     EXPECT_EQ(view->completions.size(), 2);
 }
 

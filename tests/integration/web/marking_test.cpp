@@ -102,14 +102,13 @@ TEST_F(WebTest, MarkInFlightDuringNavigationNeverLandsInTheNewPage)
 // lands after a frame completion has replaced the snapshot.
 TEST_F(WebTest, MarkThroughAnEarlierSnapshotOfTheSameDocument)
 {
-    server.setPage(QStringLiteral("/late"), Page(QStringLiteral("late frame")), "text/html; charset=utf-8", 50);
-    server.setPage(QStringLiteral("/host"),
-                   Page(QStringLiteral("<p>alpha beta gamma</p><iframe id=c></iframe>"),
-                        QStringLiteral("<script>addEventListener('load', function () {"
-                                       " document.getElementById('c').src = '/late'; });</script>")));
+    server.setPage(QStringLiteral("/late"), Page(QStringLiteral("late frame")));
+    server.setPage(QStringLiteral("/host"), Page(QStringLiteral("<p>alpha beta gamma</p><iframe id=c></iframe>")));
     ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/host"))));
     std::shared_ptr<HtmlDocument> first = view->completions[0].document; // the page's own completion
     EXPECT_EQ(MarkAll(*first, QStringLiteral("alpha")), 1);
+    // The page's script loads the frame once the page has completed.
+    RunInPage(*view, QStringLiteral("document.getElementById('c').src = '/late'; true"));
     ASSERT_TRUE(view->waitForCompletions(2));
     ASSERT_NE(view->SharedHtmlDocument(), first);
     EXPECT_EQ(MarkAll(*first, QStringLiteral("gamma")), 1);

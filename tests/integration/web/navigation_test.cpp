@@ -30,7 +30,7 @@ TEST_F(WebTest, CompletesWithSnapshotTakenBeforeTheEvent)
     EXPECT_TRUE(view->titles.contains(QStringLiteral("A page")));
     EXPECT_TRUE(view->statusTexts.contains(QStringLiteral("여는 중: ") + url));
     EXPECT_EQ(view->statusTexts.last(), QStringLiteral("완료"));
-    Settle(200);
+    ASSERT_TRUE(AllLanded(*view));
     EXPECT_EQ(view->completions.size(), 1) << "one completion per page";
 }
 
@@ -83,11 +83,13 @@ TEST_F(WebTest, CancelledPageNavigationKeepsTheDocument)
         if (n.cancelled) {
             EXPECT_TRUE(n.topLevel);
         }
-    Settle();
+    EXPECT_EQ(view->GetHtmlDocument(), before);
+    // The page's own request, made after both, reaches the server; the
+    // cancelled ones never did, and nothing completed but the probe.
+    ASSERT_TRUE(AllLanded(*view));
     EXPECT_EQ(server.requestCount(QStringLiteral("/gaia/do/debate/list")), 0);
     EXPECT_EQ(view->completions.size(), 1) << "a cancelled navigation completes nothing";
     EXPECT_EQ(view->GetReadyState(), HtmlView::READYSTATE_COMPLETE);
-    EXPECT_EQ(view->GetHtmlDocument(), before);
     EXPECT_EQ(view->GetLocationURL(), home);
 }
 

@@ -39,21 +39,31 @@ TEST_F(WebTest, PopupOpensInTheTargetGivenBack)
 TEST_F(WebTest, PopupOpensInATargetThatIsAlreadyLoading)
 {
     SetUpOpener(server);
-    server.setPage(QStringLiteral("/home"), Page(QStringLiteral("start page")), "text/html; charset=utf-8", 300);
+    server.setPage(QStringLiteral("/home"), Page(QStringLiteral("start page")));
+    // A start page whose server never answers: only the pop-up can end its load.
+    LoopbackServer::Page silent(Page(QStringLiteral("late start page")));
+    silent.fault = LoopbackServer::Fault::Stall;
+    server.setPage(QStringLiteral("/silent-home"), silent);
     ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/opener"))));
     for (bool waitForHome : {false, true}) {
         RecordingView target;
         target.show();
-        if (waitForHome)
+        if (waitForHome) {
             ASSERT_TRUE(target.loadAndWait(server.url(QStringLiteral("/home"))));
-        else
-            target.Navigate2(server.url(QStringLiteral("/home")));
+        } else {
+            target.Navigate2(server.url(QStringLiteral("/silent-home")));
+            ASSERT_TRUE(WaitUntil([&] { return server.stalling() == 1; }));
+        }
         view->newWindowTarget = &target;
         RunInPage(*view, QStringLiteral("document.getElementById('pop').click()"));
         ASSERT_TRUE(WaitUntil([&] {
             return !target.completions.isEmpty() && target.completions.last().url == server.url(QStringLiteral("/popup"));
         })) << waitForHome;
-        Settle(500);
+        // The start page's load was given up: its server saw the connection go.
+        if (!waitForHome) {
+            ASSERT_TRUE(WaitUntil([&] { return server.stallsLeftByClient() == 1; }));
+        }
+        ASSERT_TRUE(AllLanded(target)) << waitForHome;
         EXPECT_EQ(target.completions.last().url, server.url(QStringLiteral("/popup"))) << waitForHome;
         EXPECT_EQ(target.GetHtmlDocument()->RenderedText(), QStringLiteral("the pop-up")) << waitForHome;
         EXPECT_EQ(target.GetLocationURL(), server.url(QStringLiteral("/popup"))) << waitForHome;
@@ -90,7 +100,7 @@ TEST_F(WebTest, CancelledPopupOpensNothing)
     ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/opener"))));
     RunInPage(*view, QStringLiteral("document.getElementById('pop').click()"));
     ASSERT_TRUE(WaitUntil([&] { return view->newWindowRequests == 1; }));
-    Settle();
+    ASSERT_TRUE(AllLanded(*view));
     EXPECT_TRUE(OwnWindows().isEmpty());
     EXPECT_EQ(server.requestCount(QStringLiteral("/popup")), 0);
 }

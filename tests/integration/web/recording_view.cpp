@@ -1,10 +1,13 @@
 #include "recording_view.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+
+#include <algorithm>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 using namespace kestrova::web;
@@ -17,16 +20,16 @@ RecordingView::RecordingView(QWidget *parent)
     resize(1000, 700);
 }
 
-bool RecordingView::loadAndWait(const QString &url, int timeoutMs)
+bool RecordingView::loadAndWait(const QString &url)
 {
     const int before = int(completions.size());
     Navigate2(url);
-    return waitForCompletions(before + 1, timeoutMs);
+    return waitForCompletions(before + 1);
 }
 
-bool RecordingView::waitForCompletions(int count, int timeoutMs)
+bool RecordingView::waitForCompletions(int count)
 {
-    return WaitUntil([&] { return completions.size() >= count; }, timeoutMs);
+    return WaitUntil([&] { return completions.size() >= count; });
 }
 
 void RecordingView::OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel)
@@ -58,9 +61,25 @@ void RecordingView::OnStatusTextChange(const QString &text) { statusTexts.append
 
 void RecordingView::OnTitleChange(const QString &title) { titles.append(title); }
 
-void Settle(int ms) { Pause(ms); }
+bool AllLanded(RecordingView &view)
+{
+    static int probes = 0;
+    const QString probe = QStringLiteral("/landed-probe-%1").arg(++probes);
+    FreshSnapshot(view);
+    RunInPage(view, QStringLiteral("const f = document.createElement('iframe'); f.src = '%1';"
+                                   "f.style.display = 'none'; document.body.appendChild(f); true")
+                        .arg(probe));
+    const auto isProbe = [&](const QString &url) { return url.endsWith(probe); };
+    const bool landed = WaitUntil([&] {
+        return std::any_of(view.completions.cbegin(), view.completions.cend(),
+                           [&](const RecordingView::Completion &c) { return isProbe(c.url); });
+    });
+    view.completions.removeIf([&](const RecordingView::Completion &c) { return isProbe(c.url); });
+    view.navigations.removeIf([&](const RecordingView::Navigation &n) { return isProbe(n.url); });
+    return landed;
+}
 
-// The answers are kept in shared state: a call that times out may still answer later.
+// The answers are kept in shared state: a call cut off by the hang guard may still answer later.
 DocumentSnapshot FreshSnapshot(HtmlView &view)
 {
     auto state = std::make_shared<std::pair<bool, DocumentSnapshot>>();
@@ -68,19 +87,57 @@ DocumentSnapshot FreshSnapshot(HtmlView &view)
         state->second = s;
         state->first = true;
     });
-    WaitUntil([&] { return state->first; }, 15000);
+    WaitUntil([&] { return state->first; });
     return state->second;
 }
 
-QVariant RunInPage(HtmlView &view, const QString &script)
+static QVariant RunInWorld(HtmlView &view, const QString &script, quint32 worldId)
 {
     auto state = std::make_shared<std::pair<bool, QVariant>>();
-    view.engineView()->page()->runJavaScript(script, 0, [state](const QVariant &v) {
+    view.engineView()->page()->runJavaScript(script, worldId, [state](const QVariant &v) {
         state->second = v;
         state->first = true;
     });
-    WaitUntil([&] { return state->first; }, 15000);
+    WaitUntil([&] { return state->first; });
     return state->second;
+}
+
+QVariant RunInPage(HtmlView &view, const QString &script) { return RunInWorld(view, script, QWebEngineScript::MainWorld); }
+
+QVariant RunInScriptWorld(HtmlView &view, const QString &script)
+{
+    return RunInWorld(view, script, QWebEngineScript::ApplicationWorld);
+}
+
+void AddToScriptWorld(HtmlView &view, const QString &name, const QString &source)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(source);
+    view.engineView()->page()->scripts().insert(script); // after the document script, which the view put in first
+}
+
+void CountSnapshotRequests(HtmlView &view)
+{
+    AddToScriptWorld(view, QStringLiteral("test-snapshot-counter"), QStringLiteral(
+        "(function () {"
+        "  if (window !== window.top || typeof window.kestrovaDom !== 'object' || 'snapshotRequests' in window) return;"
+        "  const real = window.kestrovaDom;"
+        "  window.snapshotRequests = 0;"
+        "  window.kestrovaDom = Object.freeze({"
+        "    snapshotText: function (keep) { ++window.snapshotRequests; return real.snapshotText(keep); },"
+        "    mark: real.mark, writePage: real.writePage});"
+        "})();"));
+}
+
+int SnapshotRequests(HtmlView &view)
+{
+    const QVariant answer = RunInScriptWorld(
+        view, QStringLiteral("typeof window.snapshotRequests === 'number' ? window.snapshotRequests : -1"));
+    return answer.isValid() ? answer.toInt() : -1;
 }
 
 int MarkAll(HtmlDocument &doc, const QString &text, const QString &attributes)

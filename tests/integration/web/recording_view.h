@@ -1,7 +1,7 @@
 #pragma once
 // An HtmlView that records every event it receives, with knobs for the
 // answers a program gives (cancel a navigation, give a pop-up a target), and
-// helpers to wait for the engine without fixed sleeps.
+// helpers to wait for the engine.
 #include <QList>
 #include <QString>
 #include <functional>
@@ -43,10 +43,10 @@ public:
     kestrova::web::HtmlView *newWindowTarget = nullptr;
     bool cancelNewWindow = false;
 
-    // Navigates and waits for the next completion; false on time-out.
-    bool loadAndWait(const QString &url, int timeoutMs = 15000);
+    // Navigates and waits for the next completion.
+    bool loadAndWait(const QString &url);
     // Waits until `count` completions have been recorded.
-    bool waitForCompletions(int count, int timeoutMs = 15000);
+    bool waitForCompletions(int count);
 
 protected:
     void OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel) override;
@@ -57,14 +57,29 @@ protected:
     void OnTitleChange(const QString &title) override;
 };
 
-// Runs the event loop until `done` is true; false on time-out.
-bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 15000, int pollMs);
-// Lets the event loop run for a short while (to show that nothing more happens).
-void Settle(int ms = 300);
+// Proves that what the page and the layer had in flight has landed, so that
+// an absence can be asserted: a snapshot asked for now is answered after
+// every earlier request to the page's isolated world, and a frame the page
+// adds now is reported over its channel after every report it sent before.
+// The probe frame's completion and navigation are taken off the records
+// again. The page must be one of the server's, completed.
+bool AllLanded(RecordingView &view);
 // A fresh read-only snapshot of the live page.
 kestrova::web::DocumentSnapshot FreshSnapshot(kestrova::web::HtmlView &view);
 // Runs a script in the page's own (main) world and returns its result.
 QVariant RunInPage(kestrova::web::HtmlView &view, const QString &script);
+// The same in the document script's isolated world.
+QVariant RunInScriptWorld(kestrova::web::HtmlView &view, const QString &script);
+// Puts a script of the test's own into the isolated world of every top
+// document loaded from now on, where it runs just after the document script.
+void AddToScriptWorld(kestrova::web::HtmlView &view, const QString &name, const QString &source);
+// Counts, per document, the snapshots the program asks the document script
+// for: a script of the test's own in the script's world wraps its entry point
+// (as it stands then: requests a script added before answers are counted
+// too). The document's own completion snapshot does not go through it.
+void CountSnapshotRequests(kestrova::web::HtmlView &view);
+// The program's snapshot requests to the document shown; -1 without an answer.
+int SnapshotRequests(kestrova::web::HtmlView &view);
 // Marks every occurrence of `text` in `doc` the way the program's filters do;
 // returns how many ranges were marked.
 int MarkAll(kestrova::web::HtmlDocument &doc, const QString &text,

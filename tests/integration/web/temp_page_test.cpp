@@ -10,6 +10,7 @@
 #include <QWebEngineView>
 
 #include "platform/data_paths.h"
+#include "temp_page_loads.h"
 #include "test_environment.h"
 #include "web_fixture.h"
 
@@ -172,7 +173,7 @@ TEST_F(WebTest, LargeTempPageIsWrittenWholeAndTakesMarks)
     const QString list = server.url(QStringLiteral("/gaia/do/debate/list?bbsId=D2&pageSize=20000"), kHost);
     const qsizetype before = view->completions.size();
     view->NavigateTempPage(list);
-    ASSERT_TRUE(view->waitForCompletions(int(before) + 1, 120000));
+    ASSERT_TRUE(view->waitForCompletions(int(before) + 1));
     const RecordingView::Completion done = view->completions.last();
     EXPECT_EQ(done.url, kestrova::TempPageUrl());
     EXPECT_TRUE(done.innerHtml.contains(QStringLiteral("<LI id=last>마지막 줄</LI>")));
@@ -209,7 +210,7 @@ TEST_F(WebTest, HistoryBringsEachTempPageBackAtItsList)
         WriteTempPage(page);
         const qsizetype before = view->completions.size();
         view->NavigateTempPage(list);
-        ASSERT_TRUE(view->waitForCompletions(int(before) + 1, 60000));
+        ASSERT_TRUE(view->waitForCompletions(int(before) + 1));
         ASSERT_TRUE(view->completions.last().innerHtml.contains(text)) << text.toStdString();
         shown.append({list, text});
     };
@@ -234,7 +235,7 @@ TEST_F(WebTest, HistoryBringsEachTempPageBackAtItsList)
     for (qsizetype i = shown.size() - 1; i >= 0; --i) {
         const qsizetype before = view->completions.size();
         view->GoBack();
-        ASSERT_TRUE(view->waitForCompletions(int(before) + 1, 60000)) << "back to " << i;
+        ASSERT_TRUE(view->waitForCompletions(int(before) + 1)) << "back to " << i;
         expectShown(shown[i], "back");
     }
     const qsizetype before = view->completions.size();
@@ -266,7 +267,7 @@ TEST_F(WebTest, AContentPageRightAfterTheTempPageIsNotTakenForIt)
     ASSERT_TRUE(WaitUntil([&] {
         return !view->completions.isEmpty() && view->GetHtmlDocument()
             && view->GetHtmlDocument()->RenderedText() == QStringLiteral("안내");
-    }, 15000));
+    }));
     EXPECT_EQ(view->completions.last().url, base);
     EXPECT_EQ(view->GetLocationURL(), base);
 }
@@ -292,4 +293,35 @@ TEST_F(WebTest, TempPageCannotReadLocalFiles)
     }));
     EXPECT_TRUE(live.innerHtml.contains(QStringLiteral("<P id=out>blocked</P>"))) << live.innerHtml.toStdString();
     EXPECT_FALSE(live.innerHtml.contains(QStringLiteral("TOP-SECRET")));
+}
+
+// The tab keeps a copy of only its newest few large pages. Back past them, a
+// large page still comes back at its own list's address, as the file is now;
+// the newer ones each with their own text.
+TEST_F(WebTest, HistoryPastTheKeptCopiesOfLargePages)
+{
+    ServeFurniture(server);
+    const int pages = int(kestrova::web::TempPageLoads::kMaxCopies) + 1;
+    QStringList lists;
+    for (int i = 1; i <= pages; ++i) {
+        const QString list = server.url(QStringLiteral("/gaia/do/debate/list?bbsId=L%1").arg(i), kHost);
+        WriteTempPage(ForumListPage(Rows(1024 * 1024) + QStringLiteral("<li>큰 게시판 %1</li>").arg(i)));
+        const qsizetype before = view->completions.size();
+        view->NavigateTempPage(list);
+        ASSERT_TRUE(view->waitForCompletions(int(before) + 1));
+        ASSERT_TRUE(view->completions.last().innerHtml.contains(QStringLiteral("큰 게시판 %1").arg(i))) << i;
+        lists << list;
+    }
+    WriteTempPage(ForumListPage(Rows(1024 * 1024) + QStringLiteral("<li>지금의 파일</li>")));
+    server.setPage(QStringLiteral("/away"), Page(QStringLiteral("다른 곳")));
+    ASSERT_TRUE(view->loadAndWait(server.url(QStringLiteral("/away"), kHost)));
+    for (int i = pages; i >= 1; --i) {
+        const qsizetype before = view->completions.size();
+        view->GoBack();
+        ASSERT_TRUE(view->waitForCompletions(int(before) + 1)) << "back to " << i;
+        const QString expected = i == 1 ? QStringLiteral("지금의 파일") : QStringLiteral("큰 게시판 %1").arg(i);
+        EXPECT_EQ(view->completions.last().url, kestrova::TempPageUrl()) << i;
+        EXPECT_TRUE(view->completions.last().innerHtml.contains(expected)) << i << " " << expected.toStdString();
+        EXPECT_EQ(Live(*view, QStringLiteral("location.href")), lists[i - 1]) << i;
+    }
 }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QWebEnginePage>
 #include <QTest>
 
 #include "platform/hosts.h"
@@ -48,7 +49,7 @@ CDlgMovie *openMovie(QWidget *owner, const QString &url)
 TEST_F(BroadcastPopupTest, PlayerAddressSizesAndPlacesThePopupAndLoadsThePlayer)
 {
     QPointer<CDlgMovie> movie = openMovie(view, articlePlayerUrl());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(movie));
+    ASSERT_TRUE(WaitUntil([&] { return IsExposed(movie); }));
     EXPECT_EQ(movie->parentWidget(), frame) << "the pop-up floats over the main window";
     EXPECT_EQ(movie->geometry(), QRect(frame->width() - 450, 100, 450, 420));
     EXPECT_EQ(movie->browser()->geometry(), QRect(0, 20, 400, 300));
@@ -61,7 +62,7 @@ TEST_F(BroadcastPopupTest, PlayerAddressSizesAndPlacesThePopupAndLoadsThePlayer)
               QStringLiteral("방송 중 tolvalive (400x300)"));
 
     QTest::mouseClick(movie->closeButton(), Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return movie.isNull(); })) << "the pop-up deletes itself";
+    ASSERT_TRUE(WaitUntil([&] { return movie.isNull(); })) << "the pop-up deletes itself";
 }
 
 TEST_F(BroadcastPopupTest, PopupDragsByItsFreeStripAndSeveralLiveAtOnce)
@@ -69,8 +70,8 @@ TEST_F(BroadcastPopupTest, PopupDragsByItsFreeStripAndSeveralLiveAtOnce)
     QPointer<CDlgMovie> first = openMovie(view, articlePlayerUrl());
     QPointer<CDlgMovie> second =
         openMovie(view, PlayerPopupPrefix() + QStringLiteral("szBjId=other&nWidth=200&nHeight=150&isAutoPlay=1"));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(second));
+    ASSERT_TRUE(WaitUntil([&] { return IsExposed(first); }));
+    ASSERT_TRUE(WaitUntil([&] { return IsExposed(second); }));
     EXPECT_EQ(second->geometry(), QRect(frame->width() - 250, 100, 250, 270));
     EXPECT_EQ(movies().size(), 2u);
 
@@ -84,7 +85,7 @@ TEST_F(BroadcastPopupTest, PopupDragsByItsFreeStripAndSeveralLiveAtOnce)
     EXPECT_EQ(second->pos(), QPoint(frame->width() - 250, 100));
 
     QTest::mouseClick(first->closeButton(), Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return first.isNull(); }));
+    ASSERT_TRUE(WaitUntil([&] { return first.isNull(); }));
     ASSERT_TRUE(second);
     EXPECT_TRUE(second->isVisible());
     EXPECT_EQ(movies().size(), 1u);
@@ -113,30 +114,30 @@ TEST_F(BroadcastPopupTest, OddPlayerAddressesGivePopupsThatFitTheScreenInTheirPl
     for (const OddAddress &c : cases) {
         SCOPED_TRACE(c.query);
         QPointer<CDlgMovie> movie = openMovie(view, PlayerPopupPrefix() + QString::fromUtf8(c.query));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(movie));
+        ASSERT_TRUE(WaitUntil([&] { return IsExposed(movie); }));
         EXPECT_LE(movie->width(), screen.width());
         EXPECT_LE(movie->height(), screen.height());
         if (!c.sized) {
             // The template layout over the main window's top-left corner.
             EXPECT_EQ(movie->geometry(), QRect(frame->mapToGlobal(QPoint(0, 0)), MapDialogSize(units, 316, 181)));
             EXPECT_EQ(movie->browser()->geometry(), MapDialogRect(units, 9, 25, 297, 138));
-            // Proves that no load starts: a navigation would leave the
-            // uninitialised state within a turn or two of the event loop.
-            QTest::qWait(100);
-            EXPECT_EQ(movie->browser()->GetReadyState(), web::HtmlView::READYSTATE_UNINITIALIZED)
-                << "nothing is loaded";
+            // No load was asked for (the player's address is asked for at
+            // once when there is one, below).
+            EXPECT_TRUE(PageOf(movie->browser())->requestedUrl().isEmpty()) << "nothing is loaded";
+            EXPECT_EQ(movie->browser()->GetReadyState(), web::HtmlView::READYSTATE_UNINITIALIZED);
         } else {
             const int w = c.width < 0 ? screen.width() - 50 : c.width;
             const int h = c.height < 0 ? screen.height() - 120 : c.height;
             EXPECT_EQ(movie->geometry(), QRect(frame->width() - w - 50, 100, w + 50, h + 120));
             EXPECT_EQ(movie->browser()->geometry(), QRect(0, 20, w, h));
             EXPECT_EQ(movie->closeButton()->geometry(), QRect(w + 20, 0, 28, 20));
+            EXPECT_TRUE(PageOf(movie->browser())->requestedUrl().toString().contains(QStringLiteral("/opentv/opentv_pop.asp?")));
             EXPECT_TRUE(WaitForDocument(movie->browser(), [](const QString &url) {
                 return url.contains(QStringLiteral("/opentv/opentv_pop.asp?"));
             }));
         }
         movie->close();
-        ASSERT_TRUE(WaitFor([&] { return movie.isNull(); }));
+        ASSERT_TRUE(WaitUntil([&] { return movie.isNull(); }));
     }
 }
 

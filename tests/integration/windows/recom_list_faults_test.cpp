@@ -87,19 +87,19 @@ TEST_F(RecomListFaultsTest, ListPageThatCannotLoadLeavesTheTabAloneAndLoadsOnALa
     quint32 now = 5000000;
     list()->SetTickSource([&now] { return now; });
     ASSERT_TRUE(HoverTag(tagOf(view)));
-    ASSERT_TRUE(WaitFor([&] { return list()->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return list()->isVisible(); }));
     EXPECT_TRUE(frame->recomWindows().isListShown());
     ASSERT_TRUE(WaitForDocument(browser, [](const QString &url) { return url == RecomListUrl(); }));
     EXPECT_EQ(view->GetLocationURL(), tabUrl);
     EXPECT_EQ(tabStarts.count(), 0) << "the error page must not reach the tab";
     ASSERT_TRUE(MoveOverFrame());
-    ASSERT_TRUE(WaitFor([&] { return !list()->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !list()->isVisible(); }));
 
     // The server is back: the next due refresh shows the page.
     site().setPage(kListPath, ListPage(true));
     now += 100000;
     ASSERT_TRUE(HoverTag(tagOf(view)));
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         return browser->GetReadyState() == web::HtmlView::READYSTATE_COMPLETE && browser->GetLocationName() == "list";
     }));
     EXPECT_EQ(browser->GetLocationURL(), RecomListUrl());
@@ -114,8 +114,8 @@ TEST_F(RecomListFaultsTest, EmbeddedFrameOfTheListPageLoadsInsideTheList)
     ToggleRecom();
     ASSERT_NE(list(), nullptr);
     CExp1 *browser = list()->browser();
-    ASSERT_TRUE(WaitFor([&] { return site().requestCount(QStringLiteral("/frame.html")) >= 1; }));
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] { return site().requestCount(QStringLiteral("/frame.html")) >= 1; }));
+    ASSERT_TRUE(WaitUntil([&] {
         return EvaluateInPage(browser, QStringLiteral("document.getElementById('inner').contentDocument.body"
                                                       ".textContent"))
                    .toString()
@@ -128,7 +128,7 @@ TEST_F(RecomListFaultsTest, EmbeddedFrameOfTheListPageLoadsInsideTheList)
     // A link out of the page still goes to the tab (the hover is not due for a refresh).
     list()->SetTickSource([] { return quint32(0); });
     ASSERT_TRUE(HoverTag(tagOf(view)));
-    ASSERT_TRUE(WaitFor([&] { return list()->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return list()->isVisible(); }));
     EvaluateInPage(browser, QStringLiteral("document.getElementById('out').click()"));
     const QString article = site().url(QStringLiteral("/article.html"));
     ASSERT_TRUE(WaitForDocument(view, [&](const QString &url) { return url == article; }));

@@ -43,7 +43,7 @@ TEST_F(RecomWindowsTest, CommandPutsTheTagOnTheTabAndLoadsTheHiddenList)
     EXPECT_FALSE(list()->isVisible());
     EXPECT_FALSE(frame->recomWindows().isListShown());
     EXPECT_EQ(list()->size(), dialogSize(296, 343));
-    ASSERT_TRUE(WaitFor([&] { return ListLoaded(); }));
+    ASSERT_TRUE(WaitUntil([&] { return ListLoaded(); }));
     EXPECT_EQ(list()->browser()->GetLocationURL(), RecomListUrl());
     // The maker's page, not an error page.
     EXPECT_EQ(EvaluateInPage(list()->browser(), QStringLiteral("document.querySelectorAll('.recom li a').length"))
@@ -56,10 +56,10 @@ TEST_F(RecomWindowsTest, HoverDropsTheListUnderTheTagAndAMoveOverTheMainWindowHi
     ToggleRecom();
     CDlgNewRecom *tag = tagOf(view);
     ASSERT_NE(tag, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return ListLoaded(); }));
+    ASSERT_TRUE(WaitUntil([&] { return ListLoaded(); }));
 
     ASSERT_TRUE(HoverTag(tag));
-    ASSERT_TRUE(WaitFor([&] { return list()->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return list()->isVisible(); }));
     EXPECT_TRUE(frame->recomWindows().isListShown());
     EXPECT_EQ(list()->pos(), QPoint(tag->x(), tag->y() + tag->height() - 1));
     EXPECT_EQ(list()->geometry().top(), tag->geometry().bottom()) << "one pixel of overlap";
@@ -71,12 +71,12 @@ TEST_F(RecomWindowsTest, HoverDropsTheListUnderTheTagAndAMoveOverTheMainWindowHi
     EXPECT_TRUE(frame->recomWindows().isListShown());
 
     ASSERT_TRUE(MoveOverFrame());
-    ASSERT_TRUE(WaitFor([&] { return !list()->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !list()->isVisible(); }));
     EXPECT_FALSE(frame->recomWindows().isListShown());
 
     // The next hover shows it again.
     ASSERT_TRUE(HoverTag(tag));
-    EXPECT_TRUE(WaitFor([&] { return list()->isVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return list()->isVisible(); }));
 }
 
 TEST_F(RecomWindowsTest, DraggingTheTagDragsTheShownList)
@@ -85,7 +85,7 @@ TEST_F(RecomWindowsTest, DraggingTheTagDragsTheShownList)
     CDlgNewRecom *tag = tagOf(view);
     ASSERT_NE(tag, nullptr);
     ASSERT_TRUE(HoverTag(tag));
-    ASSERT_TRUE(WaitFor([&] { return list()->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return list()->isVisible(); }));
 
     const QPoint start = tag->pos();
     const QPoint grip(8, 6);
@@ -131,7 +131,7 @@ TEST_P(RecomRefreshTest, HoversRefreshTheListAtMostEveryNinetySeconds)
     ToggleRecom();
     CDlgNewRecom *tag = tagOf(view);
     ASSERT_NE(tag, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return ListLoaded(); }));
+    ASSERT_TRUE(WaitUntil([&] { return ListLoaded(); }));
     quint32 now = c.firstHover;
     list()->SetTickSource([&now] { return now; });
     CExp1 *browser = list()->browser();
@@ -140,16 +140,16 @@ TEST_P(RecomRefreshTest, HoversRefreshTheListAtMostEveryNinetySeconds)
 
     // The first hover after creation refreshes (the last refresh is tick 0).
     ASSERT_TRUE(HoverTag(tag));
-    ASSERT_TRUE(WaitFor([&] { return completions.count() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return completions.count() == 1; }));
     EXPECT_EQ(list()->m_dwLastRefresh, c.firstHover);
     ASSERT_TRUE(MoveOverFrame());
-    ASSERT_TRUE(WaitFor([&] { return !list()->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !list()->isVisible(); }));
 
     now = c.firstHover + c.gap;
     ASSERT_TRUE(HoverTag(tag));
-    ASSERT_TRUE(WaitFor([&] { return list()->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return list()->isVisible(); }));
     if (c.refreshes == 2) {
-        ASSERT_TRUE(WaitFor([&] { return completions.count() == 2; }));
+        ASSERT_TRUE(WaitUntil([&] { return completions.count() == 2; }));
         EXPECT_EQ(list()->m_dwLastRefresh, now);
     } else {
         EXPECT_EQ(list()->m_dwLastRefresh, c.firstHover);
@@ -178,11 +178,11 @@ TEST_F(RecomWindowsTest, ListPageLinksStayInTheListAndArticleLinksOpenInTheTab)
     ToggleRecom();
     CDlgNewRecom *tag = tagOf(view);
     ASSERT_NE(tag, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return ListLoaded(); }));
+    ASSERT_TRUE(WaitUntil([&] { return ListLoaded(); }));
     CExp1 *browser = list()->browser();
     QSignalSpy refreshed(browser, &web::HtmlView::documentCompleted);
     ASSERT_TRUE(HoverTag(tag));
-    ASSERT_TRUE(WaitFor([&] { return refreshed.count() == 1; })); // the first hover refreshes
+    ASSERT_TRUE(WaitUntil([&] { return refreshed.count() == 1; })); // the first hover refreshes
     ASSERT_TRUE(list()->isVisible());
 
     // Paging: the list page itself stays in the list window, which stays up.
@@ -227,10 +227,10 @@ TEST_F(RecomWindowsTest, TabsShareOneListWindowThatAnyTagClosesForAll)
 
     // The second tag's hover drops the shared list under it.
     ASSERT_TRUE(HoverTag(secondTag));
-    ASSERT_TRUE(WaitFor([&] { return shared->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return shared->isVisible(); }));
     EXPECT_EQ(shared->pos(), QPoint(secondTag->x(), secondTag->y() + secondTag->height() - 1));
     ASSERT_TRUE(MoveOverFrame());
-    ASSERT_TRUE(WaitFor([&] { return !shared->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !shared->isVisible(); }));
 
     // The command in the first tab closes its tag and the list for both.
     EXPECT_TRUE(first->OnCommand(32826));
@@ -259,14 +259,14 @@ TEST_F(RecomWindowsTest, TabsShareOneListWindowThatAnyTagClosesForAll)
     ASSERT_NE(list(), nullptr);
     ASSERT_TRUE(MoveOverFrame());
     ASSERT_TRUE(HoverTag(tagOf(second)));
-    EXPECT_TRUE(WaitFor([&] { return list() && list()->isVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return list() && list()->isVisible(); }));
 }
 
 TEST_F(RecomWindowsTest, ClosingTheTagWhileTheListIsShownLeavesNoStaleShownState)
 {
     ToggleRecom();
     ASSERT_TRUE(HoverTag(tagOf(view)));
-    ASSERT_TRUE(WaitFor([&] { return frame->recomWindows().isListShown(); }));
+    ASSERT_TRUE(WaitUntil([&] { return frame->recomWindows().isListShown(); }));
     ToggleRecom(); // e.g. from the keyboard, the mouse still over the tag
     EXPECT_EQ(frame->recomWindows().list(), nullptr);
     EXPECT_FALSE(frame->recomWindows().isListShown());
@@ -275,7 +275,7 @@ TEST_F(RecomWindowsTest, ClosingTheTagWhileTheListIsShownLeavesNoStaleShownState
     ToggleRecom();
     ASSERT_NE(list(), nullptr);
     ASSERT_TRUE(HoverTag(tagOf(view)));
-    EXPECT_TRUE(WaitFor([&] { return list()->isVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return list()->isVisible(); }));
 }
 
 } // namespace

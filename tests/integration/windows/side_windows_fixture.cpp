@@ -18,17 +18,12 @@
 
 namespace kestrova::test {
 
-bool WaitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    return QTest::qWaitFor(condition, timeoutMs);
-}
-
 bool WaitForDocument(web::HtmlView *view, const std::function<bool(const QString &)> &accept)
 {
     bool seen = false;
     const auto connection = QObject::connect(view, &web::HtmlView::documentCompleted, view,
                                              [&](const QString &url) { seen = seen || accept(url); });
-    const bool ok = WaitFor([&] { return seen; });
+    const bool ok = WaitUntil([&] { return seen; });
     QObject::disconnect(connection);
     return ok;
 }
@@ -39,7 +34,7 @@ bool LoadAndWait(web::HtmlView *view, const QString &url)
     const auto connection = QObject::connect(view, &web::HtmlView::documentCompleted, view,
                                              [&](const QString &done) { seen = seen || done == url; });
     view->Navigate2(url);
-    const bool ok = WaitFor([&] { return seen; });
+    const bool ok = WaitUntil([&] { return seen; });
     QObject::disconnect(connection);
     return ok;
 }
@@ -57,7 +52,7 @@ QVariant EvaluateInPage(web::HtmlView *view, const QString &script)
         result = value;
         answered = true;
     });
-    WaitFor([&] { return answered; }, 10000);
+    WaitUntil([&] { return answered; });
     return result;
 }
 

@@ -30,7 +30,6 @@ class CDlgMovie;
 
 namespace kestrova::test {
 
-bool WaitFor(const std::function<bool()> &condition, int timeoutMs = 20000);
 // Loads the URL in the view and waits until a document with exactly that URL has completed.
 bool LoadAndWait(web::HtmlView *view, const QString &url);
 // Waits until the view completes a document whose URL satisfies `accept`.

@@ -116,8 +116,15 @@ TEST_F(DenyExtrasTest, EverythingComesBackAfterARestart)
     ApplyImportPlan(stores, PlanImport(stores, {QStringLiteral("imp1")}, {DenySourceKind::Article, QStringLiteral("u")}));
     ASSERT_NO_FATAL_FAILURE(SaveAll(stores));
 
+    // Read back from the files alone, compared with what was put in: the list
+    // as it was before the import (without the code removed by hand), then
+    // the imported code.
+    std::deque<DenyListEntry> before = entries;
+    before.erase(before.begin() + 1);
+    std::deque<DenyListEntry> after = before;
+    after.push_back(Extra(QStringLiteral("imp1"), {}, 0, {DenySourceKind::Article, QStringLiteral("u")}));
     const auto restarted = Restarted();
-    ExpectSameEntries(restarted->denyList(), stores.denyList());
+    ExpectSameEntries(restarted->denyList(), after);
     const DenyListExtras &extras = restarted->extras();
     ASSERT_EQ(extras.handRemovals.size(), 1u);
     EXPECT_EQ(extras.handRemovals[0].code, QStringLiteral("plain"));
@@ -125,7 +132,7 @@ TEST_F(DenyExtrasTest, EverythingComesBackAfterARestart)
     ASSERT_EQ(extras.subscriptions.size(), 1u);
     EXPECT_EQ(extras.subscriptions[0].url, QStringLiteral("http://f/s"));
     EXPECT_EQ(extras.subscriptions[0].lastReadAt, kNow - 5);
-    EXPECT_EQ(extras.subscriptions[0].lastOutcome, stores.extras().subscriptions[0].lastOutcome);
+    EXPECT_EQ(extras.subscriptions[0].lastOutcome, QStringLiteral("변경 없음")); // sub1 was denied already
     EXPECT_EQ(extras.subscriptions[0].codes, QStringList{QStringLiteral("sub1")});
     ASSERT_TRUE(extras.lastImport.has_value());
     EXPECT_EQ(extras.lastImport->takenAt, kNow);

@@ -6,7 +6,6 @@
 #include "test_environment.h"
 #include "stores_setup.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace kestrova;

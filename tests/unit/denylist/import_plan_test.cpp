@@ -296,7 +296,7 @@ TEST_F(ImportPlanTest, ExpiredEntriesLeaveAtStartAndDuringTheRun)
     EXPECT_TRUE(expiry.isWatching());
 
     now = kNow + 1; // the clock moves on; the timer set for "soon" finds it run out
-    EXPECT_TRUE(test::WaitUntil([&] { return stores.denyList().size() == 2; }, 10000));
+    EXPECT_TRUE(test::WaitUntil([&] { return stores.denyList().size() == 2; }));
     EXPECT_EQ(test::CodesOf(stores.denyList()), (QStringList{QStringLiteral("forever"), QStringLiteral("later")}));
     EXPECT_EQ(reports, (std::vector<int>{1, 1}));
 }

@@ -398,7 +398,7 @@ TEST(StoresFiles, ALoadInTheBackgroundIsTakenInAtTheFirstUseOrByTheEventLoop)
         if (firstUse) {
             EXPECT_TRUE(stores.IsDenied(QStringLiteral("abc")));
         } else {
-            ASSERT_TRUE(test::WaitUntil([&] { return !stores.isLoading(); }, 10000));
+            ASSERT_TRUE(test::WaitUntil([&] { return !stores.isLoading(); }));
         }
         EXPECT_FALSE(stores.isLoading());
         EXPECT_EQ(loadedCalls, 1);

@@ -262,6 +262,7 @@ TEST(ForumFaultSpec, ParsesFaultPaths)
         {"/__fault/big/3/gaia", K::Fault, F::Big, 0, 3, "/gaia"},
         {"/__fault/zero/", K::Fault, F::Zero, 0, 0, "/"},
         {"/__fault/trickle/0.5/gaia/do/debate/list", K::Fault, F::Trickle, 0.5, 0, "/gaia/do/debate/list"},
+        {"/__fault/hold/gaia/do/debate/list", K::Fault, F::Hold, 0, 0, "/gaia/do/debate/list"},
         {"/__fault/trickle/x/y", K::Invalid, F::ServerError, 0, 0, ""},
         {"/__fault/stall/-1/x", K::Invalid, F::ServerError, 0, 0, ""},
         {"/__fault/stall/601/x", K::Invalid, F::ServerError, 0, 0, ""},
@@ -299,7 +300,8 @@ TEST(ForumFaultSpec, ParsesListFaultModes)
     EXPECT_EQ(tolva::ParseFaultMode("trickle")->kind, F::Trickle);
     EXPECT_DOUBLE_EQ(tolva::ParseFaultMode("trickle")->seconds, tolva::kDefaultTrickleSeconds);
     EXPECT_DOUBLE_EQ(tolva::ParseFaultMode("trickle:0.2")->seconds, 0.2);
-    for (const char *bad : {"", "stall:", "stall:x", "trickle:", "cut:1", "404", "big:0", "explode"})
+    EXPECT_EQ(tolva::ParseFaultMode("hold")->kind, F::Hold);
+    for (const char *bad : {"", "stall:", "stall:x", "trickle:", "cut:1", "hold:1", "404", "big:0", "explode"})
         EXPECT_FALSE(tolva::ParseFaultMode(bad)) << bad;
 }
 

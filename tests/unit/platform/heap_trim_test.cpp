@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdlib>
@@ -48,15 +47,14 @@ TEST(HeapTrim, FreedPagesGoBackOnceAfterABurst)
     const quint64 trims = HeapTrimsDone();
     for (int i = 0; i < 5; ++i)
         TrimHeapWhenQuiet(std::chrono::milliseconds(200));
-    ASSERT_TRUE(test::WaitUntil([&] { return HeapTrimsDone() > trims; }, 5000));
-    // A burst of requests is one trim.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_EQ(HeapTrimsDone(), trims + 1);
+    ASSERT_TRUE(test::WaitUntil([&] { return HeapTrimsDone() > trims; }));
     // Most of the 30 MiB freed is no longer resident.
     EXPECT_LT(ResidentKiB(), before - 16 * 1024) << "before " << before << " KiB";
+    // A burst of requests is one trim: one more request, due after any of
+    // the burst's, brings the count to two.
+    TrimHeapWhenQuiet(std::chrono::milliseconds(200));
+    ASSERT_TRUE(test::WaitUntil([&] { return HeapTrimsDone() > trims + 1; }));
+    EXPECT_EQ(HeapTrimsDone(), trims + 2);
     for (char *b : blocks)
         std::free(b);
 }
