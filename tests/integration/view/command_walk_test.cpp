@@ -30,6 +30,7 @@
 #include "res/resource.h"
 #include "scripted_prompts.h"
 #include "view/kestrova_view.h"
+#include "wait_until.h"
 
 using namespace kestrova;
 
@@ -198,14 +199,14 @@ protected:
         if (!frame->IsCommandChecked(res::ID_VIEW_STATUS_BAR))
             frame->OnCommand(res::ID_VIEW_STATUS_BAR);
         if (frame->IsCommandChecked(res::ID_FILE_PRINT_PREVIEW)) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return frame->activeChildFrame()->printPreview()->isReady(); }, 20000));
+            ASSERT_TRUE(test::WaitUntil([&] { return frame->activeChildFrame()->printPreview()->isReady(); }));
             frame->OnCommand(res::ID_FILE_PRINT_PREVIEW);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->IsCommandChecked(res::ID_FILE_PRINT_PREVIEW); }, 5000));
+            ASSERT_TRUE(test::WaitUntil([&] { return !frame->IsCommandChecked(res::ID_FILE_PRINT_PREVIEW); }));
         }
         const int keep = state == State::NoTab ? 0 : 1;
         while (frame->tabWidget()->count() > keep)
             frame->OnCommand(res::ID_FILE_CLOSE);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->childFrames().size() <= keep; }, 5000));
+        ASSERT_TRUE(test::WaitUntil([&] { return frame->childFrames().size() <= keep; }));
         if (state == State::NoTab)
             return;
         const bool newTab = frame->tabWidget()->count() == 0;
@@ -213,7 +214,7 @@ protected:
             ASSERT_TRUE(frame->OnFileNew());
         Watch(view());
         // A list the last command started fetching lands first.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !view()->IsFetchingList(); }, 30000));
+        ASSERT_TRUE(test::WaitUntil([&] { return !view()->IsFetchingList(); }));
         // The state's page is shown anew after a command that may have
         // moved the tab: whatever it started is over once this load has
         // completed.
@@ -227,8 +228,7 @@ protected:
         const QMetaObject::Connection c = connect(view(), &web::HtmlView::documentCompleted, this,
                                                   [&](const QString &url) { completed += url == shown; });
         view()->Navigate2(target);
-        const bool ok = QTest::qWaitFor(
-            [&] { return completed > 0 && !view()->IsFetchingList(); }, 30000);
+        const bool ok = test::WaitUntil([&] { return completed > 0 && !view()->IsFetchingList(); });
         disconnect(c);
         ASSERT_TRUE(ok) << "showing " << target.toStdString() << ": at " << view()->m_currentUrl.toStdString();
     }
@@ -289,7 +289,7 @@ TEST_F(CommandWalkTest, EveryEnabledCommandActsAndNothingIsOfferedWithoutSomethi
             const CommandScope scope = table->scope(id);
             tabMayHaveMoved = scope == CommandScope::Tab || scope == CommandScope::Page;
             frame->OnCommand(id);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !(Look() == before); }, 10000))
+            EXPECT_TRUE(test::WaitUntil([&] { return !(Look() == before); }))
                 << "command " << id << " is enabled in the " << nameOf(state) << " state but does nothing";
             ++ran;
         }
@@ -303,7 +303,7 @@ TEST_F(CommandWalkTest, EveryEnabledCommandActsAndNothingIsOfferedWithoutSomethi
 
     ASSERT_TRUE(frame->IsCommandEnabled(res::ID_APP_EXIT));
     frame->OnCommand(res::ID_APP_EXIT);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }, 5000));
+    EXPECT_TRUE(test::WaitUntil([&] { return !frame->isVisible(); }));
 }
 
 } // namespace
