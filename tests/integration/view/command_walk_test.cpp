@@ -242,7 +242,7 @@ protected:
     int startLook = 0;
     QString listUrl, articleUrl;
     State entered = State::NoTab;
-    bool tabMayHaveMoved = true; // the last command acted on the tab or its page
+    bool tabMayHaveMoved = true; // the last command started a load or a fetch, or moved the tab
 };
 
 TEST_F(CommandWalkTest, EveryEnabledCommandActsAndNothingIsOfferedWithoutSomethingToActOn)
@@ -286,11 +286,14 @@ TEST_F(CommandWalkTest, EveryEnabledCommandActsAndNothingIsOfferedWithoutSomethi
                 continue;
             }
             const Seen before = Look();
-            const CommandScope scope = table->scope(id);
-            tabMayHaveMoved = scope == CommandScope::Tab || scope == CommandScope::Page;
             frame->OnCommand(id);
             EXPECT_TRUE(test::WaitUntil([&] { return !(Look() == before); }))
                 << "command " << id << " is enabled in the " << nameOf(state) << " state but does nothing";
+            // Only a command that started a load or a list fetch, or moved
+            // the tab, costs the next one a fresh page.
+            const Seen after = Look();
+            tabMayHaveMoved = tabMayHaveMoved || after.loads != before.loads || after.fetching
+                || after.url != before.url || after.tabs != before.tabs || (view() && view()->IsLoading());
             ++ran;
         }
     }
