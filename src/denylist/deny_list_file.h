@@ -20,7 +20,4 @@ QStringList ReadDenyListFile(const QString &path);
 // set to the reason, when it fails.
 bool WriteDenyListFile(const QString &path, const std::deque<DenyListEntry> &entries, QString *error = nullptr);
 
-// atoi-like reading of a decimal count, clamped to the 32-bit range.
-qint32 ParseCount(const QString &text);
-
 } // namespace kestrova

@@ -1,5 +1,7 @@
 #include "fetch_scans.h"
 
+#include "platform/c_integer.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -16,28 +18,6 @@ qsizetype Find(const QString &text, QLatin1StringView what, qsizetype from)
 }
 
 } // namespace
-
-qint32 LeadingInt(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    qint64 value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
-            break;
-    }
-    if (negative)
-        value = -value;
-    return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
-                                     std::numeric_limits<qint32>::max()));
-}
 
 int ScanBestList(const QString &page, const std::function<void(const BestEntry &)> &found, int limit)
 {
@@ -99,7 +79,7 @@ int ScanBestList(const QString &page, const std::function<void(const BestEntry &
             break;
         // The finding.
         BestEntry entry;
-        entry.articleId = LeadingInt(QStringView(page).mid(idStart, idEnd - idStart));
+        entry.articleId = ParseLeadingInt(QStringView(page).mid(idStart, idEnd - idStart));
         entry.authorCode = page.mid(codeStart, codeEnd - codeStart);
         found(entry);
         ++count;
