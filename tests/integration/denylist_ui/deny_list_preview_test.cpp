@@ -10,7 +10,7 @@
 #include <QTreeView>
 
 #include "denylist/deny_extras.h"
-#include "denylist/ui/dlg_import_preview.h"
+#include "denylist/ui/import_preview_dialog.h"
 #include "deny_list_ui_fixture.h"
 #include "res/resource.h"
 #include "stores_setup.h"
@@ -71,7 +71,7 @@ TEST_F(DenyListPreviewTest, ThePreviewDialogShowsTheGroupsAndTakesTheTicks)
     ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("n1"), QStringLiteral("old1"), QStringLiteral("n2")})));
     QStringList groups;
     QStringList alreadyDenied;
-    WhenModalShown<CDlgImportPreview>([&](CDlgImportPreview *dialog) {
+    WhenModalShown<ImportPreviewDialog>([&](ImportPreviewDialog *dialog) {
         const QAbstractItemModel *rows = dialog->tree()->model();
         for (int i = 0; i < rows->rowCount(); ++i)
             groups << rows->index(i, 0).data().toString();
