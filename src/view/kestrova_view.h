@@ -68,15 +68,20 @@ public:
     bool MarkTitle(qint32 articleId, const QString &title);
     // The titles and comments of denied authors marked on the current page.
     const filter::PageDenyCount &denyCount() const { return m_denyCount; }
+    // Command 32781: shows the deny-list dialog, owned by this tab.
+    void OnDenyListView();
 
-    web::HtmlDocument *m_pHtmlDoc = nullptr; // the current top-level document
-    ListPageFetch *m_pListFetch = nullptr;   // list-page fetches of this tab
-    QString m_authorCode;
-    QString m_currentUrl;
-    QString m_listUrl;
-    QPointer<QWidget> m_pDenyListDlg;
-    QPointer<QWidget> m_pRecomTag;
-    QPointer<QWidget> m_pAlertWnd;
+    // What the tab shows, as the last completed document left it.
+    web::HtmlDocument *htmlDocument() const { return m_pHtmlDoc; }
+    const QString &currentUrl() const { return m_currentUrl; }
+    // The author of the article or profile shown; empty on other pages.
+    const QString &authorCode() const { return m_authorCode; }
+    // The list whose rewrite the tab shows, or showed last.
+    const QString &listUrl() const { return m_listUrl; }
+    // The tab's windows; null when closed.
+    QWidget *alertWindow() const { return m_pAlertWnd; }
+    QWidget *denyListDialog() const { return m_pDenyListDlg; }
+    QWidget *recomTag() const { return m_pRecomTag; }
 
 protected:
     void OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel) override;
@@ -108,6 +113,14 @@ private:
 
     ViewHost *m_host;
     CKestrovaDoc *m_pDocument;
+    web::HtmlDocument *m_pHtmlDoc = nullptr; // the current top-level document
+    ListPageFetch *m_pListFetch = nullptr;   // list-page fetches of this tab
+    QString m_authorCode;
+    QString m_currentUrl;
+    QString m_listUrl;
+    QPointer<QWidget> m_pDenyListDlg;
+    QPointer<QWidget> m_pRecomTag;
+    QPointer<QWidget> m_pAlertWnd;
     QString m_fetchListUrl;   // the list page being fetched
     QString m_titleBeforeFetch;
     filter::PageDenyCount m_denyCount;

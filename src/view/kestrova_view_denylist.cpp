@@ -3,6 +3,7 @@
 // tab_commands.cpp, the dialogs and questions are the deny list's own.
 #include "view/kestrova_view.h"
 
+#include "denylist/ui/deny_list_commands.h"
 #include "denylist/ui/deny_list_import.h"
 #include "filter/page_kind.h"
 #include "platform/hosts.h"
@@ -15,6 +16,12 @@ QString CKestrovaView::FollowableArticleUrl() const
 {
     const QString page = CompletedPageURL();
     return filter::ClassifyPage(page, ForumHost()) == filter::PageKind::Article ? page : QString();
+}
+
+void CKestrovaView::OnDenyListView()
+{
+    if (m_host)
+        m_pDenyListDlg = ShowDenyListDialog(this, *m_host);
 }
 
 void CKestrovaView::OnImportDenyBlock()

@@ -27,7 +27,7 @@ KestrovaStores &storesOf(CKestrovaView &view)
 // Denies the author shown for `days` (0: for good), or undenies.
 void toggleAuthor(CKestrovaView &v, int days)
 {
-    ToggleAuthor(&v, storesOf(v), v.m_currentUrl, v.m_authorCode, days);
+    ToggleAuthor(&v, storesOf(v), v.currentUrl(), v.authorCode(), days);
 }
 
 void navigateSite(CKestrovaView &v, int id)
@@ -51,7 +51,7 @@ const TabCommand kTabCommands[] = {
     {res::ID_DENY_ADD_CODE, res::ID_DENY_ADD_CODE, [](CKestrovaView &v, int) { AddDenyCodeByDialog(&v, storesOf(v)); },
      hasHost},
     {res::ID_DENY_VIEW_LIST, res::ID_DENY_VIEW_LIST,
-     [](CKestrovaView &v, int) { v.m_pDenyListDlg = ShowDenyListDialog(&v, *v.host()); }, hasHost},
+     [](CKestrovaView &v, int) { v.OnDenyListView(); }, hasHost},
     {res::ID_DENY_TOGGLE_CURRENT, res::ID_DENY_TOGGLE_CURRENT, [](CKestrovaView &v, int) { toggleAuthor(v, 0); },
      hasHost},
     {res::ID_DENY_TOGGLE_1DAY, res::ID_DENY_TOGGLE_1DAY, [](CKestrovaView &v, int) { toggleAuthor(v, 1); }, hasHost},
@@ -73,7 +73,7 @@ const TabCommand kTabCommands[] = {
     // The article itself, not a frame of it that completed later.
     {res::ID_DENY_FOLLOW_LIST, res::ID_DENY_FOLLOW_LIST,
      [](CKestrovaView &v, int) {
-         ToggleFollowList(&v, storesOf(v), v.FollowableArticleUrl(), filter::GetDocumentHtml(v.m_pHtmlDoc));
+         ToggleFollowList(&v, storesOf(v), v.FollowableArticleUrl(), filter::GetDocumentHtml(v.htmlDocument()));
      },
      hasHost},
 };

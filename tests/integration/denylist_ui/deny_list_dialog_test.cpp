@@ -48,7 +48,7 @@ protected:
     CDlgDenyListView *OpenDialog()
     {
         EXPECT_TRUE(view->OnCommand(res::ID_DENY_VIEW_LIST));
-        auto *dialog = qobject_cast<CDlgDenyListView *>(view->m_pDenyListDlg.data());
+        auto *dialog = qobject_cast<CDlgDenyListView *>(view->denyListDialog());
         if (dialog) {
             EXPECT_TRUE(WaitUntil([&] { return IsExposed(dialog); }));
         }
@@ -273,7 +273,7 @@ TEST_F(DenyListDialogTest, ProfileUpdatesReachTheOpenDialog)
     EXPECT_EQ(frame->stores().denyList()[1].profileName, QStringLiteral("새 프로필명"));
 
     dialog->close();
-    EXPECT_TRUE(WaitUntil([&] { return !view->m_pDenyListDlg; }));
+    EXPECT_TRUE(WaitUntil([&] { return !view->denyListDialog(); }));
     frame->stores().UpdateDeniedProfile(QStringLiteral("Cz1"), QStringLiteral("x"), old); // no dialog: nothing happens
 }
 

@@ -146,7 +146,7 @@ protected:
         s.about = about;
         s.tabs = frame->tabWidget()->count();
         if (CKestrovaView *v = view()) {
-            s.url = v->m_currentUrl;
+            s.url = v->currentUrl();
             s.fetching = v->IsFetchingList();
         }
         s.status = frame->statusPaneText();
@@ -230,7 +230,7 @@ protected:
         view()->Navigate2(target);
         const bool ok = test::WaitUntil([&] { return completed > 0 && !view()->IsFetchingList(); });
         disconnect(c);
-        ASSERT_TRUE(ok) << "showing " << target.toStdString() << ": at " << view()->m_currentUrl.toStdString();
+        ASSERT_TRUE(ok) << "showing " << target.toStdString() << ": at " << view()->currentUrl().toStdString();
     }
 
     std::unique_ptr<CKestrovaApp> app;
@@ -258,7 +258,7 @@ TEST_F(CommandWalkTest, EveryEnabledCommandActsAndNothingIsOfferedWithoutSomethi
     // An article of the list.
     ASSERT_NO_FATAL_FAILURE(Enter(State::List));
     const QRegularExpressionMatch article = QRegularExpression(QStringLiteral("articleId=(\\d+)"))
-                                                .match(filter::GetDocumentHtml(view()->m_pHtmlDoc));
+                                                .match(filter::GetDocumentHtml(view()->htmlDocument()));
     ASSERT_TRUE(article.hasMatch());
     articleUrl = ForumBaseUrl() + QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=") + article.captured(1);
 
