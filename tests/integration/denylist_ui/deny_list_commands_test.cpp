@@ -135,8 +135,8 @@ TEST_F(DenyListCommandsTest, AddAndDenyOfferATime)
     EXPECT_EQ(durations, (QStringList{QStringLiteral("1일"), QStringLiteral("7일"), QStringLiteral("30일"),
                                       QStringLiteral("영구"), QStringLiteral("영구")}));
 
-    ASSERT_NO_FATAL_FAILURE(ShowPage(view, ForumBaseUrl() + QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=77"),
-                                     AuthoredArticleHtml(QStringLiteral("month1"))));
+    const QString article = ForumBaseUrl() + QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=77");
+    ASSERT_NO_FATAL_FAILURE(ShowPage(view, article, AuthoredArticleHtml(QStringLiteral("month1"))));
     prompts.clear();
     EXPECT_TRUE(view->OnCommand(res::ID_DENY_TOGGLE_30DAYS));
     EXPECT_EQ(promptTexts(), QStringList{QStringLiteral("month1 를 30일 동안 차단하였습니다.")});
@@ -199,9 +199,10 @@ TEST_F(DenyListCommandsTest, ToggleDeniesOrUndeniesTheAuthorShown)
         answers = c.answers;
         // An article read before names an author; the page of the case then
         // gives the tab its own (an article or a profile) or keeps it.
-        ASSERT_NO_FATAL_FAILURE(ShowPage(view, earlierArticle,
-                                         AuthoredArticleHtml(c.authorCode.isEmpty() ? QStringLiteral("Earlier1") : c.authorCode)));
-        ASSERT_NO_FATAL_FAILURE(ShowPage(view, c.url, c.url == article ? AuthoredArticleHtml(c.authorCode) : QStringLiteral("<p>page</p>")));
+        const QString earlierAuthor = c.authorCode.isEmpty() ? QStringLiteral("Earlier1") : c.authorCode;
+        ASSERT_NO_FATAL_FAILURE(ShowPage(view, earlierArticle, AuthoredArticleHtml(earlierAuthor)));
+        const QString page = c.url == article ? AuthoredArticleHtml(c.authorCode) : QStringLiteral("<p>page</p>");
+        ASSERT_NO_FATAL_FAILURE(ShowPage(view, c.url, page));
         ASSERT_EQ(view->authorCode(), c.authorCode);
         EXPECT_TRUE(view->OnCommand(res::ID_DENY_TOGGLE_CURRENT));
         EXPECT_EQ(CodesOf(frame->stores().denyList()), c.listAfter);

@@ -131,7 +131,8 @@ void DenyListUiTest::TearDown()
 void DenyListUiTest::ShowPage(CKestrovaView *tab, const QString &url, const QString &html)
 {
     const QUrl address(url);
-    Site().setPage(address.path() + (address.hasQuery() ? QLatin1Char('?') + address.query() : QString()), html.toUtf8());
+    const QString target = address.path() + (address.hasQuery() ? QLatin1Char('?') + address.query() : QString());
+    Site().setPage(target, html.toUtf8());
     QSignalSpy completed(tab, &web::HtmlView::documentCompleted);
     tab->Navigate2(url);
     ASSERT_TRUE(WaitUntil([&] { return !completed.isEmpty() && tab->currentUrl() == url; })) << url.toStdString();
