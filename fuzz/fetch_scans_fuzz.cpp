@@ -1,6 +1,7 @@
 // The fetch thread's scans of the best list and of article pages.
 #include "fuzz_input.h"
 #include "net/fetch_scans.h"
+#include "platform/c_integer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -12,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (found != calls || found > limit)
         __builtin_trap();
     kestrova::FindArticleAuthor(page);
-    kestrova::LeadingInt(page);
+    kestrova::ParseLeadingInt(page);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "filter/page_filters.h"
 #include "filter/page_kind.h"
 #include "fuzz_input.h"
+#include "platform/c_integer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (ScanBoardRows(html, forumHost).articles.size() > TITLE_SCAN_LIMIT)
         __builtin_trap();
     BoardIdFromUrl(html);
-    CAtoi(html);
+    kestrova::ParseLeadingInt(html);
     FindArticleAuthorCode(html, forumBase);
     CarriesDenyListBlock(html);
     FindPlayerUrl(html, QStringLiteral("http://tolva.localhost:18470/player/popup?"));

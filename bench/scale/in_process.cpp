@@ -19,7 +19,7 @@
 #include "denylist/ui/deny_list_ctrl.h"
 #include "denylist/ui/deny_list_host.h"
 #include "denylist/ui/dlg_deny_list_view.h"
-#include "denylist/ui/dlg_import_preview.h"
+#include "denylist/ui/import_preview_dialog.h"
 
 namespace kestrova::bench {
 namespace {
@@ -233,7 +233,7 @@ void MeasureImportPreview(int runs, Figures &figures)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
         t.start();
-        auto *preview = new CDlgImportPreview(plan);
+        auto *preview = new ImportPreviewDialog(plan);
         preview->show();
         Settle(preview);
         figures.add(6000, "import preview open (painted)", Ms(t));

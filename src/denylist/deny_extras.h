@@ -23,7 +23,7 @@
 // long arrays on a line of its own (json_text.h). Reading is lenient: a part
 // of the wrong shape gives only what could be read and unknown members are
 // ignored; a missing, cut or garbled file gives nothing.
-#include "denylist/kestrova_stores.h"
+#include "denylist/deny_records.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -53,10 +53,10 @@ void DenyListExpiry::RemoveExpiredNow()
     const int count = m_stores.RemoveExpired(at);
     const int words = m_stores.RemoveExpiredWordFilters(at);
     Reschedule();
-    if (count > 0 && removed)
-        removed(count);
-    if ((count > 0 || words > 0) && removedWithWords)
-        removedWithWords(count, words);
+    if (count > 0)
+        emit removed(count);
+    if (count > 0 || words > 0)
+        emit removedWithWords(count, words);
 }
 
 QString ExpiredStatusText(int codes, int words)

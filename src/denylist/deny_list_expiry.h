@@ -1,13 +1,11 @@
 #pragma once
 // Takes expired entries and word filters off the deny list: once when
 // started (the start-up) and then whenever the earliest expiry of either
-// comes, on the owner's thread. The owner reports how many left and calls
+// comes, on the owner's thread. The owner hears how many left and calls
 // Reschedule after the list changed.
 #include <QObject>
 #include <QString>
 #include <QTimer>
-
-#include <functional>
 
 namespace kestrova {
 
@@ -18,11 +16,6 @@ class DenyListExpiry : public QObject {
 public:
     explicit DenyListExpiry(KestrovaStores &stores, QObject *parent = nullptr);
 
-    // Told how many entries left, when any did.
-    std::function<void(int removed)> removed;
-    // Told how many entries and word filters left, when any did.
-    std::function<void(int codes, int words)> removedWithWords;
-
     // Removes what has run out by now, then watches the next expiry.
     void Start();
     // The list changed: watch its earliest expiry.
@@ -30,6 +23,12 @@ public:
     // Nothing more is removed (the owner is closing).
     void Stop();
     bool isWatching() const { return m_timer.isActive(); }
+
+signals:
+    // How many entries left, when any did.
+    void removed(int count);
+    // How many entries and word filters left, when any did.
+    void removedWithWords(int codes, int words);
 
 private:
     void RemoveExpiredNow();

@@ -1,5 +1,6 @@
 #include "deny_list_file.h"
 
+#include "platform/c_integer.h"
 #include "platform/private_profile.h"
 
 #include <algorithm>
@@ -15,12 +16,6 @@ const QString kCountKey = QStringLiteral("Count");
 const QString kCodeKeyPrefix = QStringLiteral("DenyList");
 // The loader reads every value into a buffer of this many characters.
 constexpr int kValueBufferChars = 1024;
-
-bool IsCSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r';
-}
 
 // The position n of a key spelled as "DenyList%d" formats it (any letter case,
 // no sign, no leading zeros), or -1.
@@ -68,31 +63,12 @@ void SetCodeKey(QString &key, qsizetype n)
 
 } // namespace
 
-qint32 ParseCount(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && IsCSpace(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    qint64 value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
-            break; // already out of range; the rest cannot bring it back
-    }
-    if (negative)
-        value = -value;
-    return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
-}
-
 QStringList ReadDenyListFile(const QString &path, QByteArray *bytes)
 {
     const PrivateProfileReader ini(path);
     if (bytes)
         *bytes = ini.contentBytes();
-    const qint32 count = ParseCount(ini.GetString(kSection, kCountKey, QString(), kValueBufferChars));
+    const qint32 count = ParseLeadingInt(ini.GetString(kSection, kCountKey, QString(), kValueBufferChars));
     QStringList codes;
     if (count <= 0)
         return codes;

@@ -1,7 +1,7 @@
 #pragma once
 // "kestrova.ini": the deny list's codes, section "Main", key "Count" and one
 // key "DenyList<n>" per code (n from 0), in deny-list order.
-#include "denylist/kestrova_stores.h"
+#include "denylist/deny_records.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,8 +22,5 @@ QStringList ReadDenyListFile(const QString &path, QByteArray *bytes = nullptr);
 // written.
 bool WriteDenyListFile(const QString &path, const std::deque<DenyListEntry> &entries, QString *error = nullptr,
                        QByteArray *bytes = nullptr);
-
-// atoi-like reading of a decimal count, clamped to the 32-bit range.
-qint32 ParseCount(const QString &text);
 
 } // namespace kestrova

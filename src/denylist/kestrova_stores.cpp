@@ -103,8 +103,7 @@ KestrovaStores::~KestrovaStores() = default;
 
 void KestrovaStores::denyListChanged()
 {
-    if (onDenyListChanged)
-        onDenyListChanged();
+    emit m_notifier.denyListChanged();
 }
 
 // ---- deny list ----
@@ -294,6 +293,7 @@ void KestrovaStores::UpdateDeniedProfile(const QString &code, const QString &nam
     record.profileName = name;
     record.profileCheckedAt = time;
     MergeDeniedProfile(record);
+    emit m_notifier.profileSeen(code, name, time);
 }
 
 void KestrovaStores::MergeDeniedProfile(const DenyListEntry &record)

@@ -5,7 +5,7 @@
 // count N (int32), then N records of: the code in UTF-16LE followed by U+000A,
 // the profile name in UTF-16LE followed by U+000A, the time (int64, seconds
 // since 1970 UTC).
-#include "denylist/kestrova_stores.h"
+#include "denylist/deny_records.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -3,6 +3,8 @@
 #include "denylist/kestrova_stores.h"
 #include "filter/deny_mark.h"
 #include "filter/visible_text.h"
+#include "platform/c_integer.h"
+#include "platform/hosts.h"
 
 #include <limits>
 
@@ -24,7 +26,7 @@ BoardScan ScanBoardRows(const QString &pageHtml, const QString &forumHost)
     qsizetype pos = pageHtml.indexOf(QStringLiteral("LI class=\"n1"));
     if (pos < 0)
         return scan;
-    const QString articleLink = forumHost + QStringLiteral("/gaia/do/debate/read");
+    const QString articleLink = forumHost + kForumArticlePath;
     while (scan.articles.size() < TITLE_SCAN_LIMIT) {
         const qsizetype link = pageHtml.indexOf(articleLink, pos);
         if (link < 0)
@@ -43,33 +45,12 @@ BoardScan ScanBoardRows(const QString &pageHtml, const QString &forumHost)
         const qsizetype titleEnd = pageHtml.indexOf(QStringLiteral("</A>"), titleStart);
         if (titleEnd < 0)
             return scan;
-        scan.articles.append({CAtoi(pageHtml.mid(idStart, linkEnd - idStart)),
+        scan.articles.append({ParseLeadingInt(pageHtml.mid(idStart, linkEnd - idStart)),
                               pageHtml.mid(titleStart, titleEnd - titleStart)});
         pos = titleEnd;
     }
     scan.complete = true;
     return scan;
-}
-
-qint32 CAtoi(const QString &text)
-{
-    qsizetype i = 0;
-    const qsizetype size = text.size();
-    // The blanks isspace() knows: space, \t, \n, \v, \f, \r.
-    while (i < size && (text.at(i) == u' ' || (text.at(i) >= u'\t' && text.at(i) <= u'\r')))
-        ++i;
-    bool negative = false;
-    if (i < size && (text.at(i) == u'+' || text.at(i) == u'-')) {
-        negative = text.at(i) == u'-';
-        ++i;
-    }
-    qint64 value = 0;
-    constexpr qint64 limit = qint64(std::numeric_limits<qint32>::max()) + 1;
-    for (; i < size && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i)
-        value = qMin(limit, value * 10 + (text.at(i).unicode() - u'0'));
-    if (negative)
-        return qint32(-value);
-    return qint32(qMin<qint64>(value, std::numeric_limits<qint32>::max()));
 }
 
 BoardFollowUp DecideBoardFollowUp(int unknownAuthors)

@@ -38,10 +38,6 @@ std::optional<QString> BoardIdFromUrl(const QString &url);
 // the title between the next ">" and "</A>".
 BoardScan ScanBoardRows(const QString &pageHtml, const QString &forumHost);
 
-// Decimal conversion as the C library's atoi does it: leading blanks, an
-// optional sign, then digits; 0 when there are none. Clamped to 32 bits.
-qint32 CAtoi(const QString &text);
-
 // What follows a complete scan, by the number of articles whose author is unknown.
 enum class BoardFollowUp {
     FetchBestList,   // 6 or more: read the board's recommended-best page

@@ -4,6 +4,7 @@
 
 #include "filter/board_scan.h"
 #include "filter/page_words.h"
+#include "platform/c_integer.h"
 
 #include <cstdio>
 
@@ -30,7 +31,7 @@ qint32 LinkArticleId(const QString &page, qsizetype link, qsizetype linkEnd, int
     const qsizetype id = page.indexOf(key, link);
     if (id < 0 || id > linkEnd)
         return -1 - row;
-    return CAtoi(page.mid(id + key.size(), linkEnd - id - key.size()));
+    return ParseLeadingInt(page.mid(id + key.size(), linkEnd - id - key.size()));
 }
 
 void MarkDeniedLinks(QString &page, const QString &boardServerUrl, const IsDeniedFn &isDenied,

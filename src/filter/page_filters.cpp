@@ -2,6 +2,7 @@
 
 #include "filter/board_scan.h"
 #include "filter/deny_mark.h"
+#include "platform/c_integer.h"
 
 namespace kestrova::filter {
 namespace {
@@ -102,7 +103,7 @@ QList<qint32> MarkListRows(web::HtmlDocument *document, const QList<ListRow> &ro
     // it was, so the rows behind it are still marked.
     for (const ListRow &row : rows) {
         if (walk.MarkRowTitle(row.articleIdText, row.title, attributes))
-            marked.append(CAtoi(row.articleIdText));
+            marked.append(ParseLeadingInt(row.articleIdText));
     }
     return marked;
 }

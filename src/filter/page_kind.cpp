@@ -1,5 +1,7 @@
 #include "filter/page_kind.h"
 
+#include "platform/hosts.h"
+
 #include <array>
 #include <utility>
 
@@ -10,9 +12,9 @@ PageKind ClassifyPage(const QString &url, const QString &forumHost)
     // Order matters: an article link must be tested before the comment list,
     // and every forum path before the temporary page.
     static const std::array<std::pair<QLatin1String, PageKind>, 5> forumPaths{{
-        {QLatin1String("/gaia/do/debate/read"), PageKind::Article},
+        {kForumArticlePath, PageKind::Article},
         {QLatin1String("/gaia/do/debate/commentList"), PageKind::CommentList},
-        {QLatin1String("/gaia/do/debate/list"), PageKind::List},
+        {kForumListPath, PageKind::List},
         {QLatin1String("/gaia/do/debate/agreeBasedBestArticleContent"), PageKind::BestContent},
         {QLatin1String("/profile/list"), PageKind::Profile},
     }};

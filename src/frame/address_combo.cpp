@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "frame/main_frame.h"
 #include "platform/code_page.h"
 #include "platform/ui/clipboard.h"
 
@@ -35,17 +34,12 @@ void CAddressCombo::ShowAddress(const QString &text, bool replaceTyped)
     setEditText(text);
 }
 
-void CAddressCombo::SetNotifyWindow(CMainFrame *frame)
-{
-    m_notify = frame;
-}
 
 bool CAddressCombo::PreTranslateKey(int key, Qt::KeyboardModifiers modifiers)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         // Posted, as the frame's own message, so the key handling ends first.
-        if (auto *frame = qobject_cast<CMainFrame *>(m_notify.data()))
-            QMetaObject::invokeMethod(frame, &CMainFrame::OnAddressGo, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &CAddressCombo::goRequested, Qt::QueuedConnection);
         return true;
     }
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);

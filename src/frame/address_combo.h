@@ -6,13 +6,11 @@
 
 namespace kestrova {
 
-class CMainFrame;
 
 class CAddressCombo : public QComboBox {
     Q_OBJECT
 public:
     explicit CAddressCombo(QWidget *parent = nullptr);
-    void SetNotifyWindow(CMainFrame *frame);
 
     // Key-down handling; true when the key was consumed.
     bool PreTranslateKey(int key, Qt::KeyboardModifiers modifiers);
@@ -26,12 +24,15 @@ public:
     void ConfirmEdit() { m_edited = false; }
     bool holdsTypedText() const;
 
+signals:
+    // Enter in the box: go to the typed address (sent once the key handling ends).
+    void goRequested();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QPointer<QObject> m_notify; // the main frame
     bool m_edited = false;      // the reader changed the text since it was shown
 };
 

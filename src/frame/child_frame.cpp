@@ -5,7 +5,6 @@
 #include "view/kestrova_doc.h"
 #include "frame/main_frame.h"
 #include "frame/print_preview.h"
-#include "res/resource.h"
 #include "view/kestrova_view.h"
 
 #include <QPointer>
@@ -39,47 +38,33 @@ CChildFrame::CChildFrame(CMainFrame *mainFrame, QWidget *parent)
 
 CChildFrame::~CChildFrame() = default;
 
-bool CChildFrame::OnCommand(int id)
+void CChildFrame::TogglePrintPreview()
 {
-    switch (id) {
-    case res::ID_FILE_PRINT:
-    case res::ID_FILE_PRINT_DIRECT:
-        // Printing from a preview: only while a preview is shown.
-        if (!m_preview)
-            return false;
-        PostCommand(res::AFX_ID_PREVIEW_PRINT);
-        return true;
-    case res::ID_FILE_PRINT_PREVIEW:
-        // A second preview command closes the preview.
-        if (m_preview)
-            PostCommand(res::AFX_ID_PREVIEW_CLOSE);
-        else
-            OpenPrintPreview();
-        return true;
-    case res::AFX_ID_PREVIEW_PRINT:
-        if (!m_preview)
-            return false;
-        PrintFromPreview();
-        return true;
-    case res::AFX_ID_PREVIEW_CLOSE:
-        if (!m_preview)
-            return false;
-        ClosePrintPreview();
-        return true;
-    default:
-        return false;
-    }
+    if (m_preview)
+        Post(&CChildFrame::ClosePrintPreview);
+    else
+        OpenPrintPreview();
 }
 
-void CChildFrame::PostCommand(int id)
+bool CChildFrame::PrintPreviewed()
+{
+    if (!m_preview)
+        return false;
+    Post(&CChildFrame::PrintFromPreview);
+    return true;
+}
+
+void CChildFrame::Post(void (CChildFrame::*step)())
 {
     QMetaObject::invokeMethod(
         this,
-        [this, id] {
+        [this, step] {
+            // The preview may have gone meanwhile (closed twice, or printed after closing).
+            if (!m_preview)
+                return;
+            (this->*step)();
             if (m_mainFrame)
-                m_mainFrame->OnCommand(id);
-            else
-                OnCommand(id);
+                emit m_mainFrame->commandStatesChanged();
         },
         Qt::QueuedConnection);
 }
@@ -87,8 +72,8 @@ void CChildFrame::PostCommand(int id)
 void CChildFrame::OpenPrintPreview()
 {
     m_preview = new PrintPreviewPane(this);
-    connect(m_preview, &PrintPreviewPane::printRequested, this, [this] { PostCommand(res::AFX_ID_PREVIEW_PRINT); });
-    connect(m_preview, &PrintPreviewPane::closeRequested, this, [this] { PostCommand(res::AFX_ID_PREVIEW_CLOSE); });
+    connect(m_preview, &PrintPreviewPane::printRequested, this, [this] { Post(&CChildFrame::PrintFromPreview); });
+    connect(m_preview, &PrintPreviewPane::closeRequested, this, [this] { Post(&CChildFrame::ClosePrintPreview); });
     layout()->addWidget(m_preview);
     m_view->hide();
     m_preview->show();

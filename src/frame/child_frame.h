@@ -18,13 +18,18 @@ public:
     CKestrovaView *GetActiveView() const { return m_view; }
     CKestrovaDoc *GetActiveDocument() const { return m_doc; }
 
-    // Printing commands; true when handled.
-    bool OnCommand(int id);
+    // Command 57609: shows the print preview, or closes the one shown.
+    void TogglePrintPreview();
+    // Prints what the preview shows (asking for the printer); false, and
+    // nothing done, without a preview.
+    bool PrintPreviewed();
     bool IsPrintPreviewShown() const { return m_preview != nullptr; }
     PrintPreviewPane *printPreview() const { return m_preview; }
 
 private:
-    void PostCommand(int id);
+    // Runs `step` once the event that asked for it is through, as the
+    // preview's own buttons do.
+    void Post(void (CChildFrame::*step)());
     void OpenPrintPreview();
     void ClosePrintPreview();
     void PrintFromPreview();

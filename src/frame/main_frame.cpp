@@ -51,6 +51,7 @@ CMainFrame::CMainFrame(Workspace &workspace, const CFavoritesManager *favorites)
     m_saveTimer.setInterval(kSaveDelayMs);
     connect(&m_saveTimer, &QTimer::timeout, this, &CMainFrame::SaveNow);
     connect(&m_saver, &DenyListSaver::saved, this, &CMainFrame::OnDenyListSaved);
+    CreateCommands();
 }
 
 void CMainFrame::LoadDenyListFiles()
@@ -59,11 +60,10 @@ void CMainFrame::LoadDenyListFiles()
     // own while the window is built and the first page loads; whatever uses
     // the list first waits for them (KestrovaStores::LoadInBackground). Every change after
     // is saved.
-    m_stores.onDenyListChanged = [this] {
-        ScheduleSave();
-        m_expiry.Reschedule();
-        SyncFollowedLists();
-    };
+    StoresNotifier *notifier = &m_stores.notifier();
+    connect(notifier, &StoresNotifier::denyListChanged, this, &CMainFrame::ScheduleSave);
+    connect(notifier, &StoresNotifier::denyListChanged, &m_expiry, &DenyListExpiry::Reschedule);
+    connect(notifier, &StoresNotifier::denyListChanged, this, &CMainFrame::SyncFollowedLists);
     m_stores.LoadInBackground(this, [this] {
         // Entries whose time ran out leave now and as their time comes; the
         // followed lists are read from now on (once the fetch thread runs).
@@ -79,7 +79,7 @@ void CMainFrame::LoadDenyListFiles()
 
 CMainFrame::~CMainFrame()
 {
-    m_stores.onDenyListChanged = nullptr;
+    disconnect(&m_stores.notifier(), nullptr, this, nullptr);
     // The application-wide filter calls into the frame: it goes before the
     // widget parts of the frame are torn down (they send events as they go).
     delete m_preTranslate;
@@ -121,9 +121,9 @@ bool CMainFrame::LoadFrame(const std::function<bool()> &firstDocument)
         return false;
     // Entries whose time ran out leave once the list is loaded, and as their
     // time comes; the status bar says so.
-    m_expiry.removed = [this](int count) {
+    connect(&m_expiry, &DenyListExpiry::removed, this, [this](int count) {
         SetStatusText(QStringLiteral("기한이 지난 차단 %1개를 목록에서 뺐습니다.").arg(count));
-    };
+    });
     if (!CreateCaptionBar())
         return false;
     StartFetchThread();
@@ -183,7 +183,7 @@ bool CMainFrame::CreateCaptionBar()
     m_wndCaptionBar = new CaptionBar(centralWidget());
     column->insertWidget(0, m_wndCaptionBar);
     m_wndAddressCombo = m_wndCaptionBar->addressCombo();
-    m_wndAddressCombo->SetNotifyWindow(this);
+    connect(m_wndAddressCombo, &CAddressCombo::goRequested, this, &CMainFrame::OnAddressGo);
     // The address box's font: 12 pixels high, face "굴림" (substituted where not installed).
     QFont font(QStringLiteral("굴림"));
     font.setPixelSize(12);
@@ -299,114 +299,6 @@ void CMainFrame::NavigateToTypedAddress()
 void CMainFrame::OnAddressGo()
 {
     NavigateToTypedAddress();
-}
-
-void CMainFrame::OnCommand(int id)
-{
-    if (CChildFrame *child = activeChildFrame()) {
-        if (child->GetActiveView()->OnCommand(id) || child->OnCommand(id)) {
-            emit commandStatesChanged();
-            return;
-        }
-    }
-    switch (id) {
-    case res::ID_FILE_NEW:
-        OnFileNew();
-        break;
-    case res::ID_FILE_CLOSE:
-        if (CChildFrame *child = activeChildFrame())
-            child->close(), child->deleteLater(), m_tabs->removeTab(m_tabs->indexOf(child));
-        break;
-    case res::ID_APP_EXIT:
-        close();
-        break;
-    case res::ID_APP_ABOUT:
-        emit aboutRequested();
-        break;
-    case res::ID_VIEW_CAPTION_BAR:
-        ToggleCaptionBar();
-        break;
-    case res::ID_VIEW_STATUS_BAR:
-        statusBar()->setVisible(statusBar()->isHidden());
-        break;
-    case res::ID_USE_NEW_TAB:
-        OnToggleUseNewTab();
-        break;
-    case res::ID_USE_WEB_FILTER:
-        OnToggleUseWebFilter();
-        break;
-    case res::ID_WHOLE_WHITE:
-        OnToggleWholeWhite();
-        break;
-    case res::ID_ADDRESS_GO:
-        NavigateToTypedAddress();
-        break;
-    case res::ID_WINDOW_MANAGER:
-        ShowWindowsManager();
-        break;
-    default:
-        if (id >= res::ID_VIEW_APPLOOK_FIRST && id <= res::ID_VIEW_APPLOOK_LAST)
-            OnApplicationLook(id);
-        else if (id >= res::FIRST_FAVORITE_ID && id <= res::LAST_FAVORITE_ID)
-            OnFavorite(id);
-        else if (m_pageCommands)
-            m_pageCommands->OnCommand(id);
-        break;
-    }
-    emit commandStatesChanged();
-}
-
-bool CMainFrame::IsCommandChecked(int id) const
-{
-    switch (id) {
-    case res::ID_USE_NEW_TAB:
-        return m_workspace.useNewTab();
-    case res::ID_USE_WEB_FILTER:
-        return m_workspace.useWebFilter();
-    case res::ID_WHOLE_WHITE:
-        return m_workspace.wholeWhite();
-    case res::ID_VIEW_CAPTION_BAR:
-        return m_wndCaptionBar && !m_wndCaptionBar->isHidden();
-    case res::ID_VIEW_STATUS_BAR:
-        return !statusBar()->isHidden();
-    case res::ID_FILE_PRINT_PREVIEW:
-        return activeChildFrame() && activeChildFrame()->IsPrintPreviewShown();
-    default:
-        return id == m_workspace.applicationLook();
-    }
-}
-
-bool CMainFrame::IsCommandEnabled(int id) const
-{
-    // The context menu's sites 10 to 15 and its "Misc" item have no handler.
-    if ((id >= res::ID_SITE_10 && id <= res::ID_SITE_15) || id == res::ID_ALERTWND_CLICK)
-        return false;
-    if (PageCommands::IsPageCommand(id))
-        return m_pageCommands && m_pageCommands->IsEnabled(id);
-    // The tab's own commands, and those that act on the current tab, need one.
-    const bool tabCommand = id == res::ID_GO_BACK || id == res::ID_GO_FORWARD || id == res::ID_REFRESH
-        || id == res::ID_NEW_TAB_ITEM || id == res::ID_LATEST_VERSION || id == res::ID_BROADCAST_SEARCH
-        || id == res::ID_RECOM_BEST || (id >= res::ID_SITE_1 && id <= res::ID_SITE_9)
-        || (id >= res::ID_DENY_ADD_CODE && id <= res::ID_DENY_FIND_SHARED)
-        || (id >= res::ID_DENY_IMPORT_FILE && id <= res::ID_DENY_TOGGLE_30DAYS)
-        || id == res::ID_FILE_CLOSE
-        || id == res::ID_FILE_PRINT_PREVIEW || (id >= res::FIRST_FAVORITE_ID && id <= res::LAST_FAVORITE_ID);
-    return !tabCommand || activeView() != nullptr;
-}
-
-void CMainFrame::OnToggleUseNewTab()
-{
-    m_workspace.toggleUseNewTab();
-}
-
-void CMainFrame::OnToggleUseWebFilter()
-{
-    m_workspace.toggleUseWebFilter();
-}
-
-void CMainFrame::OnToggleWholeWhite()
-{
-    m_workspace.toggleWholeWhite();
 }
 
 void CMainFrame::OnApplicationLook(int id)

@@ -37,6 +37,7 @@ class SubscriptionScheduler;
 struct FollowedListRead;
 class DownloadStatus;
 class PageCommands;
+class CommandTable;
 
 class CMainFrame : public QMainWindow, public ViewHost {
     Q_OBJECT
@@ -52,10 +53,12 @@ public:
     // tab's page loads while the bars are built; its false ends the loading.
     bool LoadFrame(const std::function<bool()> &firstDocument = {});
 
-    // Commands: every command goes to the active tab's view first, then to the frame.
+    // Commands (main_frame_commands.cpp): each runs through the command
+    // table, and only while it has something to act on.
     void OnCommand(int id);
     bool IsCommandChecked(int id) const;
     bool IsCommandEnabled(int id) const;
+    CommandTable *commands() const { return m_commands; }
 
     // New tab (command 57600): a document, a child frame and a view on the portal's home page.
     bool OnFileNew() override;
@@ -79,11 +82,8 @@ public:
     void NavigateToTypedAddress();
     void OnAddressGo();
 
-    // Settings commands.
+    // Applies the look (210..218) and keeps it in the settings.
     void OnApplicationLook(int id);
-    void OnToggleUseNewTab();
-    void OnToggleUseWebFilter();
-    void OnToggleWholeWhite();
 
     CAddressCombo *addressCombo() const { return m_wndAddressCombo; }
     QString statusPaneText() const;
@@ -124,6 +124,9 @@ protected:
 
 private:
     // Window creation steps.
+    void CreateCommands();
+    void CloseActiveTab();
+    QString FavoriteUrl(int id) const;
     void CreateRibbonBar();
     QMenu *CreateThemeMenu();
     void BuildFavoritesMenu();
@@ -161,7 +164,7 @@ private:
     DenyListExpiry m_expiry{m_stores};
     RecomWindows *m_recom = nullptr;
     CHttpThread *m_pFetchThread = nullptr;
-    SubscriptionScheduler *m_pFollowedLists = nullptr;
+    SubscriptionScheduler *m_followedLists = nullptr;
     QTabWidget *m_tabs = nullptr;
     RibbonBar *m_wndRibbonBar = nullptr;
     RibbonApplicationButton *m_MainButton = nullptr;
@@ -181,6 +184,7 @@ private:
     bool m_saveProblemTold = false; // the reader knows the files are not written
     bool m_destroyed = false;
     bool m_denyListLoaded = false; // taken in from its files (loaded in the background)
+    CommandTable *m_commands = nullptr;
     PageCommands *m_pageCommands = nullptr;
     DownloadStatus *m_downloads = nullptr;
     QPoint m_ptGestureStart;

@@ -20,8 +20,12 @@ void CMainFrame::OnFavorite(int id)
     // The favorite opens in the current tab, whatever UseNewTab says.
     activateWindow();
     setFocus();
-    const QString url = m_favorites ? m_favorites->FindURL(id) : QString();
-    NavigateActiveTab(url);
+    NavigateActiveTab(FavoriteUrl(id));
+}
+
+QString CMainFrame::FavoriteUrl(int id) const
+{
+    return m_favorites ? m_favorites->FindURL(id) : QString();
 }
 
 QIcon CMainFrame::OnDrawMenuImage(const QAction *action) const

@@ -34,8 +34,8 @@ void CMainFrame::StartFetchThread()
 
 void CMainFrame::StopFetchThread()
 {
-    if (m_pFollowedLists)
-        m_pFollowedLists->stop();
+    if (m_followedLists)
+        m_followedLists->stop();
     m_fetchJobs.postJob = nullptr;
     m_fetchJobs.markDeniedTitles = nullptr;
     if (m_pFetchThread)

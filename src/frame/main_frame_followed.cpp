@@ -25,25 +25,25 @@ QStringList FollowedUrls(const KestrovaStores &stores)
 
 void CMainFrame::StartFollowedLists()
 {
-    m_pFollowedLists = new SubscriptionScheduler(m_pFetchThread, filter::ReadFollowedListBlock, this);
-    connect(m_pFollowedLists, &SubscriptionScheduler::readFinished, this, &CMainFrame::OnFollowedListRead);
-    m_pFollowedLists->setFollowed(FollowedUrls(m_stores));
-    m_pFollowedLists->start();
+    m_followedLists = new SubscriptionScheduler(m_pFetchThread, filter::ReadFollowedListBlock, this);
+    connect(m_followedLists, &SubscriptionScheduler::readFinished, this, &CMainFrame::OnFollowedListRead);
+    m_followedLists->setFollowed(FollowedUrls(m_stores));
+    m_followedLists->start();
 }
 
 void CMainFrame::SyncFollowedLists()
 {
-    if (!m_pFollowedLists)
+    if (!m_followedLists)
         return;
     const QStringList now = FollowedUrls(m_stores);
-    const QStringList before = m_pFollowedLists->followed();
+    const QStringList before = m_followedLists->followed();
     if (now == before)
         return;
-    m_pFollowedLists->setFollowed(now);
+    m_followedLists->setFollowed(now);
     // A list followed just now is read at once, not hours later.
     for (const QString &url : now)
         if (!before.contains(url))
-            m_pFollowedLists->readNow(url);
+            m_followedLists->readNow(url);
 }
 
 void CMainFrame::OnFollowedListRead(const FollowedListRead &read)

@@ -12,6 +12,7 @@
 
 #include "frame/child_frame.h"
 #include "frame/main_frame.h"
+#include "platform/ui/command_table.h"
 #include "frame/tab_context_menu.h"
 #include "view/kestrova_view.h"
 #include "windows/recom_windows.h"
@@ -153,16 +154,12 @@ void CMainFrame::AttachTabContextMenu(CChildFrame *child)
 
 QMenu *CMainFrame::ShowTabContextMenu(CKestrovaView *view, const QPoint &globalPos, bool pageEntries)
 {
-    TabMenuCommands commands;
-    commands.send = [this](int id) { OnCommand(id); };
-    commands.checked = [this](int id) { return IsCommandChecked(id); };
-    commands.enabled = [this](int id) { return IsCommandEnabled(id); };
     // The engine's entries for what is under the pointer, then menu 119.
     QMenu *menu = pageEntries ? view->CreatePageContextMenu(view) : nullptr;
     if (menu)
-        AddTabContextMenuItems(menu, commands);
+        AddTabContextMenuItems(menu, *m_commands);
     else
-        menu = CreateTabContextMenu(view, commands);
+        menu = CreateTabContextMenu(view, *m_commands);
     menu->popup(globalPos);
     return menu;
 }

@@ -1,11 +1,12 @@
 // The main frame's furniture on resize, its keys, and the windows manager.
 #include <QKeySequence>
 #include <QResizeEvent>
-#include <QShortcut>
+#include <QAction>
 
 #include "frame/caption_bar.h"
 #include "frame/document_tabs.h"
 #include "frame/main_frame.h"
+#include "platform/ui/command_table.h"
 #include "frame/windows_manager_dialog.h"
 #include "res/resource.h"
 #include "frame/address_combo.h"
@@ -37,11 +38,12 @@ void CMainFrame::LoadAccelerators()
         {"Ctrl+N", res::ID_FILE_NEW},   {"Ctrl+O", res::ID_FILE_OPEN},   {"Ctrl+S", res::ID_FILE_SAVE},
         {"Ctrl+P", res::ID_FILE_PRINT}, {"F6", res::ID_NEXT_PANE},       {"Shift+F6", res::ID_PREV_PANE},
     };
+    // Each key is the shortcut of its command's shared action.
     for (const auto &[sequence, id] : keys) {
-        auto *shortcut = new QShortcut(QKeySequence(QString::fromLatin1(sequence)), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        shortcut->setProperty("commandId", id);
-        connect(shortcut, &QShortcut::activated, this, [this, id = id] { OnCommand(id); });
+        QAction *action = m_commands->action(id);
+        action->setShortcut(QKeySequence(QString::fromLatin1(sequence)));
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
     }
 }
 

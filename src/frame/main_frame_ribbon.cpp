@@ -74,14 +74,14 @@ void CMainFrame::CreateRibbonBar()
     m_wndRibbonBar->setProperty("controlId", res::ID_VIEW_RIBBON);
     setMenuWidget(m_wndRibbonBar);
 
-    // 1. The panel icons.
+    // The panel icons.
     m_PanelImages = strip(res::IDB_PANEL_ICONS);
 
-    // 2. The application button.
+    // The application button.
     m_MainButton = m_wndRibbonBar->SetApplicationButton(res::LoadBitmap(res::IDB_MAIN_BUTTON), QStringLiteral("\nf"),
                                                         res::LoadString(res::IDS_RIBBON_FILE), QSize(45, 45));
 
-    // 3. The application menu.
+    // The application menu.
     RibbonApplicationMenu *mainMenu = m_wndRibbonBar->AddMainCategory(
         res::LoadString(res::IDS_RIBBON_FILE), strip(res::IDB_MAIN_SMALL), strip(res::IDB_MAIN_LARGE));
     mainMenu->Add(button(res::ID_FILE_NEW, res::LoadString(res::IDS_RIBBON_NEW), 0, 0));
@@ -108,7 +108,7 @@ void CMainFrame::CreateRibbonBar()
     mainMenu->AddRecentFilesList(res::LoadString(res::IDS_RIBBON_RECENT_DOCS), 300);
     mainMenu->AddToBottom(button(res::ID_APP_EXIT, res::LoadString(res::IDS_RIBBON_EXIT), 15));
 
-    // 4. The "&Home" category.
+    // The "&Home" category.
     RibbonCategory *home = m_wndRibbonBar->AddCategory(res::LoadString(res::IDS_RIBBON_HOME),
                                                        strip(res::IDB_HOME_SMALL), strip(res::IDB_HOME_LARGE));
 
@@ -208,18 +208,18 @@ void CMainFrame::CreateRibbonBar()
                                      "Kestrova 위에 떠있는 상태로 나오기 때문에 웹서핑 하면서\r\n"
                                      "편리하게 볼 수 있습니다.")));
 
-    // 5. The style drop-down on the right of the category tabs.
+    // The style drop-down on the right of the category tabs.
     RibbonButton *style = button(0, res::LoadString(res::IDS_RIBBON_STYLE));
     style->SetMenu(CreateThemeMenu(), false, true);
     style->SetToolTipText(res::LoadString(res::IDS_RIBBON_STYLE_TIP));
     style->SetDescription(res::LoadString(res::IDS_RIBBON_STYLE_DESC));
     m_wndRibbonBar->AddToTabs(style);
 
-    // 6. The quick access toolbar.
+    // The quick access toolbar.
     m_wndRibbonBar->SetQuickAccessCommands(
         {res::ID_FILE_NEW, res::ID_FILE_OPEN, res::ID_FILE_SAVE, res::ID_FILE_PRINT_DIRECT});
 
-    // 7. The about button, after the style button.
+    // The about button, after the style button.
     auto *about = new RibbonButton(res::ID_APP_ABOUT, QStringLiteral("\na"), m_PanelImages.icon(0));
     about->SetToolTipText(QStringLiteral("Kestrova 정보"));
     m_wndRibbonBar->AddToTabs(about);

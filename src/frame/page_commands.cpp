@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -17,7 +18,6 @@
 #include "frame/print_preview.h"
 #include "platform/ui/file_prompt.h"
 #include "platform/ui/prompt.h"
-#include "res/resource.h"
 #include "view/kestrova_view.h"
 
 namespace kestrova {
@@ -53,81 +53,11 @@ PageCommands::PageCommands(CMainFrame *frame)
 
 PageCommands::~PageCommands() = default;
 
-bool PageCommands::IsPageCommand(int id)
+bool PageCommands::HasPrinter() const
 {
-    switch (id) {
-    case res::ID_FILE_OPEN:
-    case res::ID_FILE_SAVE:
-    case res::ID_FILE_SAVE_AS:
-    case res::ID_FILE_PRINT:
-    case res::ID_FILE_PRINT_DIRECT:
-    case res::ID_FILE_PRINT_SETUP:
-    case res::ID_EDIT_CUT:
-    case res::ID_EDIT_COPY:
-    case res::ID_EDIT_PASTE:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool PageCommands::IsEnabled(int id) const
-{
-    CKestrovaView *view = m_frame->activeView();
-    switch (id) {
-    case res::ID_FILE_OPEN:
-    case res::ID_FILE_PRINT_SETUP:
-        return true;
-    case res::ID_FILE_PRINT:
-    case res::ID_FILE_PRINT_DIRECT:
-        return view && !m_printing;
-    case res::ID_EDIT_CUT:
-        return view && view->CanEdit(web::HtmlView::EditCommand::Cut);
-    case res::ID_EDIT_COPY:
-        return view && view->CanEdit(web::HtmlView::EditCommand::Copy);
-    case res::ID_EDIT_PASTE:
-        return view && view->CanEdit(web::HtmlView::EditCommand::Paste);
-    default:
-        return view != nullptr;
-    }
-}
-
-bool PageCommands::OnCommand(int id)
-{
-    if (!IsPageCommand(id))
-        return false;
-    CKestrovaView *view = m_frame->activeView();
-    switch (id) {
-    case res::ID_FILE_OPEN:
-        OnFileOpen();
-        break;
-    case res::ID_FILE_SAVE:
-    case res::ID_FILE_SAVE_AS:
-        OnFileSave();
-        break;
-    case res::ID_FILE_PRINT:
-        OnFilePrint(true);
-        break;
-    case res::ID_FILE_PRINT_DIRECT:
-        OnFilePrint(false);
-        break;
-    case res::ID_FILE_PRINT_SETUP:
-        OnFilePrintSetup();
-        break;
-    case res::ID_EDIT_CUT:
-        if (view)
-            view->ExecEdit(web::HtmlView::EditCommand::Cut);
-        break;
-    case res::ID_EDIT_COPY:
-        if (view)
-            view->ExecEdit(web::HtmlView::EditCommand::Copy);
-        break;
-    case res::ID_EDIT_PASTE:
-        if (view)
-            view->ExecEdit(web::HtmlView::EditCommand::Paste);
-        break;
-    }
-    return true;
+    if (m_printer->outputFormat() == QPrinter::PdfFormat)
+        return !m_printer->outputFileName().isEmpty();
+    return m_printer->isValid() && !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 void PageCommands::OnFileOpen()
@@ -177,6 +107,11 @@ void PageCommands::OnFilePrint(bool askPrinter)
     view = m_frame->activeView();
     if (!view)
         return;
+    // The engine cannot print without a printer (it fails hard).
+    if (!HasPrinter()) {
+        m_frame->SetStatusText(QStringLiteral("인쇄하지 못했습니다."));
+        return;
+    }
     QPointer<CMainFrame> frame(m_frame);
     const bool started = view->PrintPage(m_printer.get(), [this, frame](bool ok) {
         m_printing = false;

@@ -18,21 +18,20 @@ public:
     explicit PageCommands(CMainFrame *frame);
     ~PageCommands() override;
 
-    // True when the command is one of these (handled or not).
-    bool OnCommand(int id);
-    // False for the commands that have nothing to act on.
-    static bool IsPageCommand(int id);
-    bool IsEnabled(int id) const;
+    // A print started here has not ended yet.
+    bool IsPrinting() const { return m_printing; }
+    // The printer of the next print is there (false on a machine without
+    // printers until the print dialog chose another, such as a PDF file).
+    bool HasPrinter() const;
 
     void OnFileOpen();
     void OnFileSave();
     void OnFilePrint(bool askPrinter);
     void OnFilePrintSetup();
-    // The printer the next print goes to (kept between prints).
 
 private:
     CMainFrame *m_frame;
-    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPrinter> m_printer; // the printer the next print goes to (kept between prints)
     bool m_printing = false;
 };
 

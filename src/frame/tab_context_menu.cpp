@@ -1,7 +1,9 @@
 #include "frame/tab_context_menu.h"
 
 #include <QMenu>
+#include <QPointer>
 
+#include "platform/ui/command_table.h"
 #include "res/resource.h"
 
 namespace kestrova {
@@ -43,31 +45,24 @@ const Item kEditItems[] = {
     {res::ID_RECOM_BEST, u"최신추천베스트"},
 };
 
-// The setting toggles show a check mark.
-bool isToggle(int id)
+void addItem(QMenu *menu, int id, const QString &text, CommandTable &commands)
 {
-    return id == res::ID_USE_NEW_TAB || id == res::ID_USE_WEB_FILTER || id == res::ID_WHOLE_WHITE;
-}
-
-void addItem(QMenu *menu, int id, const QString &text, const TabMenuCommands &commands)
-{
-    QAction *action = menu->addAction(text);
-    action->setData(id);
-    if (isToggle(id)) {
-        action->setCheckable(true);
-        action->setChecked(commands.checked && commands.checked(id));
-    }
-    action->setEnabled(!commands.enabled || commands.enabled(id));
-    auto send = commands.send;
-    QObject::connect(action, &QAction::triggered, menu, [send, id] {
-        if (send)
-            send(id);
+    QAction *item = menu->addAction(text);
+    item->setData(id);
+    const QAction *command = commands.action(id);
+    item->setEnabled(command && command->isEnabled());
+    item->setCheckable(command && command->isCheckable());
+    item->setChecked(command && command->isChecked());
+    QPointer<CommandTable> table(&commands);
+    QObject::connect(item, &QAction::triggered, menu, [table, id] {
+        if (table)
+            table->trigger(id);
     });
 }
 
 } // namespace
 
-QMenu *CreateTabContextMenu(QWidget *parent, const TabMenuCommands &commands)
+QMenu *CreateTabContextMenu(QWidget *parent, CommandTable &commands)
 {
     auto *menu = new QMenu(kTabMenuEdit, parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -75,7 +70,7 @@ QMenu *CreateTabContextMenu(QWidget *parent, const TabMenuCommands &commands)
     return menu;
 }
 
-void AddTabContextMenuItems(QMenu *menu, const TabMenuCommands &commands)
+void AddTabContextMenuItems(QMenu *menu, CommandTable &commands)
 {
     menu->setObjectName(QStringLiteral("tabContextMenu"));
     if (!menu->isEmpty())

@@ -1,26 +1,22 @@
 #pragma once
 // Menu 119, the tab's right-click menu in place of the engine's own: the items
 // of the "편집" (edit) pop-up, then the "웹 페이지" and "기타" pop-ups as sub-menus.
-// Each item carries its command id in data() and sends it through the
-// function given; check marks and availability come from the owner.
+// Each item is the command table's action of its id under the menu's own
+// text (data() is the id): it is enabled and checked as the command is, and
+// runs it.
 #include <QString>
-#include <functional>
 
 class QMenu;
 class QWidget;
 
 namespace kestrova {
 
-struct TabMenuCommands {
-    std::function<void(int)> send;
-    std::function<bool(int)> checked;
-    std::function<bool(int)> enabled;
-};
+class CommandTable;
 
 // A new menu (deleted when it closes), owned by the parent.
-QMenu *CreateTabContextMenu(QWidget *parent, const TabMenuCommands &commands);
+QMenu *CreateTabContextMenu(QWidget *parent, CommandTable &commands);
 // Adds the items of menu 119 to an existing menu (the page's own entries above them).
-void AddTabContextMenuItems(QMenu *menu, const TabMenuCommands &commands);
+void AddTabContextMenuItems(QMenu *menu, CommandTable &commands);
 
 // The pop-up names of menu 119.
 inline const QString kTabMenuEdit = QStringLiteral("편집");

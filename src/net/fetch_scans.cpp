@@ -1,5 +1,7 @@
 #include "fetch_scans.h"
 
+#include "platform/c_integer.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -17,35 +19,13 @@ qsizetype Find(const QString &text, QLatin1StringView what, qsizetype from)
 
 } // namespace
 
-qint32 LeadingInt(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    qint64 value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
-            break;
-    }
-    if (negative)
-        value = -value;
-    return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
-                                     std::numeric_limits<qint32>::max()));
-}
-
 int ScanBestList(const QString &page, const std::function<void(const BestEntry &)> &found, int limit)
 {
     const qsizetype end = page.size();
     qsizetype start = 0;
     int count = 0;
     while (count < limit) {
-        // 1. The entry's row.
+        // The entry's row.
         if (start > end)
             break;
         const qsizetype row = Find(page, QLatin1StringView("gLno"), start);
@@ -54,11 +34,11 @@ int ScanBestList(const QString &page, const std::function<void(const BestEntry &
         const qsizetype a = row + 6;
         if (a > end)
             break;
-        // 2. The end of its number cell.
+        // The end of its number cell.
         const qsizetype t = Find(page, QLatin1StringView("</td>"), a);
         if (t < 0)
             break;
-        // 3. The article id.
+        // The article id.
         const qsizetype idKey = Find(page, QLatin1StringView("articleId"), t);
         if (idKey < 0)
             break;
@@ -68,21 +48,21 @@ int ScanBestList(const QString &page, const std::function<void(const BestEntry &
         const qsizetype idEnd = Find(page, QLatin1StringView("&"), idStart);
         if (idEnd < 0)
             break;
-        // 4. The link.
+        // The link.
         const qsizetype href = Find(page, QLatin1StringView("href"), t);
         if (href < 0)
             break;
         const qsizetype linkEnd = Find(page, QLatin1StringView("\">"), href + 6);
         if (linkEnd < 0)
             break;
-        // 5. The title.
+        // The title.
         const qsizetype titleOpen = Find(page, QLatin1StringView(">"), linkEnd);
         if (titleOpen < 0)
             break;
         const qsizetype titleEnd = Find(page, QLatin1StringView("</a>"), titleOpen + 1);
         if (titleEnd < 0)
             break;
-        // 6. The author code.
+        // The author code.
         const qsizetype key = Find(page, QLatin1StringView("key"), titleEnd);
         if (key < 0)
             break;
@@ -90,16 +70,16 @@ int ScanBestList(const QString &page, const std::function<void(const BestEntry &
         const qsizetype codeEnd = Find(page, QLatin1StringView("&"), codeStart);
         if (codeEnd < 0)
             break;
-        // 7. The author name.
+        // The author name.
         const qsizetype nameOpen = Find(page, QLatin1StringView(">"), codeEnd);
         if (nameOpen < 0)
             break;
         const qsizetype nameEnd = Find(page, QLatin1StringView("</a>"), nameOpen + 1);
         if (nameEnd < 0)
             break;
-        // 8., 9. The finding.
+        // The finding.
         BestEntry entry;
-        entry.articleId = LeadingInt(QStringView(page).mid(idStart, idEnd - idStart));
+        entry.articleId = ParseLeadingInt(QStringView(page).mid(idStart, idEnd - idStart));
         entry.authorCode = page.mid(codeStart, codeEnd - codeStart);
         found(entry);
         ++count;

@@ -24,10 +24,6 @@ int ScanBestList(const QString &page, const std::function<void(const BestEntry &
 // "profile/list". Nothing when the page names no author.
 std::optional<QString> FindArticleAuthor(const QString &page);
 
-// An id text read as a decimal integer: leading blanks and a sign allowed,
-// digits as far as they go, 0 when no digit comes first; clamped to 32 bits.
-qint32 LeadingInt(QStringView text);
-
 // The page text of a fetched body: UTF-8 decoded, ending at the first zero.
 QString DecodePage(const QByteArray &body);
 

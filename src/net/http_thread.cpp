@@ -62,7 +62,7 @@ QString BestListPath(const QString &boardId)
 QString ArticlePath(const QString &boardId, qint32 articleId)
 {
     // One arg() call: the encoded id holds "%" signs that a second call would fill.
-    return QStringLiteral("/gaia/do/debate/read?bbsId=%1&articleId=%2")
+    return (kForumArticlePath + QStringLiteral("?bbsId=%1&articleId=%2"))
         .arg(EncodeQueryValue(boardId), QString::number(articleId));
 }
 

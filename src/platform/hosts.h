@@ -19,6 +19,11 @@ namespace kestrova {
 
 inline constexpr int kDemoForumPort = 18470;
 
+// The forum's paths of a board's list and of an article (on the forum host
+// and on the board server alike).
+inline constexpr QLatin1String kForumListPath("/gaia/do/debate/list");
+inline constexpr QLatin1String kForumArticlePath("/gaia/do/debate/read");
+
 // The forum host ("tolva.localhost:18470"); also the tail of the board server's host.
 const QString &ForumHost();
 // "http://" + ForumHost(), no trailing slash.

@@ -8,7 +8,7 @@
 #include "platform/data_paths.h"
 #include "platform/web/html_document.h"
 #include "res/resource.h"
-#include "view/site_addresses.h"
+#include "view/tab_commands.h"
 #include "view/view_host.h"
 
 namespace kestrova {
@@ -69,7 +69,7 @@ void CKestrovaView::OnBeforeRedirect(const QString &url, bool *cancel)
 bool CKestrovaView::TakesOverList(const QString &url) const
 {
     // Forum list pages are fetched and rewritten by the program itself.
-    return url.contains(ForumHost() + QStringLiteral("/gaia/do/debate/list")) && m_host
+    return url.contains(ForumHost() + kForumListPath) && m_host
         && !m_host->workspace().useWebFilter();
 }
 
@@ -164,44 +164,32 @@ void CKestrovaView::OnReload()
         Refresh();
 }
 
-bool CKestrovaView::OnSiteCommand(int id)
+void CKestrovaView::OnGoBack()
 {
-    const QString address = SiteAddress(id);
-    if (address.isEmpty())
-        return false;
-    Navigate2(address);
-    return true;
+    StopListFetch();
+    GoBack();
+}
+
+void CKestrovaView::OnGoForward()
+{
+    StopListFetch();
+    GoForward();
+}
+
+void CKestrovaView::OnStop()
+{
+    StopListFetch();
+    Stop();
 }
 
 bool CKestrovaView::OnCommand(int id)
 {
-    switch (id) {
-    case res::ID_GO_BACK:
-        StopListFetch();
-        GoBack();
-        return true;
-    case res::ID_GO_FORWARD:
-        StopListFetch();
-        GoForward();
-        return true;
-    case res::ID_STOP:
-        StopListFetch();
-        Stop();
-        return true;
-    case res::ID_REFRESH:
-        OnReload();
-        return true;
-    case res::ID_NEW_TAB_ITEM:
-        return true; // nothing
-    case res::ID_RECOM_BEST:
-        OnRecomBest();
-        return true;
-    default:
-        break;
-    }
-    if (OnSiteCommand(id))
-        return true;
-    return OnDenyListCommand(id);
+    const TabCommand *command = FindTabCommand(id);
+    if (!command)
+        return false;
+    if (IsTabCommandEnabled(*command, *this))
+        command->run(*this, id);
+    return true;
 }
 
 } // namespace kestrova

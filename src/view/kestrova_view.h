@@ -25,8 +25,18 @@ public:
     ~CKestrovaView() override;
 
     void OnInitialUpdate();
-    // Commands of the tab; true when the view handled the command.
+    // Runs the tab command (tab_commands.h) when it has something to act on;
+    // true when the id is a tab command.
     bool OnCommand(int id);
+    // The tab's commands (tab_commands.h).
+    void OnGoBack();
+    void OnGoForward();
+    void OnStop();
+    void OnReload();
+    // Command 32826: opens or closes this tab's recommended-best tag.
+    void OnRecomBest();
+    // The address of the article shown, for following its list; empty on other pages.
+    QString FollowableArticleUrl() const;
     // Private message 1124: 0x10000 back, 0x20000 forward. Returns 1.
     int OnBrowseHistory(int wParam);
     // Private message 1184, posted by the deny-list alert (by name): import
@@ -58,15 +68,20 @@ public:
     bool MarkTitle(qint32 articleId, const QString &title);
     // The titles and comments of denied authors marked on the current page.
     const filter::PageDenyCount &denyCount() const { return m_denyCount; }
+    // Command 32781: shows the deny-list dialog, owned by this tab.
+    void OnDenyListView();
 
-    web::HtmlDocument *m_pHtmlDoc = nullptr; // the current top-level document
-    ListPageFetch *m_pListFetch = nullptr;   // list-page fetches of this tab
-    QString m_authorCode;
-    QString m_currentUrl;
-    QString m_listUrl;
-    QPointer<QWidget> m_pDenyListDlg;
-    QPointer<QWidget> m_pRecomTag;
-    QPointer<QWidget> m_pAlertWnd;
+    // What the tab shows, as the last completed document left it.
+    web::HtmlDocument *htmlDocument() const { return m_pHtmlDoc; }
+    const QString &currentUrl() const { return m_currentUrl; }
+    // The author of the article or profile shown; empty on other pages.
+    const QString &authorCode() const { return m_authorCode; }
+    // The list whose rewrite the tab shows, or showed last.
+    const QString &listUrl() const { return m_listUrl; }
+    // The tab's windows; null when closed.
+    QWidget *alertWindow() const { return m_pAlertWnd; }
+    QWidget *denyListDialog() const { return m_pDenyListDlg; }
+    QWidget *recomTag() const { return m_pRecomTag; }
 
 protected:
     void OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel) override;
@@ -91,13 +106,6 @@ private:
     filter::IsDeniedFn isDeniedFn() const;
     bool wholeWhite() const;
     bool useWebFilter() const;
-    bool OnDenyListCommand(int id);
-    void OnReload();
-    // Command 32826: opens or closes this tab's recommended-best tag.
-    void OnRecomBest();
-    bool OnSiteCommand(int id);
-    // The address of the article shown, for following its list; empty on other pages.
-    QString FollowableArticleUrl() const;
     // Tells the window the page's count, when this is the active tab.
     void ShowDenyCount();
     // Filters the comment frame; its count replaces the page's last one.
@@ -105,6 +113,14 @@ private:
 
     ViewHost *m_host;
     CKestrovaDoc *m_pDocument;
+    web::HtmlDocument *m_pHtmlDoc = nullptr; // the current top-level document
+    ListPageFetch *m_pListFetch = nullptr;   // list-page fetches of this tab
+    QString m_authorCode;
+    QString m_currentUrl;
+    QString m_listUrl;
+    QPointer<QWidget> m_pDenyListDlg;
+    QPointer<QWidget> m_pRecomTag;
+    QPointer<QWidget> m_pAlertWnd;
     QString m_fetchListUrl;   // the list page being fetched
     QString m_titleBeforeFetch;
     filter::PageDenyCount m_denyCount;

@@ -15,7 +15,6 @@
 #include "denylist/kestrova_stores.h"
 #include "denylist/ui/deny_list_alert_wnd.h"
 #include "denylist/ui/deny_list_import.h"
-#include "denylist/ui/dlg_deny_list_view.h"
 #include "platform/workspace.h"
 #include "view/view_host.h"
 #include "windows/broadcast_offer.h"
@@ -73,7 +72,6 @@ void CKestrovaView::DispatchPage(const QString &url)
         if (!code.isEmpty() && !name.isEmpty() && m_host) {
             const qint64 now = QDateTime::currentSecsSinceEpoch();
             m_host->stores().UpdateDeniedProfile(code, name, now);
-            UpdateOpenDenyListDialog(code, name, now);
         }
         break;
     }

@@ -8,8 +8,8 @@ namespace kestrova {
 
 QString ForumSubjectSearchUrl(const QString &phrase)
 {
-    return BoardServerUrl()
-        + QStringLiteral("gaia/do/debate/list?bbsId=D003&sortKey=depth&searchKey=subject&searchValue=")
+    return BoardServerUrl().chopped(1) + kForumListPath
+        + QStringLiteral("?bbsId=D003&sortKey=depth&searchKey=subject&searchValue=")
         + FormUrlEncode(phrase);
 }
 
@@ -25,7 +25,7 @@ QString SiteAddress(int id)
     case res::ID_SITE_6: return outside.value(3);
     case res::ID_SITE_7: return LiveHomeUrl();
     case res::ID_SITE_8: return outside.value(4);
-    case res::ID_SITE_9: return BoardServerUrl() + QStringLiteral("gaia/do/debate/list?bbsId=D003");
+    case res::ID_SITE_9: return BoardServerUrl().chopped(1) + kForumListPath + QStringLiteral("?bbsId=D003");
     case res::ID_LATEST_VERSION: return NewsPageUrl();
     case res::ID_BROADCAST_SEARCH: return ForumSubjectSearchUrl(QStringLiteral("Kestrova 방송보기"));
     default: return {};

@@ -1,5 +1,7 @@
 #include "windows/movie_layout.h"
 
+#include "platform/c_integer.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -32,23 +34,6 @@ QString RemoveEntityAmpersands(QString url)
     return url.remove(QStringLiteral("amp;"));
 }
 
-int LeadingInteger(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    constexpr long long kLimit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
-    long long value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = std::min(value * 10 + (text[i].unicode() - u'0'), kLimit);
-    if (negative)
-        return static_cast<int>(-value);
-    return static_cast<int>(std::min<long long>(value, std::numeric_limits<int>::max()));
-}
-
 std::optional<QString> QueryValueBeforeAmpersand(const QString &url, QStringView key)
 {
     const qsizetype at = url.indexOf(key);
@@ -72,9 +57,9 @@ std::optional<MovieLayout> MovieLayoutFor(const QString &url, int clientWidth, c
 
     const bool screenKnown = screen.isValid() && !screen.isEmpty();
     MovieLayout layout;
-    layout.width = fitted(LeadingInteger(*widthText), screenKnown ? std::optional(screen.width()) : std::nullopt,
+    layout.width = fitted(ParseLeadingInt(*widthText), screenKnown ? std::optional(screen.width()) : std::nullopt,
                           kExtraWidth);
-    layout.height = fitted(LeadingInteger(*heightText), screenKnown ? std::optional(screen.height()) : std::nullopt,
+    layout.height = fitted(ParseLeadingInt(*heightText), screenKnown ? std::optional(screen.height()) : std::nullopt,
                            kExtraHeight);
     const int w = layout.width;
     const int h = layout.height;

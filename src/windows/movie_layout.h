@@ -21,11 +21,6 @@ struct MovieLayout {
 // Removes every "amp;", so ampersands written as the HTML entity become plain "&".
 QString RemoveEntityAmpersands(QString url);
 
-// The number at the start of the text the way the C library's atoi reads it
-// (leading blanks, a sign, then digits); 0 when there is none. Values beyond
-// the int range saturate instead of overflowing.
-int LeadingInteger(QStringView text);
-
 // The text after `key` up to the first "&" at or after the key; empty when
 // there is no "&" after it. nullopt when the key is missing.
 std::optional<QString> QueryValueBeforeAmpersand(const QString &url, QStringView key);

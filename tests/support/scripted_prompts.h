@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "denylist/ui/dlg_import_preview.h"
+#include "denylist/ui/import_preview_dialog.h"
 #include "platform/ui/file_prompt.h"
 #include "platform/ui/prompt.h"
 

@@ -36,8 +36,8 @@ void AddDenyCodeByDialog(QWidget *owner, KestrovaStores &stores)
     const int result = dialog->exec();
     if (!guard || !dialog)
         return;
-    const QString code = dialog->m_strCode;
-    const int days = dialog->m_nDays;
+    const QString code = dialog->code();
+    const int days = dialog->days();
     delete dialog;
     if (result != QDialog::Accepted)
         return;
@@ -62,7 +62,7 @@ QWidget *ShowDenyListDialog(QWidget *owner, DenyListHost &host)
 void ToggleAuthor(QWidget *owner, KestrovaStores &stores, const QString &pageUrl, const QString &authorCode,
                   int days)
 {
-    const bool onAuthorPage = pageUrl.contains(ForumHost() + QStringLiteral("/gaia/do/debate/read"))
+    const bool onAuthorPage = pageUrl.contains(ForumHost() + kForumArticlePath)
         || pageUrl.contains(ForumHost() + QStringLiteral("/profile/list"));
     if (!onAuthorPage) {
         MessageBox(owner, QStringLiteral("현재 읽고있는 글을 쓴 아이디 또는 프로필을 차단 하는 기능입니다. "

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "denylist/kestrova_stores.h"
-#include "denylist/ui/dlg_import_preview.h"
+#include "denylist/ui/import_preview_dialog.h"
 #include "denylist/ui/profile_time_text.h"
 #include "platform/ui/prompt.h"
 

@@ -8,7 +8,7 @@
 // article whose alert is still open (ImportFromArticle): the same questions
 // worded for the page, at most 5000 lines.
 //
-// Both then show the preview (dlg_import_preview.h) before anything changes;
+// Both then show the preview (import_preview_dialog.h) before anything changes;
 // an import that would add more than 500 codes, or more than double the list,
 // asks once more with the numbers. Only lines that can be author codes
 // (deny_list_block.h) are added, each with the article as its source; codes

@@ -48,8 +48,8 @@ CDlgDenyListAdd::~CDlgDenyListAdd() = default;
 
 void CDlgDenyListAdd::OnOK()
 {
-    m_strCode = m_wndCode->text();
-    m_nDays = m_wndDuration->currentData().toInt();
+    m_code = m_wndCode->text();
+    m_days = m_wndDuration->currentData().toInt();
     accept();
 }
 

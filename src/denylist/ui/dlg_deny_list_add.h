@@ -15,9 +15,9 @@ public:
     ~CDlgDenyListAdd() override;
 
     // The entered text, set when the dialog ends with OK.
-    QString m_strCode;
+    QString code() const { return m_code; }
     // How long the code is denied, in days; 0 for good (the default).
-    int m_nDays = 0;
+    int days() const { return m_days; }
 
     QLineEdit *codeEdit() const { return m_wndCode; }
     QComboBox *durationCombo() const { return m_wndDuration; }
@@ -27,6 +27,8 @@ private:
 
     QLineEdit *m_wndCode = nullptr;
     QComboBox *m_wndDuration = nullptr;
+    QString m_code;
+    int m_days = 0;
 };
 
 } // namespace kestrova

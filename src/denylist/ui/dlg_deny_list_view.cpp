@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "platform/hosts.h"
+#include "platform/ui/window_registry.h"
 #include "denylist/ui/deny_list_ctrl.h"
 #include "denylist/ui/deny_list_model.h"
 #include "platform/ui/dialog_units.h"
@@ -17,7 +18,6 @@
 #include "denylist/ui/deny_list_host.h"
 #include "platform/settings_store.h"
 #include "platform/ui/prompt.h"
-#include "platform/ui/window_registry.h"
 
 namespace kestrova {
 namespace {
@@ -35,6 +35,9 @@ CDlgDenyListView::CDlgDenyListView(DenyListHost *host, QWidget *owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+    // A profile page read while the dialog is open refreshes its row.
+    if (m_host)
+        connect(&m_host->stores().notifier(), &StoresNotifier::profileSeen, this, &CDlgDenyListView::UpdateProfileRow);
     setWindowTitle(DenyListDialogCaption());
     setFont(DialogFont());
     const DialogBaseUnits units = BaseUnitsOf(font());
@@ -183,13 +186,6 @@ bool CDlgDenyListView::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void UpdateOpenDenyListDialog(const QString &code, const QString &name, qint64 time)
-{
-    if (auto *dialog = qobject_cast<CDlgDenyListView *>(
-            FindTopLevelWindow(kDialogClass, DenyListDialogCaption())))
-        dialog->UpdateProfileRow(code, name, time);
 }
 
 } // namespace kestrova

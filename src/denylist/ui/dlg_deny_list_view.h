@@ -65,11 +65,7 @@ private:
     int m_bAutoProfile = 0;
 };
 
-// The caption the dialog has and is found by.
+// The dialog's caption.
 QString DenyListDialogCaption();
-
-// Refreshes the open deny-list dialog (the first top-level dialog window
-// titled "차단 리스트" the window registry finds), if there is one.
-void UpdateOpenDenyListDialog(const QString &code, const QString &name, qint64 time);
 
 } // namespace kestrova

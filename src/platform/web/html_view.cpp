@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 #include <algorithm>
@@ -88,6 +89,9 @@ struct HtmlView::Impl {
         // Asks for it again; set for the program's own loads (a plain GET, or
         // the temporary page), safe to repeat.
         std::function<void()> reissue;
+        // A temporary page brought back by history: it lands at the address
+        // of its list, which its request does not name.
+        bool landsAnywhere = false;
     };
     QList<Accepted> accepted;
 
@@ -320,7 +324,11 @@ struct HtmlView::Impl {
 
     void onDocumentSentSnapshot(const QString &sentDoc)
     {
-        if (!awaited || awaited->gen != generation)
+        if (!awaited) {
+            completeUnannounced(sentDoc);
+            return;
+        }
+        if (awaited->gen != generation)
             return;
         if (awaited->writtenDoc.isEmpty()) {
             takeSentSnapshot(*awaited);
@@ -334,6 +342,46 @@ struct HtmlView::Impl {
         Completion c = *awaited;
         c.writtenDoc.clear();
         snapshotLoadedPage(c);
+    }
+
+    // With navigations overlapping (a history step and a page asked for
+    // meanwhile) the engine can end the load it reports before the page it
+    // shows at last has come: a document that arrives after the page
+    // completed, with no load announced, completes as the page. What it sent
+    // may be late news of a page left; a fresh snapshot tells, and one of the
+    // current document completes nothing.
+    void completeUnannounced(const QString &sentDoc)
+    {
+        if (!pageComplete || snapshotBusy || sentDoc == docToken || page->isLoading())
+            return;
+        Completion c;
+        c.gen = ++generation;
+        c.succeeded = true;
+        c.url = page->url();
+        c.programUrl = pageProgramUrl();
+        c.tempPage = showsTempPage();
+        snapshotBusy = true;
+        awaited = c;
+        QPointer<HtmlView> guard(q);
+        script->takeSnapshot(true, [this, guard, c](const QVariant &answer) {
+            if (!guard || c.gen != generation || !awaited)
+                return;
+            awaited.reset();
+            loadedPageSnapshot(c, answer);
+        });
+    }
+
+    // With navigations overlapping, the engine can report a load's end while
+    // the page's address still names the page before it: the document, of
+    // the address asked for, tells.
+    QString completedAddress(const Completion &c, const QVariant &answer) const
+    {
+        if (c.tempPage || !IsScriptAnswer(answer))
+            return c.programUrl;
+        const QUrl shown = SnapshotAddress(answer);
+        if (!sameRequest(shown, c.url) && sameRequest(shown, page->requestedUrl()))
+            return programUrl(shown);
+        return c.programUrl;
     }
 
     void loadedPageSnapshot(const Completion &c, const QVariant &answer)
@@ -363,11 +411,11 @@ struct HtmlView::Impl {
             return;
         }
         install(std::move(snapshot));
-        completedPageUrl = c.programUrl;
+        completedPageUrl = completedAddress(c, answer);
         q->OnStatusTextChange(QStringLiteral("완료"));
         if (!guard)
             return;
-        complete(c.programUrl);
+        complete(completedPageUrl);
     }
 
     // True when the page ended on an address superseded by the program's last
@@ -380,8 +428,9 @@ struct HtmlView::Impl {
         const QUrl wanted = accepted.last().url;
         if (sameRequest(shown, wanted))
             return false;
-        const bool onSuperseded = std::any_of(accepted.cbegin(), accepted.cend() - 1,
-                                              [&](const Accepted &a) { return sameRequest(a.url, shown); });
+        const bool onSuperseded = std::any_of(accepted.cbegin(), accepted.cend() - 1, [&](const Accepted &a) {
+            return a.landsAnywhere || sameRequest(a.url, shown);
+        });
         if (!onSuperseded)
             return false;
         const std::function<void()> reissue = accepted.last().reissue;
@@ -452,10 +501,16 @@ struct HtmlView::Impl {
         if (!guard)
             return false;
         --navigationDepth;
-        if (isMainFrame && !cancel && !isTempPage(url))
-            noteAccepted(url); // the temporary page was noted at the list's address
-        else if (isMainFrame && !accepted.isEmpty() && sameRequest(accepted.last().url, url))
-            accepted.removeLast(); // a refused address is never asked for again
+        if (!isMainFrame)
+            return !cancel;
+        if (cancel) {
+            if (!accepted.isEmpty() && sameRequest(accepted.last().url, url))
+                accepted.removeLast(); // a refused address is never asked for again
+        } else if (!isTempPage(url)) {
+            noteAccepted(url);
+        } else if (type == QWebEnginePage::NavigationTypeBackForward) {
+            accepted.append({url, {}, true});
+        } // the program's own temporary page was noted at the list's address
         return !cancel;
     }
 
@@ -584,6 +639,10 @@ void HtmlView::Stop()
 {
     d->stop();
 }
+
+bool HtmlView::CanGoBack() const { return d->page->history()->canGoBack(); }
+bool HtmlView::CanGoForward() const { return d->page->history()->canGoForward(); }
+bool HtmlView::IsLoading() const { return d->page->isLoading(); }
 
 void HtmlView::LoadHtml(const QString &html, const QString &baseUrl)
 {

@@ -43,6 +43,11 @@ public:
     void Refresh();
     // Stops the load in progress.
     void Stop();
+    // The tab's history has a page before (after) the one shown.
+    bool CanGoBack() const;
+    bool CanGoForward() const;
+    // The engine is loading a page of this view.
+    bool IsLoading() const;
     // Shows `html`, a page the program made, as a new page of the tab;
     // relative links resolve against `baseUrl`.
     void LoadHtml(const QString &html, const QString &baseUrl);

@@ -46,7 +46,7 @@ using DenyListAlertTest = DenyListUiTest;
 TEST_F(DenyListAlertTest, AlertWindowShowsTheNoticeInTheCorner)
 {
     view->RaiseDenyListAlert();
-    QWidget *alert = view->m_pAlertWnd;
+    QWidget *alert = view->alertWindow();
     ASSERT_NE(alert, nullptr);
     auto *desktop = qobject_cast<DesktopAlertWnd *>(alert);
     ASSERT_NE(desktop, nullptr);
@@ -76,14 +76,14 @@ TEST_F(DenyListAlertTest, AlertWindowShowsTheNoticeInTheCorner)
     // Its own close button closes it, and the view's pointer clears by itself.
     QPointer<QWidget> guard(alert);
     desktop->closeButton()->click();
-    EXPECT_FALSE(view->m_pAlertWnd);
+    EXPECT_FALSE(view->alertWindow());
     EXPECT_TRUE(WaitUntil([&] { return guard.isNull(); }));
 }
 
 TEST_F(DenyListAlertTest, LinkUnderlinesOnlyUnderTheMouse)
 {
     view->RaiseDenyListAlert();
-    LinkButton *link = AlertLink(view->m_pAlertWnd);
+    LinkButton *link = AlertLink(view->alertWindow());
     ASSERT_NE(link, nullptr);
     EXPECT_FALSE(link->isHovered());
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), link->mapToGlobal(QPointF(5, 5)));
@@ -100,7 +100,7 @@ TEST_F(DenyListAlertTest, ClickPostsTheImportToTheTab)
     SetDenyList({{QStringLiteral("old"), {}, 0}, {QStringLiteral("old2"), {}, 0}});
     ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("code1"), QStringLiteral("code2")})));
     view->RaiseDenyListAlert();
-    QPointer<QWidget> alert = view->m_pAlertWnd;
+    QPointer<QWidget> alert = view->alertWindow();
     answers = {PromptResult::Yes, PromptResult::No};
 
     AlertLink(alert)->click();
@@ -109,7 +109,7 @@ TEST_F(DenyListAlertTest, ClickPostsTheImportToTheTab)
     EXPECT_EQ(prompts.front().text, QStringLiteral("리스트를 올린 사람에 대한 평가나 신용, 댓글, 추천등을 확인하셨습니까?"));
     EXPECT_EQ(CodesOf(frame->stores().denyList()),
               (QStringList{QStringLiteral("old"), QStringLiteral("old2"), QStringLiteral("code1"), QStringLiteral("code2")}));
-    EXPECT_FALSE(view->m_pAlertWnd);
+    EXPECT_FALSE(view->alertWindow());
     EXPECT_TRUE(WaitUntil([&] { return alert.isNull(); }));
 }
 
@@ -131,10 +131,10 @@ TEST_F(DenyListAlertTest, ClickGoesToTheNewestAlertsTabAndNowhereOnceItIsClosed)
 
     // The older alert imports into the tab of the newer one.
     answers = {PromptResult::Yes, PromptResult::No};
-    AlertLink(first->m_pAlertWnd)->click();
+    AlertLink(first->alertWindow())->click();
     EXPECT_TRUE(WaitUntil([&] { return prompts.size() == 3; }));
     EXPECT_EQ(CodesOf(frame->stores().denyList()), QStringList{QStringLiteral("second1")});
-    EXPECT_TRUE(first->m_pAlertWnd) << "only the importing tab's alert closes";
+    EXPECT_TRUE(first->alertWindow()) << "only the importing tab's alert closes";
 
     // Once that tab is closed, a click does nothing at all.
     QPointer<CKestrovaView> closed(second);
@@ -142,11 +142,11 @@ TEST_F(DenyListAlertTest, ClickGoesToTheNewestAlertsTabAndNowhereOnceItIsClosed)
     EXPECT_TRUE(WaitUntil([&] { return closed.isNull(); }));
     prompts.clear();
     answers = {PromptResult::Yes, PromptResult::No};
-    AlertLink(first->m_pAlertWnd)->click();
+    AlertLink(first->alertWindow())->click();
     DeliverPostedImports();
     EXPECT_TRUE(prompts.empty());
     EXPECT_EQ(CodesOf(frame->stores().denyList()), QStringList{QStringLiteral("second1")});
-    EXPECT_TRUE(first->m_pAlertWnd);
+    EXPECT_TRUE(first->alertWindow());
 }
 
 TEST_F(DenyListAlertTest, ImportPostedToATabThatGoesBeforeItRunsIsDropped)
@@ -156,8 +156,8 @@ TEST_F(DenyListAlertTest, ImportPostedToATabThatGoesBeforeItRunsIsDropped)
     ShowDocument(second, ArticleHtml(PostedBlock({QStringLiteral("second1")})));
     second->RaiseDenyListAlert();
     // A click, then the tab goes before the posted import is delivered.
-    QWidget *firstAlert = ShowDenyListAlert(view, {});
-    view->m_pAlertWnd = firstAlert;
+    view->RaiseDenyListAlert();
+    QWidget *firstAlert = view->alertWindow();
     WriteWorkspaceInt(QStringLiteral("KestrovaView"), WindowHandle(second));
     answers = {PromptResult::Yes, PromptResult::Yes};
     AlertLink(firstAlert)->click();
@@ -192,7 +192,7 @@ TEST_F(DenyListAlertTest, ImportsTheBlockOfAPageTheEngineLoaded)
     SetDenyList({{QStringLiteral("Ab3Cd4Ef5Gh6"), {}, 0}});
     view->RaiseDenyListAlert();
     answers = {PromptResult::Yes, PromptResult::No};
-    AlertLink(view->m_pAlertWnd)->click();
+    AlertLink(view->alertWindow())->click();
     ASSERT_TRUE(WaitUntil([&] { return prompts.size() == 3; }));
     // Lines that cannot be author codes are skipped and counted.
     EXPECT_EQ(CodesOf(frame->stores().denyList()), (QStringList{QStringLiteral("Ab3Cd4Ef5Gh6"), QStringLiteral("Qw7RtPz3LmKa")}));
@@ -210,11 +210,11 @@ TEST_F(DenyListAlertTest, ArticlePageWithABlockRaisesTheAlertWhoseClickImports)
                    "</body></html>");
     SetDenyList({});
     view->Navigate2(ForumBaseUrl() + QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=5"));
-    ASSERT_TRUE(WaitUntil([&] { return !view->m_pAlertWnd.isNull(); }));
-    EXPECT_EQ(view->m_authorCode, QStringLiteral("Au7Writer"));
+    ASSERT_TRUE(WaitUntil([&] { return view->alertWindow() != nullptr; }));
+    EXPECT_EQ(view->authorCode(), QStringLiteral("Au7Writer"));
     EXPECT_EQ(ReadWorkspaceInt(QStringLiteral("KestrovaView"), 0), WindowHandle(view));
     EXPECT_TRUE(frame->stores().denyList().empty()) << "the first completion only raises the alert";
-    QPointer<QWidget> alert = view->m_pAlertWnd;
+    QPointer<QWidget> alert = view->alertWindow();
 
     answers = {PromptResult::Yes, PromptResult::Yes};
     AlertLink(alert)->click();

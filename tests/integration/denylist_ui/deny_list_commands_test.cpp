@@ -135,8 +135,8 @@ TEST_F(DenyListCommandsTest, AddAndDenyOfferATime)
     EXPECT_EQ(durations, (QStringList{QStringLiteral("1일"), QStringLiteral("7일"), QStringLiteral("30일"),
                                       QStringLiteral("영구"), QStringLiteral("영구")}));
 
-    view->m_currentUrl = ForumBaseUrl() + QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=77");
-    view->m_authorCode = QStringLiteral("month1");
+    const QString article = ForumBaseUrl() + QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=77");
+    ASSERT_NO_FATAL_FAILURE(ShowPage(view, article, AuthoredArticleHtml(QStringLiteral("month1"))));
     prompts.clear();
     EXPECT_TRUE(view->OnCommand(res::ID_DENY_TOGGLE_30DAYS));
     EXPECT_EQ(promptTexts(), QStringList{QStringLiteral("month1 를 30일 동안 차단하였습니다.")});
@@ -159,6 +159,7 @@ TEST_F(DenyListCommandsTest, AddAndDenyOfferATime)
 TEST_F(DenyListCommandsTest, ToggleDeniesOrUndeniesTheAuthorShown)
 {
     const QString article = ForumBaseUrl() + QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=77");
+    const QString earlierArticle = ForumBaseUrl() + QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=76");
     const QString profile = ForumBaseUrl() + QStringLiteral("/profile/list?key=Qw7RtPz3LmKa&group_id=1");
     const QString guidance = QStringLiteral(
         "현재 읽고있는 글을 쓴 아이디 또는 프로필을 차단 하는 기능입니다. "
@@ -196,8 +197,13 @@ TEST_F(DenyListCommandsTest, ToggleDeniesOrUndeniesTheAuthorShown)
         SetDenyList(list);
         prompts.clear();
         answers = c.answers;
-        view->m_currentUrl = c.url;
-        view->m_authorCode = c.authorCode;
+        // An article read before names an author; the page of the case then
+        // gives the tab its own (an article or a profile) or keeps it.
+        const QString earlierAuthor = c.authorCode.isEmpty() ? QStringLiteral("Earlier1") : c.authorCode;
+        ASSERT_NO_FATAL_FAILURE(ShowPage(view, earlierArticle, AuthoredArticleHtml(earlierAuthor)));
+        const QString page = c.url == article ? AuthoredArticleHtml(c.authorCode) : QStringLiteral("<p>page</p>");
+        ASSERT_NO_FATAL_FAILURE(ShowPage(view, c.url, page));
+        ASSERT_EQ(view->authorCode(), c.authorCode);
         EXPECT_TRUE(view->OnCommand(res::ID_DENY_TOGGLE_CURRENT));
         EXPECT_EQ(CodesOf(frame->stores().denyList()), c.listAfter);
         EXPECT_EQ(promptTexts(), c.texts);

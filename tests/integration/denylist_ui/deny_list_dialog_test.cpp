@@ -48,7 +48,7 @@ protected:
     CDlgDenyListView *OpenDialog()
     {
         EXPECT_TRUE(view->OnCommand(res::ID_DENY_VIEW_LIST));
-        auto *dialog = qobject_cast<CDlgDenyListView *>(view->m_pDenyListDlg.data());
+        auto *dialog = qobject_cast<CDlgDenyListView *>(view->denyListDialog());
         if (dialog) {
             EXPECT_TRUE(WaitUntil([&] { return IsExposed(dialog); }));
         }
@@ -252,9 +252,9 @@ TEST_F(DenyListDialogTest, ProfileUpdatesReachTheOpenDialog)
     CDlgDenyListView *dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
     const qint64 old = LocalSeconds(1995, 3, 4, 5, 6, 7);
-    UpdateOpenDenyListDialog(QStringLiteral("Cz1"), QStringLiteral("새이름"), old);
-    UpdateOpenDenyListDialog(QStringLiteral("cz1"), QStringLiteral("틀림"), old);
-    UpdateOpenDenyListDialog(QStringLiteral("Unknown"), QStringLiteral("틀림"), old);
+    frame->stores().UpdateDeniedProfile(QStringLiteral("Cz1"), QStringLiteral("새이름"), old);
+    frame->stores().UpdateDeniedProfile(QStringLiteral("cz1"), QStringLiteral("틀림"), old);
+    frame->stores().UpdateDeniedProfile(QStringLiteral("Unknown"), QStringLiteral("틀림"), old);
     const CDenyListCtrl *list = dialog->listCtrl();
     EXPECT_EQ(Column(list, 2), (QStringList{QStringLiteral("첫째"), QStringLiteral("둘째"), QStringLiteral("새이름")}));
     // Here the time shows whatever its year.
@@ -273,8 +273,8 @@ TEST_F(DenyListDialogTest, ProfileUpdatesReachTheOpenDialog)
     EXPECT_EQ(frame->stores().denyList()[1].profileName, QStringLiteral("새 프로필명"));
 
     dialog->close();
-    EXPECT_TRUE(WaitUntil([&] { return !view->m_pDenyListDlg; }));
-    UpdateOpenDenyListDialog(QStringLiteral("Cz1"), QStringLiteral("x"), old); // no dialog: nothing happens
+    EXPECT_TRUE(WaitUntil([&] { return !view->denyListDialog(); }));
+    frame->stores().UpdateDeniedProfile(QStringLiteral("Cz1"), QStringLiteral("x"), old); // no dialog: nothing happens
 }
 
 // A click on a heading sorts by it, a second click the other way; the search

@@ -37,8 +37,8 @@ QString LargeImportQuestion(int adding, int listSize)
 // The import a second completion of the article starts while its alert is open.
 void ImportFromArticlePage(CKestrovaView *view)
 {
-    ImportFromArticle(view, view->host()->stores(), filter::GetDocumentInnerHtml(view->m_pHtmlDoc),
-                      view->m_currentUrl);
+    ImportFromArticle(view, view->host()->stores(), filter::GetDocumentInnerHtml(view->htmlDocument()),
+                      view->currentUrl());
 }
 
 using DenyListImportTest = DenyListUiTest;
@@ -96,17 +96,21 @@ TEST_F(DenyListImportTest, PagesWithoutAWholeBlockAskNothing)
         view->OnImportDenyBlock();
         ImportFromArticlePage(view);
     }
-    view->m_pHtmlDoc = nullptr;
-    view->OnImportDenyBlock();
-    ImportFromArticlePage(view);
+    // A new tab before its first page has completed has no document.
+    ASSERT_TRUE(frame->OnFileNew());
+    CKestrovaView *fresh = frame->activeView();
+    ASSERT_EQ(fresh->htmlDocument(), nullptr);
+    fresh->OnImportDenyBlock();
+    ImportFromArticlePage(fresh);
     EXPECT_TRUE(prompts.empty());
     EXPECT_EQ(CodesOf(frame->stores().denyList()), QStringList{QStringLiteral("old")});
 }
 
 TEST_F(DenyListImportTest, AnsweringNoToTheWarningChangesNothing)
 {
-    SetDenyList({{QStringLiteral("old"), QStringLiteral("이름"), 1215579909}});
+    // The list is set after the page has loaded: its own save waits for the event loop.
     ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("new1")})));
+    SetDenyList({{QStringLiteral("old"), QStringLiteral("이름"), 1215579909}});
     view->RaiseDenyListAlert();
     answers = {PromptResult::No};
     view->OnImportDenyBlock();
@@ -114,7 +118,7 @@ TEST_F(DenyListImportTest, AnsweringNoToTheWarningChangesNothing)
     EXPECT_EQ(CodesOf(frame->stores().denyList()), QStringList{QStringLiteral("old")});
     EXPECT_FALSE(QFile::exists(frame->stores().profilesPath())) << "nothing changed, nothing written";
     EXPECT_TRUE(previews.empty());
-    EXPECT_TRUE(view->m_pAlertWnd) << "the alert stays for a later answer";
+    EXPECT_TRUE(view->alertWindow()) << "the alert stays for a later answer";
 }
 
 TEST_F(DenyListImportTest, LineLimitsOfBothImports)
@@ -168,7 +172,7 @@ TEST_F(DenyListImportTest, AlertImportKeepsTheProfilesOfKeptCodes)
         ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("keep2"), QStringLiteral("new1"), QStringLiteral("keep1"),
                                                     QStringLiteral("n0123456789abcd")})));
         view->RaiseDenyListAlert();
-        QPointer<QWidget> alert = view->m_pAlertWnd;
+        QPointer<QWidget> alert = view->alertWindow();
         prompts.clear();
         answers = {PromptResult::Yes, c.clearFirst};
         view->OnImportDenyBlock();
@@ -182,7 +186,7 @@ TEST_F(DenyListImportTest, AlertImportKeepsTheProfilesOfKeptCodes)
             EXPECT_EQ(list[i].profileCheckedAt, c.after[i].profileCheckedAt) << i;
         }
         // The import closes the alert.
-        EXPECT_FALSE(view->m_pAlertWnd);
+        EXPECT_FALSE(view->alertWindow());
         EXPECT_TRUE(WaitUntil([&] { return alert.isNull(); }));
     }
 }
@@ -202,7 +206,7 @@ TEST_F(DenyListImportTest, ArticleImportTakesCodesOnlyAndLeavesAlertAndFilesAlon
     EXPECT_EQ(prompts[1].caption, QStringLiteral("확인"));
     EXPECT_EQ(CodesOf(frame->stores().denyList()),
               (QStringList{QStringLiteral("keep1"), QStringLiteral("drop1"), QStringLiteral("new1")}));
-    EXPECT_TRUE(view->m_pAlertWnd) << "the alert stays open";
+    EXPECT_TRUE(view->alertWindow()) << "the alert stays open";
     EXPECT_EQ(ReadFileBytes(frame->stores().profilesPath()), profilesBefore);
 
     // Clearing first: exactly the block's codes, the long line and the empty line left out.

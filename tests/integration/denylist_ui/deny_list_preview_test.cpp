@@ -10,7 +10,7 @@
 #include <QTreeView>
 
 #include "denylist/deny_extras.h"
-#include "denylist/ui/dlg_import_preview.h"
+#include "denylist/ui/import_preview_dialog.h"
 #include "deny_list_ui_fixture.h"
 #include "res/resource.h"
 #include "stores_setup.h"
@@ -26,9 +26,10 @@ TEST_F(DenyListPreviewTest, ThePreviewComesFirstAndItsTicksAreHonoured)
     SetDenyList({{QStringLiteral("old1"), QStringLiteral("이름"), 1215579909}, {QStringLiteral("gone1"), {}, 0},
                  {QStringLiteral("old2"), {}, 0}});
     frame->stores().RemoveDeniedByHand(QStringLiteral("gone1"));
-    view->m_currentUrl = Site().url(QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=7"));
-    ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("n1"), QStringLiteral("gone1"), QStringLiteral("old1"),
-                                                QStringLiteral("목록 끝"), QStringLiteral("n2")})));
+    const QString article = Site().url(QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=7"));
+    const QStringList block{QStringLiteral("n1"), QStringLiteral("gone1"), QStringLiteral("old1"),
+                            QStringLiteral("목록 끝"), QStringLiteral("n2")};
+    ASSERT_NO_FATAL_FAILURE(ShowPage(view, article, ArticleHtml(PostedBlock(block))));
     const std::deque<DenyListEntry> before = frame->stores().denyList();
 
     // Cancelled: nothing changes, nothing is reported.
@@ -58,7 +59,7 @@ TEST_F(DenyListPreviewTest, ThePreviewComesFirstAndItsTicksAreHonoured)
     EXPECT_EQ(shown.count(ImportLineKind::NotACode), 1);
     EXPECT_EQ(CodesOf(frame->stores().denyList()),
               (QStringList{QStringLiteral("old1"), QStringLiteral("old2"), QStringLiteral("n1"), QStringLiteral("gone1")}));
-    EXPECT_EQ(frame->stores().denyList()[2].source, (DenySource{DenySourceKind::Article, view->m_currentUrl}));
+    EXPECT_EQ(frame->stores().denyList()[2].source, (DenySource{DenySourceKind::Article, article}));
     EXPECT_EQ(prompts.back().text, QStringLiteral("중복을 제외한 총 2개의 차단리스트가 추가되었습니다. 아이디가 아닌 1줄은 건너뛰었습니다."));
 }
 
@@ -71,7 +72,7 @@ TEST_F(DenyListPreviewTest, ThePreviewDialogShowsTheGroupsAndTakesTheTicks)
     ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("n1"), QStringLiteral("old1"), QStringLiteral("n2")})));
     QStringList groups;
     QStringList alreadyDenied;
-    WhenModalShown<CDlgImportPreview>([&](CDlgImportPreview *dialog) {
+    WhenModalShown<ImportPreviewDialog>([&](ImportPreviewDialog *dialog) {
         const QAbstractItemModel *rows = dialog->tree()->model();
         for (int i = 0; i < rows->rowCount(); ++i)
             groups << rows->index(i, 0).data().toString();

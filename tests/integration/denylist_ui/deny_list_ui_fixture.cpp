@@ -4,9 +4,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <ctime>
 
 #include "denylist/deny_list_block.h"
+#include "platform/hosts.h"
 #include "platform/settings_store.h"
 #include "stores_setup.h"
 #include "test_environment.h"
@@ -50,6 +52,16 @@ QString ArticleHtml(const QString &body)
 {
     return QStringLiteral("<HEAD><TITLE>article</TITLE></HEAD>\n<BODY>\n<DIV class=article>") + body
         + QStringLiteral("</DIV></BODY>");
+}
+
+QString AuthoredArticleHtml(const QString &authorCode)
+{
+    const QString author = authorCode.isEmpty()
+        ? QString()
+        : QStringLiteral("<div class=\"author\"><a href=\"%1/profile/list?key=%2&amp;group_id=1\">글쓴이</a></div>")
+              .arg(ForumBaseUrl(), authorCode);
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>article</title></head><body>")
+        + author + QStringLiteral("<div class=\"article\"><p>본문</p></div></body></html>");
 }
 
 QString PostedBlock(const QStringList &codes)
@@ -114,19 +126,21 @@ void DenyListUiTest::TearDown()
 {
     RemovePromptAnswers();
     CloseProgram();
-    m_documents.clear();
+}
+
+void DenyListUiTest::ShowPage(CKestrovaView *tab, const QString &url, const QString &html)
+{
+    const QUrl address(url);
+    const QString target = address.path() + (address.hasQuery() ? QLatin1Char('?') + address.query() : QString());
+    Site().setPage(target, html.toUtf8());
+    QSignalSpy completed(tab, &web::HtmlView::documentCompleted);
+    tab->Navigate2(url);
+    ASSERT_TRUE(WaitUntil([&] { return !completed.isEmpty() && tab->currentUrl() == url; })) << url.toStdString();
 }
 
 void DenyListUiTest::ShowDocument(CKestrovaView *tab, const QString &html)
 {
-    web::DocumentSnapshot snapshot;
-    snapshot.url = Site().url(QStringLiteral("/snapshot.html"));
-    snapshot.title = QStringLiteral("article");
-    snapshot.hasBody = true;
-    snapshot.innerHtml = html;
-    snapshot.outerHtml = QStringLiteral("<HTML>") + html + QStringLiteral("</HTML>");
-    m_documents.push_back(std::make_unique<web::HtmlDocument>(snapshot));
-    tab->m_pHtmlDoc = m_documents.back().get();
+    ShowPage(tab, Site().url(QStringLiteral("/shown-%1.html").arg(++m_shownPages)), html);
 }
 
 void DenyListUiTest::SetDenyList(const std::vector<DenyListEntry> &entries)

@@ -33,6 +33,8 @@ LoopbackServer &Site();
 // The page HTML of a forum article whose body is `body`, as the rendering
 // control serialises it.
 QString ArticleHtml(const QString &body);
+// The HTML of a forum article by `authorCode` (no author link when empty).
+QString AuthoredArticleHtml(const QString &authorCode);
 // "KestrovaDenyListStart<BR>" + each code + "<BR>" + "KestrovaDenyListEnd",
 // the way a posted block reads in the page HTML.
 QString PostedBlock(const QStringList &codes);
@@ -55,7 +57,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Makes the view show a document with this page HTML (no engine load).
+    // Serves `html` at `url` on the site, loads it in the tab and waits until
+    // the tab has handled the completed page.
+    void ShowPage(CKestrovaView *tab, const QString &url, const QString &html);
+    // The same at an address of its own that is no forum page.
     void ShowDocument(CKestrovaView *tab, const QString &html);
     void SetDenyList(const std::vector<DenyListEntry> &entries);
 
@@ -66,7 +71,7 @@ protected:
     QString dataDir;
 
 private:
-    std::vector<std::unique_ptr<web::HtmlDocument>> m_documents;
+    int m_shownPages = 0;
 };
 
 } // namespace kestrova::test

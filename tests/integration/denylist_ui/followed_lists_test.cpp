@@ -61,7 +61,7 @@ TEST_F(FollowedListsTest, TheCommandFollowsTheArticleItsCodesArriveAndTheSameCom
     EXPECT_EQ(followed->lastReadAt, kReadAt);
 
     EXPECT_TRUE(view->OnCommand(res::ID_DENY_VIEW_LIST));
-    auto *dialog = qobject_cast<CDlgDenyListView *>(view->m_pDenyListDlg);
+    auto *dialog = qobject_cast<CDlgDenyListView *>(view->denyListDialog());
     ASSERT_NE(dialog, nullptr);
     QTableWidget *lists = dialog->followedLists()->table();
     ASSERT_EQ(lists->rowCount(), 1);
@@ -101,7 +101,7 @@ TEST_F(FollowedListsTest, AListPastTheReadCapIsShownAsNotRead)
     EXPECT_TRUE(stores.denyList().empty());
 
     EXPECT_TRUE(view->OnCommand(res::ID_DENY_VIEW_LIST));
-    auto *dialog = qobject_cast<CDlgDenyListView *>(view->m_pDenyListDlg);
+    auto *dialog = qobject_cast<CDlgDenyListView *>(view->denyListDialog());
     ASSERT_NE(dialog, nullptr);
     QTableWidget *lists = dialog->followedLists()->table();
     ASSERT_EQ(lists->rowCount(), 1);

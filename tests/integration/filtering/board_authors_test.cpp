@@ -141,7 +141,7 @@ TEST_F(FilteringBoardAuthors, ArticlePageScansItsBoardList)
 
     const QString url = ArticleUrl(articleId);
     ASSERT_TRUE(Open(url));
-    EXPECT_EQ(view->m_authorCode, AuthorOf(articleId));
+    EXPECT_EQ(view->authorCode(), AuthorOf(articleId));
     EXPECT_EQ(RememberedIds(), FirstTenIds(3));
     ASSERT_FALSE(jobs.empty());
     EXPECT_TRUE(std::holds_alternative<QString>(jobs[0]));

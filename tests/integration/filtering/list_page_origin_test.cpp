@@ -142,7 +142,7 @@ TEST_F(FilteringListOrigin, APostsOwnEventsChangeNothing)
     ASSERT_GE(WaitForCompletion(reloaded, 0), 0);
     for (const Completion &c : completions)
         EXPECT_FALSE(c.url.contains(QStringLiteral("/profile/list"))) << c.url.toStdString();
-    EXPECT_EQ(view->m_authorCode, AuthorOf(ids::kForgedEventsArticle));
+    EXPECT_EQ(view->authorCode(), AuthorOf(ids::kForgedEventsArticle));
     const auto &list = frame->stores().denyList();
     const auto entry = std::find_if(list.begin(), list.end(), [&](const DenyListEntry &e) { return e.code == target; });
     ASSERT_NE(entry, list.end());

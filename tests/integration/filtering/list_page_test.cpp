@@ -48,8 +48,8 @@ TEST_P(FilteringRewriteColour, DeniedTitlesAreGreyedInTheTemporaryPage)
     ASSERT_TRUE(Open(ListUrl(), TempPageUrl()));
     // The tab shows the temporary page; the address box names the forum page.
     EXPECT_EQ(view->GetLocationURL(), TempPageUrl());
-    EXPECT_EQ(view->m_currentUrl, TempPageUrl());
-    EXPECT_EQ(view->m_listUrl, ListUrl());
+    EXPECT_EQ(view->currentUrl(), TempPageUrl());
+    EXPECT_EQ(view->listUrl(), ListUrl());
     EXPECT_EQ(AddressText(), ListUrl());
 
     const std::vector<const tolva::Article *> page = PageArticles(1);
@@ -93,7 +93,7 @@ TEST_F(FilteringListPage, WebFilterMarksTheLoadedListUnderItsOwnAddress)
     ASSERT_TRUE(Open(ListUrl()));
     EXPECT_EQ(view->GetLocationURL(), ListUrl());
     EXPECT_EQ(AddressText(), ListUrl());
-    EXPECT_TRUE(view->m_listUrl.isEmpty()) << "nothing was rewritten";
+    EXPECT_TRUE(view->listUrl().isEmpty()) << "nothing was rewritten";
     for (const Completion &c : completions)
         EXPECT_NE(c.url, TempPageUrl());
 
@@ -147,8 +147,8 @@ TEST_P(FilteringRewrittenLinks, ListsReachedFromTheRewrittenPageAreRewrittenToo)
     RunInPage(QString::fromUtf8(c.script));
     ASSERT_GE(WaitForCompletion(TempPageUrl(), from), 0);
     const QString prefix = BoardServerUrl() + QStringLiteral("gaia/do/debate/list?bbsId=D003");
-    EXPECT_TRUE(view->m_listUrl.startsWith(prefix)) << view->m_listUrl.toStdString();
-    EXPECT_EQ(AddressText(), view->m_listUrl);
+    EXPECT_TRUE(view->listUrl().startsWith(prefix)) << view->listUrl().toStdString();
+    EXPECT_EQ(AddressText(), view->listUrl());
 
     const tolva::Board &board = *Data().board(ids::kFreeBoard);
     const std::vector<const tolva::Article *> rows = Data().pageRows(board, c.pageNo, c.subject);

@@ -51,7 +51,7 @@ protected:
         const int at = WaitForCompletion(TempPageUrl(), from);
         ASSERT_GE(at, 0);
         EXPECT_EQ(CountCompletions(TempPageUrl(), from), 1);
-        EXPECT_EQ(view->m_listUrl, ListPageUrl(2));
+        EXPECT_EQ(view->listUrl(), ListPageUrl(2));
         const QList<ShownRow> rows = ShownRows(completions[at].innerHtml);
         ASSERT_FALSE(rows.isEmpty());
         EXPECT_EQ(rows.first().articleId, PageArticles(2).front()->id);

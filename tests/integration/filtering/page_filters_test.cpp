@@ -61,7 +61,7 @@ TEST_F(FilteringComments, DeniedCommentsAreGreyedInTheCommentFrame)
     // The article page itself has none of the comment marks.
     for (const tolva::Comment *c : {&quoted, &angles, &greater})
         EXPECT_FALSE(live.innerHtml.contains(mark + SerialisedText(c->text)));
-    EXPECT_EQ(view->m_authorCode, AuthorOf(ids::kQuoteReplyArticle));
+    EXPECT_EQ(view->authorCode(), AuthorOf(ids::kQuoteReplyArticle));
 }
 
 // A comment list that loads again in its frame after the article page has
@@ -84,7 +84,7 @@ TEST_F(FilteringComments, CommentListReloadedInItsFrameIsFilteredAgain)
     const int from = int(completions.size());
     RunInPage(QStringLiteral("document.querySelector('iframe.comment_frame').contentWindow.location.reload();"));
     ASSERT_GE(WaitForCompletion(frameUrl, from), 0);
-    EXPECT_EQ(view->m_currentUrl, frameUrl);
+    EXPECT_EQ(view->currentUrl(), frameUrl);
     const web::DocumentSnapshot again = WaitForLive(
         [&](const web::DocumentSnapshot &s) { return s.frames.size() == 3 && s.frames[2].innerHtml.contains(marked); });
     ASSERT_EQ(again.frames.size(), 3u);
@@ -155,13 +155,15 @@ TEST_P(FilteringProfilePage, ProfilePageUpdatesTheDeniedAuthorsProfile)
     const QString code = Q(author.code);
     const QString other = AuthorOf(100300);
     frame->stores().AddDenied(DenyListEntry{c.denied ? code : other, QStringLiteral("옛 이름"), 1000});
-    view->m_authorCode = QStringLiteral("earlier");
+    // The tab knows the author of the article it showed before.
+    ASSERT_TRUE(Open(ArticleUrl(100300)));
+    ASSERT_EQ(view->authorCode(), other);
 
     const qint64 before = QDateTime::currentSecsSinceEpoch();
     ASSERT_TRUE(Open(ProfileUrl(code, c.withGroupId)));
     const qint64 after = QDateTime::currentSecsSinceEpoch();
 
-    EXPECT_EQ(view->m_authorCode, c.codeRead ? code : QString());
+    EXPECT_EQ(view->authorCode(), c.codeRead ? code : QString());
     ASSERT_EQ(frame->stores().denyList().size(), 1u);
     const DenyListEntry &entry = frame->stores().denyList().front();
     EXPECT_EQ(entry.code, c.denied ? code : other);

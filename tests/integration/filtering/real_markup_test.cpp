@@ -169,7 +169,7 @@ TEST_F(FilteringRealMarkup, RedirectsToTheListAreTakenOver)
         SCOPED_TRACE(address.toStdString());
         const int from = int(completions.size());
         ASSERT_TRUE(Open(address, TempPageUrl()));
-        EXPECT_EQ(view->m_listUrl, ListUrl());
+        EXPECT_EQ(view->listUrl(), ListUrl());
         EXPECT_EQ(AddressText(), ListUrl());
         for (int i = from; i < completions.size(); ++i)
             EXPECT_FALSE(completions[i].url.contains(QStringLiteral("/gaia/do/debate/list"))) << completions[i].url.toStdString();
@@ -195,7 +195,7 @@ TEST_F(FilteringRealMarkup, EditorWrittenBlockImportsExactlyItsCodes)
     ASSERT_EQ(words, 1);
 
     ASSERT_TRUE(Open(ArticleUrl(ids::kDenyListPostedArticle)));
-    ASSERT_TRUE(view->m_pAlertWnd);
+    ASSERT_TRUE(view->alertWindow());
     answers = {PromptResult::Yes, PromptResult::Yes}; // checked the poster; clear the list first
     Deny(QStringLiteral("Before1"));
     view->OnImportDenyBlock();
@@ -213,10 +213,10 @@ TEST_F(FilteringRealMarkup, EditorWrittenBlockImportsExactlyItsCodes)
 TEST_F(FilteringRealMarkup, DenyCommandOnAPageWithoutAnAuthorSaysSo)
 {
     ASSERT_TRUE(Open(ArticleUrl(ids::kQuoteReplyArticle)));
-    ASSERT_EQ(view->m_authorCode, AuthorOf(ids::kQuoteReplyArticle));
+    ASSERT_EQ(view->authorCode(), AuthorOf(ids::kQuoteReplyArticle));
     const QString missing = ForumBaseUrl() + QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=999");
     ASSERT_TRUE(Open(missing));
-    EXPECT_TRUE(view->m_authorCode.isEmpty());
+    EXPECT_TRUE(view->authorCode().isEmpty());
     prompts.clear();
     view->OnCommand(res::ID_DENY_TOGGLE_CURRENT);
     EXPECT_TRUE(frame->stores().denyList().empty());

@@ -1,6 +1,7 @@
 // The rest of the main window in a running program: the address box and its
 // clipboard keys, the caption and status bars, resizing, the print preview,
 // the windows manager, the 513th favorite, and a picture of the window.
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
@@ -179,7 +180,7 @@ TEST_F(MainWindowTest, PrintPreviewShowsThePageAndPrintsWhatItShows)
     EXPECT_FALSE(frame->IsCommandChecked(res::ID_FILE_PRINT_PREVIEW));
     EXPECT_TRUE(child->GetActiveView()->isVisible());
     // Without a preview the print commands of the frame do nothing of their own.
-    EXPECT_FALSE(child->OnCommand(res::ID_FILE_PRINT_DIRECT));
+    EXPECT_FALSE(child->PrintPreviewed());
 }
 
 TEST_F(MainWindowTest, ClosingThePreviewWhileTheEngineRendersIsHarmless)
@@ -251,9 +252,10 @@ TEST_F(MainWindowTest, TabsShowOneActiveCloseButtonAndTheirOwnColours)
 TEST_F(MainWindowTest, FrameKeysRunTheirCommands)
 {
     StartProgram();
-    QHash<QString, QShortcut *> keys;
-    for (QShortcut *shortcut : frame->findChildren<QShortcut *>())
-        keys.insert(shortcut->key().toString(), shortcut);
+    // Each key is the shortcut of its command's action on the frame.
+    QHash<QString, QAction *> keys;
+    for (QAction *action : frame->actions())
+        keys.insert(action->shortcut().toString(), action);
     for (const char *key : {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+P", "F6", "Shift+F6"})
         EXPECT_TRUE(keys.contains(QString::fromLatin1(key))) << key;
     // The editing keys stay with the page and the address box.
@@ -261,7 +263,7 @@ TEST_F(MainWindowTest, FrameKeysRunTheirCommands)
     EXPECT_FALSE(keys.contains(QStringLiteral("Ctrl+V")));
     ASSERT_TRUE(keys.contains(QStringLiteral("Ctrl+N")));
     // Triggered directly: other programs on the test display may hold the keyboard.
-    emit keys.value(QStringLiteral("Ctrl+N"))->activated();
+    keys.value(QStringLiteral("Ctrl+N"))->trigger();
     EXPECT_EQ(frame->childFrames().size(), 2);
 }
 

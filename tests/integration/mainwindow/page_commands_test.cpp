@@ -371,7 +371,7 @@ TEST_F(PageCommandsTest, CaptionFollowsTheActiveTabAndCommandsWithNothingToActOn
 
     // The closed tab's recommended-best tag goes with it.
     frame->OnCommand(res::ID_RECOM_BEST);
-    QPointer<QWidget> tag = view->m_pRecomTag;
+    QPointer<QWidget> tag = view->recomTag();
     ASSERT_FALSE(tag.isNull());
     frame->OnCommand(res::ID_FILE_CLOSE);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("둘째 쪽 - Kestrova"));

@@ -45,7 +45,7 @@ const auto *g_env = ::testing::AddGlobalTestEnvironment(new ForumEnvironment);
 
 bool waitForUrl(CKestrovaView *view, const QString &url)
 {
-    return WaitUntil([&] { return view->m_currentUrl == url; });
+    return WaitUntil([&] { return view->currentUrl() == url; });
 }
 
 QList<web::BrowserWindow *> ownWindows()
@@ -91,8 +91,8 @@ protected:
 TEST_F(ViewTest, ANewTabStartsOnThePortalAndShowsItsTitle)
 {
     EXPECT_EQ(frame->tabWidget()->count(), 1);
-    ASSERT_NE(view->m_pHtmlDoc, nullptr);
-    const QString title = view->m_pHtmlDoc->Title();
+    ASSERT_NE(view->htmlDocument(), nullptr);
+    const QString title = view->htmlDocument()->Title();
     EXPECT_FALSE(title.isEmpty());
     EXPECT_EQ(view->GetDocument()->GetTitle(), title);
     EXPECT_EQ(frame->tabWidget()->tabText(0), title);
@@ -110,7 +110,7 @@ TEST_F(ViewTest, APopupOpensAsANewTabWhenNewTabsAreOn)
     ASSERT_NE(second, view);
     EXPECT_TRUE(waitForUrl(second, target));
     EXPECT_TRUE(ownWindows().isEmpty());
-    EXPECT_EQ(view->m_currentUrl, PortalHomeUrl()) << "the opener stays where it was";
+    EXPECT_EQ(view->currentUrl(), PortalHomeUrl()) << "the opener stays where it was";
 }
 
 TEST_F(ViewTest, APopupOpensInItsOwnWindowWhenNewTabsAreOff)
@@ -133,7 +133,7 @@ TEST_F(ViewTest, HistoryMessageGoesBackAndForward)
     LoadWatch loads(view);
     EXPECT_EQ(view->OnBrowseHistory(0x30000), 1); // neither: nothing happens
     EXPECT_EQ(loads.loadsAfterRoundTrip(), 0) << loads.loads();
-    EXPECT_EQ(view->m_currentUrl, PortalHomeUrl());
+    EXPECT_EQ(view->currentUrl(), PortalHomeUrl());
     EXPECT_EQ(view->OnBrowseHistory(res::BROWSE_FORWARD), 1);
     EXPECT_TRUE(waitForUrl(view, second));
 }
@@ -147,7 +147,7 @@ TEST_F(ViewTest, SiteCommandsNavigateAndTheNewTabItemDoesNothing)
     // Neither a tab nor a navigation follows.
     EXPECT_EQ(loads.loadsAfterRoundTrip(), 0) << loads.loads();
     EXPECT_EQ(frame->tabWidget()->count(), 1);
-    EXPECT_EQ(view->m_currentUrl, ForumBaseUrl() + QStringLiteral("/"));
+    EXPECT_EQ(view->currentUrl(), ForumBaseUrl() + QStringLiteral("/"));
 }
 
 TEST_F(ViewTest, StatusTextReachesThePaneAndAnEmptyTextKeepsIt)

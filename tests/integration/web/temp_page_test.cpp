@@ -272,6 +272,38 @@ TEST_F(WebTest, AContentPageRightAfterTheTempPageIsNotTakenForIt)
     EXPECT_EQ(view->GetLocationURL(), base);
 }
 
+// Going back to a rewritten list and following a link while that runs: the
+// engine can finish the history step after the page asked for, which is then
+// asked for once more; the tab ends on the page asked for last, in either
+// order of the two.
+TEST_F(WebTest, APageAskedForWhileHistoryBringsBackTheTempPageIsShownLast)
+{
+    WriteTempPage(Page(QStringLiteral("목록")));
+    server.setPage(QStringLiteral("/read"), Page(QStringLiteral("글")));
+    const QString article = server.url(QStringLiteral("/read"));
+    const QString list = server.url(QStringLiteral("/gaia/do/debate/list?bbsId=D1"));
+    for (int round = 0; round < 6; ++round) {
+        const qsizetype shown = view->completions.size();
+        view->NavigateTempPage(list);
+        ASSERT_TRUE(view->waitForCompletions(int(shown) + 1));
+        ASSERT_TRUE(view->loadAndWait(article));
+        const qsizetype navigated = view->navigations.size();
+        const qsizetype before = view->completions.size();
+        view->GoBack();
+        // The history step has reached the engine when the article is asked for.
+        ASSERT_TRUE(WaitUntil([&] { return view->navigations.size() > navigated; }));
+        view->Navigate2(article);
+        ASSERT_TRUE(WaitUntil([&] {
+            return std::any_of(view->completions.begin() + before, view->completions.end(),
+                               [&](const RecordingView::Completion &c) { return c.url == article; });
+        })) << "round " << round << ": at " << view->GetLocationURL().toStdString();
+        ASSERT_TRUE(AllLanded(*view));
+        EXPECT_EQ(view->completions.last().url, article) << "round " << round;
+        EXPECT_EQ(view->GetLocationURL(), article) << "round " << round;
+        EXPECT_EQ(Live(*view, QStringLiteral("document.body.textContent")), QStringLiteral("글")) << "round " << round;
+    }
+}
+
 TEST_F(WebTest, TempPageCannotReadLocalFiles)
 {
     const QString secretPath = QFileInfo(kestrova::TempPagePath()).absolutePath() + QStringLiteral("/secret.txt");

@@ -237,7 +237,7 @@ TEST_F(RecomWindowsTest, TabsShareOneListWindowThatAnyTagClosesForAll)
     EXPECT_FALSE(firstTag);
     EXPECT_FALSE(shared);
     EXPECT_EQ(frame->recomWindows().list(), nullptr);
-    EXPECT_EQ(first->m_pRecomTag, nullptr);
+    EXPECT_EQ(first->recomTag(), nullptr);
     ASSERT_TRUE(secondTag);
 
     // Without a list window the remaining tag shows nothing but still drags.
@@ -253,7 +253,7 @@ TEST_F(RecomWindowsTest, TabsShareOneListWindowThatAnyTagClosesForAll)
     // Closing and reopening in the second tab makes a fresh list window.
     ToggleRecom();
     EXPECT_FALSE(secondTag);
-    EXPECT_EQ(second->m_pRecomTag, nullptr);
+    EXPECT_EQ(second->recomTag(), nullptr);
     ToggleRecom();
     ASSERT_NE(tagOf(second), nullptr);
     ASSERT_NE(list(), nullptr);

@@ -73,7 +73,7 @@ void SideWindowsTest::TearDown()
 
 CDlgNewRecom *SideWindowsTest::tagOf(CKestrovaView *tab) const
 {
-    return qobject_cast<CDlgNewRecom *>(tab->m_pRecomTag.data());
+    return qobject_cast<CDlgNewRecom *>(tab->recomTag());
 }
 
 CDlgExpRecom *SideWindowsTest::list() const

@@ -99,18 +99,6 @@ INSTANTIATE_TEST_SUITE_P(Files, DenyListFileLoad, testing::Values(
     IniCase{"BinaryGarbage", QByteArray("\x00\xff\x13[Ma\x00in]\r\n\xfe\xfe=\x80\r\n", 18), {}}),
     [](const testing::TestParamInfo<IniCase> &info) { return std::string(info.param.name); });
 
-TEST(DenyListFile, CountIsReadLikeAtoi)
-{
-    EXPECT_EQ(ParseCount(QString()), 0);
-    EXPECT_EQ(ParseCount(QStringLiteral("  -12abc")), -12);
-    EXPECT_EQ(ParseCount(QStringLiteral("- 1")), 0);
-    EXPECT_EQ(ParseCount(QStringLiteral("2147483647")), 2147483647);
-    EXPECT_EQ(ParseCount(QStringLiteral("2147483648")), 2147483647);
-    EXPECT_EQ(ParseCount(QStringLiteral("-2147483648")), -2147483647 - 1);
-    EXPECT_EQ(ParseCount(QStringLiteral("-2147483649")), -2147483647 - 1);
-    EXPECT_EQ(ParseCount(QString(5000, QLatin1Char('9'))), 2147483647);
-}
-
 TEST(DenyListFile, ValuesAreCutAt1023Characters)
 {
     const QString dir = test::MakeTempDir(QStringLiteral("long"));

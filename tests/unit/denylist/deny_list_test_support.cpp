@@ -89,12 +89,12 @@ ChangeCounter::ChangeCounter(KestrovaStores &stores)
     : m_stores(stores), m_count(std::make_shared<int>(0))
 {
     std::shared_ptr<int> count = m_count;
-    m_stores.onDenyListChanged = [count] { ++*count; };
+    m_connection = QObject::connect(&m_stores.notifier(), &StoresNotifier::denyListChanged, [count] { ++*count; });
 }
 
 ChangeCounter::~ChangeCounter()
 {
-    m_stores.onDenyListChanged = nullptr;
+    QObject::disconnect(m_connection);
 }
 
 } // namespace kestrova::test

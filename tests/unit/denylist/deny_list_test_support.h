@@ -47,6 +47,7 @@ public:
 private:
     KestrovaStores &m_stores;
     std::shared_ptr<int> m_count;
+    QMetaObject::Connection m_connection;
 };
 
 } // namespace kestrova::test

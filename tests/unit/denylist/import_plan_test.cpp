@@ -287,8 +287,8 @@ TEST_F(ImportPlanTest, ExpiredEntriesLeaveAtStartAndDuringTheRun)
 
     DenyListExpiry expiry(stores);
     std::vector<int> reports;
-    expiry.removed = [&](int n) { reports.push_back(n); };
-    stores.onDenyListChanged = [&] { expiry.Reschedule(); };
+    QObject::connect(&expiry, &DenyListExpiry::removed, [&](int n) { reports.push_back(n); });
+    QObject::connect(&stores.notifier(), &StoresNotifier::denyListChanged, &expiry, &DenyListExpiry::Reschedule);
     expiry.Start();
     EXPECT_EQ(test::CodesOf(stores.denyList()),
               (QStringList{QStringLiteral("forever"), QStringLiteral("soon"), QStringLiteral("later")}));
@@ -299,7 +299,6 @@ TEST_F(ImportPlanTest, ExpiredEntriesLeaveAtStartAndDuringTheRun)
     EXPECT_TRUE(test::WaitUntil([&] { return stores.denyList().size() == 2; }));
     EXPECT_EQ(test::CodesOf(stores.denyList()), (QStringList{QStringLiteral("forever"), QStringLiteral("later")}));
     EXPECT_EQ(reports, (std::vector<int>{1, 1}));
-    stores.onDenyListChanged = nullptr;
 }
 
 } // namespace

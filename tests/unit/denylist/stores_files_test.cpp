@@ -389,7 +389,7 @@ TEST(StoresFiles, ALoadInTheBackgroundIsTakenInAtTheFirstUseOrByTheEventLoop)
         stores.setDataDirectory(dir);
         int loadedCalls = 0;
         int changes = 0;
-        stores.onDenyListChanged = [&] { ++changes; };
+        QObject::connect(&stores.notifier(), &StoresNotifier::denyListChanged, [&] { ++changes; });
         stores.LoadInBackground(&context, [&] {
             ++loadedCalls;
             EXPECT_EQ(stores.denyList().size(), entries.size()) << "taken in before it is told";

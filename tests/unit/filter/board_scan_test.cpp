@@ -35,32 +35,6 @@ TEST(FilterBoardScan, BoardIdFromTheUrl)
     }
 }
 
-TEST(FilterBoardScan, CLibraryDecimalConversion)
-{
-    const struct {
-        const char *text;
-        qint32 value;
-    } cases[] = {
-        {"100001", 100001},
-        {"100001&amp;pageNo=1", 100001},
-        {"  \t\n42x", 42},
-        {"-17", -17},
-        {"+8", 8},
-        {"- 8", 0},
-        {"abc", 0},
-        {"", 0},
-        {"2147483647", std::numeric_limits<qint32>::max()},
-        {"99999999999999999999", std::numeric_limits<qint32>::max()},
-        {"-2147483648", std::numeric_limits<qint32>::min()},
-        {"-99999999999999999999", std::numeric_limits<qint32>::min()},
-        {"١٢", 0}, // only ASCII digits count
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(CAtoi(QString::fromUtf8(c.text)), c.value);
-    }
-}
-
 QString ListHtml(const std::vector<Row> &rows)
 {
     return test::SerialisedListPage(rows).Snapshot().innerHtml;

@@ -88,21 +88,6 @@ TEST(ScanBestListTest, IdTextsReadAsLeadingNumbers)
     EXPECT_EQ(found[3].articleId, 0);
 }
 
-TEST(LeadingIntTest, Table)
-{
-    const struct {
-        const char16_t *text;
-        qint32 value;
-    } cases[] = {
-        {u"123", 123}, {u"0042", 42},  {u"  7", 7},    {u"\t+8", 8},         {u"-9", -9},
-        {u"12ab", 12}, {u"ab12", 0},   {u"", 0},       {u"-", 0},            {u"+-3", 0},
-        {u"2147483647", 2147483647},   {u"2147483648", 2147483647},          {u"99999999999999999999", 2147483647},
-        {u"-2147483648", -2147483647 - 1}, {u"-99999999999999", -2147483647 - 1}, {u"\uFF11", 0},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(LeadingInt(QStringView(c.text)), c.value) << QString::fromUtf16(c.text).toStdString();
-}
-
 TEST(FindArticleAuthorTest, Table)
 {
     const struct {

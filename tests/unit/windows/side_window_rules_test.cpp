@@ -90,17 +90,6 @@ TEST(MovieLayout, WithoutAScreenOnlyNegativeSizesAreCut)
     EXPECT_EQ(layout->window, QRect(800 - 3050, 100, 3050, 120));
 }
 
-TEST(MovieLayout, LeadingIntegerReadsLikeAtoi)
-{
-    const std::pair<const char *, int> cases[] = {
-        {"400", 400},         {"", 0},           {"abc", 0},        {"12px", 12},
-        {"  7", 7},           {"-15", -15},      {"+8", 8},         {"- 8", 0},
-        {"2147483647", INT_MAX}, {"2147483648", INT_MAX}, {"-2147483648", INT_MIN}, {"-99999999999", INT_MIN},
-    };
-    for (const auto &[text, value] : cases)
-        EXPECT_EQ(LeadingInteger(QString::fromUtf8(text)), value) << text;
-}
-
 struct TickCase {
     quint32 last;
     quint32 now;

@@ -1,4 +1,4 @@
-#include "denylist/ui/dlg_import_preview.h"
+#include "denylist/ui/import_preview_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -22,7 +22,7 @@ ImportPreviewAnswerer &answerer()
 
 } // namespace
 
-CDlgImportPreview::CDlgImportPreview(const ImportPlan &plan, QWidget *parent)
+ImportPreviewDialog::ImportPreviewDialog(const ImportPlan &plan, QWidget *parent)
     : QDialog(parent)
     , m_model(new ImportPreviewModel(plan, this))
 {
@@ -35,22 +35,22 @@ CDlgImportPreview::CDlgImportPreview(const ImportPlan &plan, QWidget *parent)
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
-    m_wndTree = new QTreeView(this);
-    m_wndTree->setObjectName(QStringLiteral("previewTree"));
-    m_wndTree->setUniformRowHeights(true);
-    m_wndTree->setModel(m_model);
-    m_wndTree->header()->resizeSection(0, 180);
-    layout->addWidget(m_wndTree, 1);
+    m_tree = new QTreeView(this);
+    m_tree->setObjectName(QStringLiteral("previewTree"));
+    m_tree->setUniformRowHeights(true);
+    m_tree->setModel(m_model);
+    m_tree->header()->resizeSection(0, 180);
+    layout->addWidget(m_tree, 1);
     for (int g = 0; g < m_model->rowCount(); ++g) {
         const QModelIndex group = m_model->index(g, 0);
-        m_wndTree->setFirstColumnSpanned(g, QModelIndex(), true);
+        m_tree->setFirstColumnSpanned(g, QModelIndex(), true);
         // The groups to decide on are open; the others can be looked into.
-        m_wndTree->setExpanded(group, ImportPreviewModel::isCheckable(m_model->groupKind(group)));
+        m_tree->setExpanded(group, ImportPreviewModel::isCheckable(m_model->groupKind(group)));
     }
 
-    m_wndSummary = new QLabel(this);
-    m_wndSummary->setObjectName(QStringLiteral("summary"));
-    layout->addWidget(m_wndSummary);
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("summary"));
+    layout->addWidget(m_summary);
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *ok = buttons->addButton(QStringLiteral("확인"), QDialogButtonBox::AcceptRole);
@@ -61,25 +61,25 @@ CDlgImportPreview::CDlgImportPreview(const ImportPlan &plan, QWidget *parent)
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_model, &ImportPreviewModel::checkedCountChanged, this, &CDlgImportPreview::UpdateSummary);
-    UpdateSummary();
+    connect(m_model, &ImportPreviewModel::checkedCountChanged, this, &ImportPreviewDialog::updateSummary);
+    updateSummary();
 }
 
-CDlgImportPreview::~CDlgImportPreview() = default;
+ImportPreviewDialog::~ImportPreviewDialog() = default;
 
-QModelIndex CDlgImportPreview::group(ImportLineKind kind) const
+QModelIndex ImportPreviewDialog::group(ImportLineKind kind) const
 {
     return m_model->groupIndex(kind);
 }
 
-ImportPlan CDlgImportPreview::plan() const
+ImportPlan ImportPreviewDialog::plan() const
 {
     return m_model->plan();
 }
 
-void CDlgImportPreview::UpdateSummary()
+void ImportPreviewDialog::updateSummary()
 {
-    m_wndSummary->setText(QStringLiteral("추가할 아이디: %1개").arg(m_model->checkedCount()));
+    m_summary->setText(QStringLiteral("추가할 아이디: %1개").arg(m_model->checkedCount()));
 }
 
 bool ShowImportPreview(QWidget *owner, ImportPlan &plan)
@@ -87,7 +87,7 @@ bool ShowImportPreview(QWidget *owner, ImportPlan &plan)
     if (answerer())
         return answerer()(plan);
     QPointer<QWidget> guard(owner);
-    QPointer<CDlgImportPreview> dialog = new CDlgImportPreview(plan, owner);
+    QPointer<ImportPreviewDialog> dialog = new ImportPreviewDialog(plan, owner);
     const int result = dialog->exec();
     if (!guard || !dialog)
         return false;

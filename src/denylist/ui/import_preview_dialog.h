@@ -19,25 +19,25 @@ namespace kestrova {
 
 class ImportPreviewModel;
 
-class CDlgImportPreview : public QDialog {
+class ImportPreviewDialog : public QDialog {
     Q_OBJECT
 public:
-    CDlgImportPreview(const ImportPlan &plan, QWidget *parent = nullptr);
-    ~CDlgImportPreview() override;
+    ImportPreviewDialog(const ImportPlan &plan, QWidget *parent = nullptr);
+    ~ImportPreviewDialog() override;
 
     // The plan with the reader's ticks.
     ImportPlan plan() const;
-    QTreeView *tree() const { return m_wndTree; }
+    QTreeView *tree() const { return m_tree; }
     ImportPreviewModel *model() const { return m_model; }
     // The group of lines of this kind, or an invalid index when the block has none.
     QModelIndex group(ImportLineKind kind) const;
 
 private:
-    void UpdateSummary();
+    void updateSummary();
 
     ImportPreviewModel *m_model = nullptr;
-    QTreeView *m_wndTree = nullptr;
-    QLabel *m_wndSummary = nullptr;
+    QTreeView *m_tree = nullptr;
+    QLabel *m_summary = nullptr;
 };
 
 // Shows the preview modally; true on OK with the plan's ticks as the reader
