@@ -4,6 +4,7 @@
 #include "filter/deny_mark.h"
 #include "filter/page_filters.h"
 #include "filter/visible_text.h"
+#include "platform/c_integer.h"
 
 namespace kestrova::filter {
 
@@ -179,7 +180,7 @@ WordMarks MarkWordItems(web::HtmlDocument *document, const QList<WordItem> &item
             done = fold ? foldWalk.FoldRowTitle(item.articleIdText, item.markup, item.hit.phrase)
                         : greyWalk.MarkRowTitle(item.articleIdText, item.markup, attributes);
             if (done && !fold)
-                marks.greyedArticles.append(CAtoi(item.articleIdText));
+                marks.greyedArticles.append(ParseLeadingInt(item.articleIdText));
         } else {
             MarkupWalk walk(*document);
             done = fold ? walk.FoldEveryOccurrence(item.markup, item.hit.phrase)

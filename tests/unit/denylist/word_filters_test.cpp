@@ -140,7 +140,7 @@ protected:
         dir = test::MakeTempDir(QStringLiteral("words"));
         stores.setDataDirectory(dir);
         stores.setClock([this] { return now; });
-        stores.onDenyListChanged = [this] { ++changes; };
+        QObject::connect(&stores.notifier(), &StoresNotifier::denyListChanged, [this] { ++changes; });
     }
     void SaveAll(KestrovaStores &s) { ASSERT_TRUE(s.SaveFiles().empty()); }
     std::unique_ptr<KestrovaStores> Restarted()
@@ -282,8 +282,9 @@ TEST_F(StoresWordsTagsTest, ExpiredWordFiltersLeaveAtStartAndDuringTheRun)
 
     DenyListExpiry expiry(stores);
     std::vector<std::pair<int, int>> reports;
-    expiry.removedWithWords = [&](int codes, int words) { reports.emplace_back(codes, words); };
-    stores.onDenyListChanged = [&] { expiry.Reschedule(); };
+    QObject::connect(&expiry, &DenyListExpiry::removedWithWords,
+                     [&](int codes, int words) { reports.emplace_back(codes, words); });
+    QObject::connect(&stores.notifier(), &StoresNotifier::denyListChanged, &expiry, &DenyListExpiry::Reschedule);
     expiry.Start();
     EXPECT_EQ(Phrases(stores.extras().wordFilters),
               (QStringList{QStringLiteral("영구"), QStringLiteral("곧"), QStringLiteral("나중")}));
@@ -296,7 +297,6 @@ TEST_F(StoresWordsTagsTest, ExpiredWordFiltersLeaveAtStartAndDuringTheRun)
     EXPECT_EQ(Phrases(stores.extras().wordFilters), (QStringList{QStringLiteral("영구"), QStringLiteral("나중")}));
     EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{1, 1}, {0, 1}}));
     EXPECT_EQ(stores.NextWordFilterExpiry(), kNow + 30 * kDay);
-    stores.onDenyListChanged = nullptr;
 }
 
 TEST(ExpiredStatusTextTest, NamesWhatLeft)
