@@ -22,6 +22,7 @@
 #include "app/kestrova_app.h"
 #include "view/kestrova_doc.h"
 #include "demo_forum.h"
+#include "forum_environment.h"
 #include "forum_data.h"
 #include "frame/main_frame.h"
 #include "net/fetch_records.h"
@@ -34,24 +35,6 @@
 
 
 namespace kestrova::test {
-
-// Starts the demo forum with `args` for the whole test process and points the
-// program's host names at it. It must run before anything reads a host name,
-// so each test binary registers one at static initialisation time.
-// With `refuseConnections` the forum is stopped again once its port is known:
-// the host names then name a port where nothing answers.
-class ForumEnvironment : public ::testing::Environment {
-public:
-    explicit ForumEnvironment(QStringList args = {}, bool refuseConnections = false);
-    void SetUp() override;
-    void TearDown() override;
-
-    static DemoForum &forum();
-
-private:
-    QStringList m_args;
-    bool m_refuseConnections;
-};
 
 // The generated forum and texts from it.
 const tolva::ForumData &Data();

@@ -30,25 +30,14 @@
 #include "res/resource.h"
 #include "scripted_prompts.h"
 #include "view/kestrova_view.h"
+#include "forum_environment.h"
 #include "wait_until.h"
 
 using namespace kestrova;
 
 namespace {
 
-test::DemoForum *g_forum = nullptr;
-
-class ForumEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        g_forum = new test::DemoForum;
-        ASSERT_TRUE(g_forum->start());
-        g_forum->exportHostEnvironment();
-    }
-    void TearDown() override { delete g_forum; }
-};
-const auto *g_env = ::testing::AddGlobalTestEnvironment(new ForumEnvironment);
+const auto *g_env = ::testing::AddGlobalTestEnvironment(new test::ForumEnvironment);
 
 enum class State { NoTab, Portal, List, Article };
 

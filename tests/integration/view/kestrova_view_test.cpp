@@ -20,6 +20,7 @@
 #include "platform/web/html_document.h"
 #include "res/resource.h"
 #include "view/kestrova_view.h"
+#include "forum_environment.h"
 #include "wait_until.h"
 
 using namespace kestrova;
@@ -28,20 +29,7 @@ using kestrova::test::WaitUntil;
 
 namespace {
 
-// One demo forum for the whole process: the program reads its host names once.
-test::DemoForum *g_forum = nullptr;
-
-class ForumEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        g_forum = new test::DemoForum;
-        ASSERT_TRUE(g_forum->start());
-        g_forum->exportHostEnvironment();
-    }
-    void TearDown() override { delete g_forum; }
-};
-const auto *g_env = ::testing::AddGlobalTestEnvironment(new ForumEnvironment);
+const auto *g_env = ::testing::AddGlobalTestEnvironment(new test::ForumEnvironment);
 
 bool waitForUrl(CKestrovaView *view, const QString &url)
 {

@@ -65,13 +65,7 @@ protected:
     // A restart: a new store loading the three files as the frame does.
     std::unique_ptr<KestrovaStores> Restarted()
     {
-        auto s = std::make_unique<KestrovaStores>();
-        s->setDataDirectory(dir);
-        s->setClock([this] { return now; });
-        s->LoadDenyList();
-        s->LoadProfiles();
-        s->LoadExtras();
-        return s;
+        return test::RestartedStores(dir, [this] { return now; });
     }
 
     // A named change of the stores, for tables that check something after each.

@@ -97,4 +97,15 @@ ChangeCounter::~ChangeCounter()
     QObject::disconnect(m_connection);
 }
 
+std::unique_ptr<KestrovaStores> RestartedStores(const QString &dir, DenyClock clock)
+{
+    auto s = std::make_unique<KestrovaStores>();
+    s->setDataDirectory(dir);
+    s->setClock(std::move(clock));
+    s->LoadDenyList();
+    s->LoadProfiles();
+    s->LoadExtras();
+    return s;
+}
+
 } // namespace kestrova::test

@@ -37,6 +37,10 @@ bool SeedDataFiles(const QString &dir, const std::deque<DenyListEntry> &entries)
 // What a fresh start would see: LoadDenyList then LoadProfiles from dir.
 std::deque<DenyListEntry> LoadAsAtStart(const QString &dir);
 
+// A restart: a new store with `clock` loading the three files from dir as
+// the frame does.
+std::unique_ptr<KestrovaStores> RestartedStores(const QString &dir, DenyClock clock);
+
 // Counts the store's deny-list change notifications while it lives.
 class ChangeCounter {
 public:

@@ -145,13 +145,7 @@ protected:
     void SaveAll(KestrovaStores &s) { ASSERT_TRUE(s.SaveFiles().empty()); }
     std::unique_ptr<KestrovaStores> Restarted()
     {
-        auto s = std::make_unique<KestrovaStores>();
-        s->setDataDirectory(dir);
-        s->setClock([this] { return now; });
-        s->LoadDenyList();
-        s->LoadProfiles();
-        s->LoadExtras();
-        return s;
+        return test::RestartedStores(dir, [this] { return now; });
     }
 
     QString dir;
