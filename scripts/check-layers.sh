@@ -2,7 +2,7 @@
 # Checks that every #include "folder/file.h" in the program's sources runs
 # downward along the layers (docs/ARCHITECTURE.md): platform and res at the
 # bottom, then the domain (net, denylist, filter), the feature windows
-# (denylist/ui, windows), view, frame, app. A folder includes its own files,
+# (denylist/ui, side_windows), view, frame, app. A folder includes its own files,
 # and those of the folders listed for it below; anything else is reported
 # with its file and line, and the check fails. Only the rendering layer
 # (platform/web) includes Qt WebEngine's headers.
@@ -22,11 +22,11 @@ declare -A allowed=(
   [denylist]="net platform"
   [filter]="denylist net platform platform/web"
   [denylist/ui]="denylist filter net platform platform/ui platform/web res"
-  [windows]="denylist filter net platform platform/ui platform/web res"
-  [view]="denylist/ui windows denylist filter net platform platform/ui platform/web res"
-  [frame]="view denylist/ui windows denylist filter net platform platform/ui platform/web res"
-  [app]="frame view denylist/ui windows denylist filter net platform platform/ui platform/web res"
-  [.]="app frame view denylist/ui windows denylist filter net platform platform/ui platform/web res"
+  [side_windows]="denylist filter net platform platform/ui platform/web res"
+  [view]="denylist/ui side_windows denylist filter net platform platform/ui platform/web res"
+  [frame]="view denylist/ui side_windows denylist filter net platform platform/ui platform/web res"
+  [app]="frame view denylist/ui side_windows denylist filter net platform platform/ui platform/web res"
+  [.]="app frame view denylist/ui side_windows denylist filter net platform platform/ui platform/web res"
 )
 
 # The folder of a file as find names it ("./view/x.cpp" -> "view"), by

@@ -27,7 +27,7 @@
 #include "res/strings.h"
 #include "frame/address_combo.h"
 #include "view/kestrova_view.h"
-#include "windows/recom_windows.h"
+#include "side_windows/recom_windows.h"
 
 namespace kestrova {
 

@@ -15,7 +15,7 @@
 #include "platform/ui/command_table.h"
 #include "frame/tab_context_menu.h"
 #include "view/kestrova_view.h"
-#include "windows/recom_windows.h"
+#include "side_windows/recom_windows.h"
 
 namespace kestrova {
 

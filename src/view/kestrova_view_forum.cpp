@@ -17,7 +17,7 @@
 #include "denylist/ui/deny_list_import.h"
 #include "platform/workspace.h"
 #include "view/view_host.h"
-#include "windows/broadcast_offer.h"
+#include "side_windows/broadcast_offer.h"
 
 namespace kestrova {
 

@@ -3,8 +3,8 @@
 #include "view/kestrova_view.h"
 
 #include "view/view_host.h"
-#include "windows/dlg_new_recom.h"
-#include "windows/recom_windows.h"
+#include "side_windows/dlg_new_recom.h"
+#include "side_windows/recom_windows.h"
 
 namespace kestrova {
 

@@ -10,11 +10,11 @@
 #include <QWebEngineView>
 
 #include "platform/hosts.h"
-#include "windows/dlg_exp_recom.h"
-#include "windows/dlg_movie.h"
-#include "windows/dlg_new_recom.h"
-#include "windows/exp1.h"
-#include "windows/recom_windows.h"
+#include "side_windows/dlg_exp_recom.h"
+#include "side_windows/dlg_movie.h"
+#include "side_windows/dlg_new_recom.h"
+#include "side_windows/exp1.h"
+#include "side_windows/recom_windows.h"
 
 namespace kestrova::test {
 

@@ -1,10 +1,10 @@
-#include "windows/dlg_new_recom.h"
+#include "side_windows/dlg_new_recom.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 
 #include "platform/ui/dialog_units.h"
-#include "windows/recom_windows.h"
+#include "side_windows/recom_windows.h"
 
 namespace kestrova {
 

@@ -9,10 +9,10 @@
 #include "platform/ui/dialog_units.h"
 #include "forum_side_windows_test.h"
 #include "frame/child_frame.h"
-#include "windows/dlg_exp_recom.h"
-#include "windows/recom_windows.h"
-#include "windows/dlg_new_recom.h"
-#include "windows/exp1.h"
+#include "side_windows/dlg_exp_recom.h"
+#include "side_windows/recom_windows.h"
+#include "side_windows/dlg_new_recom.h"
+#include "side_windows/exp1.h"
 
 using namespace kestrova;
 using namespace kestrova::test;

@@ -14,7 +14,7 @@ this-source)
 upward|sideways|engine)
   cp -r "$src/src" "$work/src"
   if [ "$case" = upward ]; then file=net/url_parts.cpp inc=frame/main_frame.h
-  elif [ "$case" = sideways ]; then file=windows/recom_windows.cpp inc=denylist/ui/deny_list_host.h
+  elif [ "$case" = sideways ]; then file=side_windows/recom_windows.cpp inc=denylist/ui/deny_list_host.h
   else file=frame/main_frame.cpp inc=QWebEngineView; fi
   line=$(($(wc -l <"$work/src/$file") + 1))
   if [ "$case" = engine ]; then echo "#include <$inc>" >>"$work/src/$file"

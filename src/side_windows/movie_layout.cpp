@@ -1,4 +1,4 @@
-#include "windows/movie_layout.h"
+#include "side_windows/movie_layout.h"
 
 #include "platform/c_integer.h"
 

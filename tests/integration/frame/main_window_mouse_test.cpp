@@ -11,8 +11,8 @@
 #include "main_window_fixture.h"
 #include "res/resource.h"
 #include "view/kestrova_view.h"
-#include "windows/dlg_exp_recom.h"
-#include "windows/recom_windows.h"
+#include "side_windows/dlg_exp_recom.h"
+#include "side_windows/recom_windows.h"
 
 using namespace kestrova;
 using namespace kestrova::test;

@@ -1,4 +1,4 @@
-#include "windows/recom_rules.h"
+#include "side_windows/recom_rules.h"
 
 #include <QDeadlineTimer>
 

@@ -5,7 +5,7 @@
 // list follows.
 #include <QPointer>
 
-#include "windows/bordered_popup.h"
+#include "side_windows/bordered_popup.h"
 
 class QLabel;
 

@@ -1,4 +1,4 @@
-#include "windows/exp1.h"
+#include "side_windows/exp1.h"
 
 namespace kestrova {
 

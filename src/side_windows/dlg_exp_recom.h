@@ -4,8 +4,8 @@
 // the current tab instead.
 #include <QPointer>
 
-#include "windows/bordered_popup.h"
-#include "windows/recom_rules.h"
+#include "side_windows/bordered_popup.h"
+#include "side_windows/recom_rules.h"
 
 namespace kestrova {
 

@@ -3,8 +3,8 @@
 #include <QWidget>
 
 #include "platform/ui/prompt.h"
-#include "windows/broadcast_offer.h"
-#include "windows/dlg_movie.h"
+#include "side_windows/broadcast_offer.h"
+#include "side_windows/dlg_movie.h"
 
 namespace kestrova {
 

@@ -8,10 +8,10 @@
 #include "platform/hosts.h"
 #include "loopback_server.h"
 #include "side_windows_fixture.h"
-#include "windows/recom_windows.h"
-#include "windows/dlg_exp_recom.h"
-#include "windows/dlg_new_recom.h"
-#include "windows/exp1.h"
+#include "side_windows/recom_windows.h"
+#include "side_windows/dlg_exp_recom.h"
+#include "side_windows/dlg_new_recom.h"
+#include "side_windows/exp1.h"
 
 using namespace kestrova;
 using namespace kestrova::test;

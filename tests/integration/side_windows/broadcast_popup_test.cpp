@@ -11,8 +11,8 @@
 #include "platform/ui/dialog_units.h"
 #include "forum_data.h"
 #include "forum_side_windows_test.h"
-#include "windows/dlg_movie.h"
-#include "windows/exp1.h"
+#include "side_windows/dlg_movie.h"
+#include "side_windows/exp1.h"
 
 using namespace kestrova;
 using namespace kestrova::test;

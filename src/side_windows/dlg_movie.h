@@ -4,7 +4,7 @@
 // once; each deletes itself when it closes (its "X" button, or its owner going).
 #include <QString>
 
-#include "windows/bordered_popup.h"
+#include "side_windows/bordered_popup.h"
 
 class QPushButton;
 

@@ -4,8 +4,8 @@
 
 #include <climits>
 
-#include "windows/movie_layout.h"
-#include "windows/recom_rules.h"
+#include "side_windows/movie_layout.h"
+#include "side_windows/recom_rules.h"
 
 using namespace kestrova;
 

@@ -1,11 +1,11 @@
-#include "windows/dlg_movie.h"
+#include "side_windows/dlg_movie.h"
 
 #include <QPushButton>
 #include <QScreen>
 
 #include "platform/ui/dialog_units.h"
-#include "windows/exp1.h"
-#include "windows/movie_layout.h"
+#include "side_windows/exp1.h"
+#include "side_windows/movie_layout.h"
 
 namespace kestrova {
 

@@ -1,4 +1,4 @@
-#include "windows/bordered_popup.h"
+#include "side_windows/bordered_popup.h"
 
 #include <QMouseEvent>
 

@@ -1,9 +1,9 @@
-#include "windows/dlg_exp_recom.h"
+#include "side_windows/dlg_exp_recom.h"
 
 #include "platform/hosts.h"
 #include "platform/ui/dialog_units.h"
-#include "windows/recom_windows.h"
-#include "windows/exp1.h"
+#include "side_windows/recom_windows.h"
+#include "side_windows/exp1.h"
 
 namespace kestrova {
 

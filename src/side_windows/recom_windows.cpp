@@ -1,8 +1,8 @@
-#include "windows/recom_windows.h"
+#include "side_windows/recom_windows.h"
 
-#include "windows/dlg_exp_recom.h"
-#include "windows/dlg_new_recom.h"
-#include "windows/recom_rules.h"
+#include "side_windows/dlg_exp_recom.h"
+#include "side_windows/dlg_new_recom.h"
+#include "side_windows/recom_rules.h"
 
 namespace kestrova {
 
