@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layer check: the program's own sources pass; an include that runs upward,
 # one between the two feature folders, or Qt WebEngine outside the rendering
-# layer fails naming its file and line.
+# layer fails naming its file and line; a library that links more or less
+# than its folder may include fails naming the folder.
 #   layer_check_test.sh SOURCE_DIR CASE
 set -uo pipefail
 src=$1 case=$2
@@ -24,6 +25,20 @@ upward|sideways|engine)
   [ $rc -ne 0 ] || { echo "FAIL: the check passed"; exit 1; }
   grep -qE "^\./$file:$line: includes [<\"]$inc[>\"]" <<<"$out" || { echo "FAIL: the include is not named"; exit 1; }
   [ "$(wc -l <<<"$out")" -eq 1 ] || { echo "FAIL: more than the one include reported"; exit 1; } ;;
+link-upward|link-missing)
+  cp -r "$src/src" "$work/src"
+  if [ "$case" = link-upward ]; then
+    folder=side_windows
+    echo 'target_link_libraries(kestrova_side_windows PUBLIC kestrova_denylist_ui)' >>"$work/src/side_windows/CMakeLists.txt"
+  else
+    folder=view
+    sed -i 's/kestrova_side_windows //' "$work/src/view/CMakeLists.txt"
+  fi
+  out=$("$check" "$work/src" 2>&1); rc=$?
+  echo "$out"
+  [ $rc -ne 0 ] || { echo "FAIL: the check passed"; exit 1; }
+  grep -q "^$folder: may include \[.*\] but its library links \[.*\]$" <<<"$out" || { echo "FAIL: the folder is not named"; exit 1; }
+  [ "$(wc -l <<<"$out")" -eq 1 ] || { echo "FAIL: more than the one folder reported"; exit 1; } ;;
 *) echo "unknown case $case"; exit 2 ;;
 esac
 echo PASS
