@@ -130,7 +130,7 @@ bool CMainFrame::CreateStatusBar()
     m_denyCountPane = new StatusPane(QString(), 0, bar);
     m_denyCountPane->setObjectName(QStringLiteral("paneDenyCount"));
     m_denyCountPane->hide();
-    // Shown while the deny list's files do not hold the list (main_frame_save.cpp).
+    // Shown while the deny list's files do not hold the list (main_frame_deny_list.cpp).
     m_unsavedPane = new StatusPane(QStringLiteral("차단 리스트 저장 안 됨"), 0, bar);
     m_unsavedPane->setObjectName(QStringLiteral("paneDenyListUnsaved"));
     m_unsavedPane->setVisible(!m_denyList.isSaved());
