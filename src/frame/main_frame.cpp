@@ -19,6 +19,7 @@
 #include "frame/download_status.h"
 #include "frame/page_commands.h"
 #include "frame/window_placement.h"
+#include "net/list_page_fetch.h"
 #include "frame/status_pane.h"
 #include "platform/settings_store.h"
 #include "platform/workspace.h"
@@ -31,14 +32,6 @@
 
 namespace kestrova {
 
-namespace {
-// Edits reach the files at the end of the event-loop turn that made them (an
-// import of thousands of codes is one write; a confirmation box's own loop
-// runs it as the box opens), and again at exit: a process killed after an
-// edit was confirmed keeps it.
-constexpr int kSaveDelayMs = 0;
-} // namespace
-
 CMainFrame::CMainFrame(Workspace &workspace, const CFavoritesManager *favorites)
     : m_workspace(workspace)
     , m_favorites(favorites)
@@ -46,40 +39,13 @@ CMainFrame::CMainFrame(Workspace &workspace, const CFavoritesManager *favorites)
     // The settings; the deny list follows in LoadFrame.
     m_workspace.Load();
     m_recom = new RecomWindows(this, [this](const QString &url) { NavigateActiveTab(url); });
-
-    m_saveTimer.setSingleShot(true);
-    m_saveTimer.setInterval(kSaveDelayMs);
-    connect(&m_saveTimer, &QTimer::timeout, this, &CMainFrame::SaveNow);
-    connect(&m_saver, &DenyListSaver::saved, this, &CMainFrame::OnDenyListSaved);
+    ConnectDenyList();
     CreateCommands();
-}
-
-void CMainFrame::LoadDenyListFiles()
-{
-    // The deny list, its profiles and its extras load on a thread of their
-    // own while the window is built and the first page loads; whatever uses
-    // the list first waits for them (KestrovaStores::LoadInBackground). Every change after
-    // is saved.
-    StoresNotifier *notifier = &m_stores.notifier();
-    connect(notifier, &StoresNotifier::denyListChanged, this, &CMainFrame::ScheduleSave);
-    connect(notifier, &StoresNotifier::denyListChanged, &m_expiry, &DenyListExpiry::Reschedule);
-    connect(notifier, &StoresNotifier::denyListChanged, this, &CMainFrame::SyncFollowedLists);
-    m_stores.LoadInBackground(this, [this] {
-        // Entries whose time ran out leave now and as their time comes; the
-        // followed lists are read from now on (once the fetch thread runs).
-        m_denyListLoaded = true;
-        if (m_destroyed)
-            return;
-        TellLoadProblems();
-        m_expiry.Start();
-        if (m_pFetchThread)
-            StartFollowedLists();
-    });
 }
 
 CMainFrame::~CMainFrame()
 {
-    disconnect(&m_stores.notifier(), nullptr, this, nullptr);
+    disconnect(&m_denyList, nullptr, this, nullptr);
     // The application-wide filter calls into the frame: it goes before the
     // widget parts of the frame are torn down (they send events as they go).
     delete m_preTranslate;
@@ -112,7 +78,10 @@ bool CMainFrame::LoadFrame(const std::function<bool()> &firstDocument)
     // before the window does, and the bars catch up with it below.
     if (firstDocument && !firstDocument())
         return false;
-    LoadDenyListFiles();
+    // The deny list, its profiles and its extras load on a thread of their
+    // own while the window is built and the first page loads; whatever uses
+    // the list first waits for them (KestrovaStores::LoadInBackground).
+    m_denyList.load();
 
     // The favorites menu comes before the ribbon, which takes its items.
     BuildFavoritesMenu();
@@ -121,12 +90,12 @@ bool CMainFrame::LoadFrame(const std::function<bool()> &firstDocument)
         return false;
     // Entries whose time ran out leave once the list is loaded, and as their
     // time comes; the status bar says so.
-    connect(&m_expiry, &DenyListExpiry::removed, this, [this](int count) {
+    connect(&m_denyList, &DenyListServices::entriesExpired, this, [this](int count) {
         SetStatusText(QStringLiteral("기한이 지난 차단 %1개를 목록에서 뺐습니다.").arg(count));
     });
     if (!CreateCaptionBar())
         return false;
-    StartFetchThread();
+    m_denyList.startFetchThread(std::chrono::seconds(m_workspace.fetchDeadline()));
     // The frame's keys, and mouse gestures over the whole window, the pages included.
     LoadAccelerators();
     InstallPreTranslate();
@@ -161,10 +130,10 @@ bool CMainFrame::CreateStatusBar()
     m_denyCountPane = new StatusPane(QString(), 0, bar);
     m_denyCountPane->setObjectName(QStringLiteral("paneDenyCount"));
     m_denyCountPane->hide();
-    // Shown while the deny list's files do not hold the list (main_frame_save.cpp).
+    // Shown while the deny list's files do not hold the list (main_frame_deny_list.cpp).
     m_unsavedPane = new StatusPane(QStringLiteral("차단 리스트 저장 안 됨"), 0, bar);
     m_unsavedPane->setObjectName(QStringLiteral("paneDenyListUnsaved"));
-    m_unsavedPane->setVisible(!m_denyListSaved);
+    m_unsavedPane->setVisible(!m_denyList.isSaved());
     connect(this, &CMainFrame::denyListSaved, m_unsavedPane, &QWidget::setHidden);
     if (!m_earlyStatusText.isEmpty())
         m_statusPane1->setText(std::exchange(m_earlyStatusText, QString()));
@@ -315,10 +284,9 @@ void CMainFrame::DestroyWindow()
     if (m_destroyed)
         return;
     m_destroyed = true;
-    m_saveTimer.stop();
-    m_expiry.Stop();
-    SaveAtExit();
-    StopFetchThread();
+    m_denyList.shutDown();
+    // The tabs' list fetches end with the window; none may outlive the program.
+    ListPageFetch::AbortAllAndWait(std::chrono::milliseconds(1000));
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)

@@ -1,19 +1,15 @@
 #pragma once
-// The one main window: owner of the settings' commands, the three stores, the
-// fetch jobs and the fetch thread, the recommended-best windows, the tabs and
+// The one main window: owner of the settings' commands, the deny list's
+// machinery (DenyListServices), the recommended-best windows, the tabs and
 // the bars. Its views reach it through ViewHost.
 #include <QIcon>
 #include <QMainWindow>
 #include <QPoint>
 #include <QPointer>
-#include <QTimer>
 
 #include <functional>
 
-#include "denylist/kestrova_stores.h"
-#include "denylist/deny_list_saver.h"
-#include "denylist/deny_list_expiry.h"
-#include "denylist/fetch_jobs.h"
+#include "frame/deny_list_services.h"
 #include "frame/mouse_gesture.h"
 #include "platform/ui/image_strip.h"
 #include "view/view_host.h"
@@ -33,8 +29,6 @@ class CaptionBar;
 class RibbonApplicationButton;
 class RibbonBar;
 class CHttpThread;
-class SubscriptionScheduler;
-struct FollowedListRead;
 class DownloadStatus;
 class PageCommands;
 class CommandTable;
@@ -68,15 +62,15 @@ public:
     QTabWidget *tabWidget() const { return m_tabs; }
 
     // ViewHost.
-    KestrovaStores &stores() override { return m_stores; }
-    FetchJobs &fetchJobs() override { return m_fetchJobs; }
+    KestrovaStores &stores() override { return m_denyList.stores(); }
+    FetchJobs &fetchJobs() override { return m_denyList.fetchJobs(); }
     Workspace &workspace() override { return m_workspace; }
     RecomWindows &recomWindows() override { return *m_recom; }
     void SetStatusText(const QString &text) override;
     void SetDenyCountText(const QString &text) override;
     void SetAddressText(const QString &text, bool replaceTyped = false) override;
     void NavigateActiveTab(const QString &url) override;
-    CHttpThread *fetchThread() const { return m_pFetchThread; }
+    CHttpThread *fetchThread() const { return m_denyList.fetchThread(); }
     // The caption shows the active tab's title.
     void UpdateCaption();
     void NavigateToTypedAddress();
@@ -108,7 +102,7 @@ public:
 
     // The deny list's files hold the list as it stands (false while a save
     // fails or a file could not be read at start).
-    bool isDenyListSaved() const { return m_denyListSaved; }
+    bool isDenyListSaved() const { return m_denyList.isSaved(); }
 
 signals:
     void commandStatesChanged();
@@ -138,33 +132,18 @@ private:
     bool CreateStatusBar();
     // The bars show the active tab: its address, its count, the caption, the commands.
     void ShowActiveTab();
-    void LoadDenyListFiles();
     bool CreateCaptionBar();
     void ToggleCaptionBar();
-    void StartFetchThread();
-    void StopFetchThread();
-    // Followed deny lists (main_frame_followed.cpp).
-    void StartFollowedLists();
-    void SyncFollowedLists();
-    void OnFollowedListRead(const FollowedListRead &read);
-    // Saving the deny list's files (main_frame_save.cpp).
-    void ScheduleSave();
-    void SaveNow();
-    void OnDenyListSaved(const std::vector<DataFileProblem> &problems);
-    void SaveAtExit();
-    void TellLoadProblems();
-    void NoteSaveResult(const std::vector<DataFileProblem> &problems);
+    // What the deny list's machinery tells the reader (main_frame_deny_list.cpp).
+    void ConnectDenyList();
+    void OnDenyListLoadFailed(const std::vector<DataFileProblem> &problems);
+    void OnLargeFollowedListRead(const FollowedListRead &read, int wouldAdd);
     void DestroyWindow();
 
     Workspace &m_workspace;
     const CFavoritesManager *m_favorites;
-    KestrovaStores m_stores;
-    DenyListSaver m_saver{m_stores};
-    FetchJobs m_fetchJobs{m_stores};
-    DenyListExpiry m_expiry{m_stores};
+    DenyListServices m_denyList;
     RecomWindows *m_recom = nullptr;
-    CHttpThread *m_pFetchThread = nullptr;
-    SubscriptionScheduler *m_followedLists = nullptr;
     QTabWidget *m_tabs = nullptr;
     RibbonBar *m_wndRibbonBar = nullptr;
     RibbonApplicationButton *m_MainButton = nullptr;
@@ -179,11 +158,7 @@ private:
     QLabel *m_unsavedPane = nullptr;   // shown while the deny list is not saved
     CaptionBar *m_wndCaptionBar = nullptr;
     CAddressCombo *m_wndAddressCombo = nullptr;
-    QTimer m_saveTimer;
-    bool m_denyListSaved = true;
-    bool m_saveProblemTold = false; // the reader knows the files are not written
     bool m_destroyed = false;
-    bool m_denyListLoaded = false; // taken in from its files (loaded in the background)
     CommandTable *m_commands = nullptr;
     PageCommands *m_pageCommands = nullptr;
     DownloadStatus *m_downloads = nullptr;

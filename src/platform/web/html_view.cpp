@@ -1,85 +1,41 @@
 #include "html_view.h"
 
 #include <QPointer>
-#include <QRandomGenerator>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 #include <algorithm>
-#include <deque>
 #include <optional>
 #include <utility>
 
 #include "browser_window.h"
 #include "document_script.h"
-#include "dom_script_protocol.h"
 #include "engine_page.h"
 #include "html_document.h"
+#include "html_view_snapshot.h"
+#include "html_view_temp_pages.h"
 #include "platform/heap_trim.h"
 #include "temp_page_address.h"
-#include "temp_page_loads.h"
 #include "web_profile.h"
 
 namespace kestrova::web {
 
-// How a load of the top document ends:
-//  * the engine reports the load finished (succeeded, failed or stopped);
-//  * the layer takes a snapshot of whatever document the page now shows;
-//  * if that is still the document completed last (a cancelled or stopped
-//    navigation, a same-document navigation), nothing new happened: the ready
-//    state returns to complete and no event runs;
-//  * otherwise the snapshot becomes the current document, the ready state is
-//    complete and OnDocumentComplete runs. A failed load completes too, with
-//    the URL that failed and the engine's error page as the document, as the
-//    old control completed with its own error page. A load whose renderer
-//    died completes with an empty, bodiless document.
-// Frames that complete after the page are queued and handled one at a time in
-// the same way (snapshot first, then OnDocumentComplete with the frame's URL).
-// Every load start invalidates snapshots still in flight.
-//
 // The engine can let an earlier navigation that was about to commit (an
 // about:blank, an error page) win over a load the program asked for after it:
 // the later request is dropped and the page ends on the earlier address. The
 // old control always showed the address asked for last, so such a dropped
 // load is issued once more instead of completing the superseded document.
+// The temporary page's addresses are mapped in html_view_temp_pages.*, and
+// each load ends with the snapshot of html_view_snapshot.*.
 struct HtmlView::Impl {
     HtmlView *q = nullptr;
     QWebEngineView *view = nullptr;
     EnginePage *page = nullptr;
     DocumentScript *script = nullptr;
-
-    int readyState = READYSTATE_UNINITIALIZED;
-    std::shared_ptr<HtmlDocument> document;
-    // The document replaced last stays alive until the next replacement, so a
-    // pointer taken before a completion is still safe to use inside it.
-    std::shared_ptr<HtmlDocument> previousDocument;
-    QString docToken;         // the document script of `document` (empty: none)
-    QString completedPageUrl; // the top-level page's address at its last completion
-    quint64 generation = 0;   // bumped by every top-level load start
-    bool pageComplete = false;
-    bool snapshotBusy = false;
-    // The load whose end is waiting for its snapshot, while one is asked for:
-    // the document's own snapshot can overtake the request.
-    struct Completion {
-        quint64 gen = 0;
-        QUrl url;           // as the engine names the page
-        QString programUrl; // as the program is told
-        bool succeeded = false;
-        bool tempPage = false;
-        int attempt = 0;
-        // A page being written into its shell: the document token it will
-        // have; its own completion snapshot ends the load.
-        QString writtenDoc;
-    };
-    std::optional<Completion> awaited;
-    struct FrameReport {
-        QString docToken;
-        QString url;
-    };
-    std::deque<FrameReport> frameReports;
-    int navigationDepth = 0;  // > 0 while the program's navigation handler runs
+    std::optional<TempPageMapping> temp;
+    std::optional<DocumentSnapshots> snapshots;
+    int navigationDepth = 0; // > 0 while the program's navigation handler runs
 
     // Top-level addresses asked for or accepted since the last load ended,
     // oldest first. A reissued load comes back as an engine navigation, not a
@@ -95,73 +51,35 @@ struct HtmlView::Impl {
     };
     QList<Accepted> accepted;
 
-    static bool sameRequest(const QUrl &a, const QUrl &b)
-    {
-        return a.adjusted(QUrl::RemoveFragment) == b.adjusted(QUrl::RemoveFragment);
-    }
-
     void noteAccepted(const QUrl &url, std::function<void()> reissue = {})
     {
-        if (!accepted.isEmpty() && sameRequest(accepted.last().url, url)) {
+        if (!accepted.isEmpty() && SameRequest(accepted.last().url, url)) {
             accepted.last().url = url; // the engine's own spelling of the same request
             return;
         }
         accepted.append({url, std::move(reissue)});
     }
 
-    // A page reloading a frame in a loop must not queue without bound.
-    static constexpr size_t kMaxQueuedFrames = 16;
-
-    // The temporary page is shown at the address of the list it stands for
-    // (temp_page_address.h); the program keeps calling it by its own address.
-    TempPageLoads tempLoads;
-    QUrl tempBase; // the list the temporary page was last shown for
-
     bool showTempPage(const QString &fragment)
     {
-        const std::optional<TempPageLoad> load = tempLoads.prepare(CurrentTempPageAddress());
-        if (!load)
+        const std::optional<TempPageMapping::Show> show = temp->prepare(fragment);
+        if (!show)
             return false;
-        QUrl base = tempBase;
-        if (!fragment.isEmpty())
-            base.setFragment(fragment);
-        if (!base.isEmpty())
-            noteAccepted(base, [this, fragment] { showTempPage(fragment); });
-        page->setContent(load->content, QString::fromLatin1(load->contentType), base);
+        if (!show->base.isEmpty())
+            noteAccepted(show->base, [this, fragment] { showTempPage(fragment); });
+        page->setContent(show->load.content, QString::fromLatin1(show->load.contentType), show->base);
         return true;
     }
 
-    static bool isTempPage(const QUrl &engineUrl) { return ReadTempPageMark(engineUrl).form != TempPageForm::None; }
-
-    QString programUrl(const QUrl &url) const
+    // Document completion: the program's event, then the control's signal.
+    void documentComplete(const QString &url)
     {
-        return isTempPage(url) ? CurrentTempPageAddress().programUrl : url.toString(QUrl::FullyEncoded);
-    }
-    QString programUrl(const QString &url) const
-    {
-        if (url.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
-            return programUrl(QUrl(url));
-        return url;
-    }
-
-    // The page now shown: a temporary page stands at the list's address, and
-    // only the address the engine was asked for tells it apart.
-    bool showsTempPage() const { return isTempPage(page->requestedUrl()); }
-    QString pageProgramUrl() const
-    {
-        if (!showsTempPage())
-            return programUrl(page->url());
-        QString address = CurrentTempPageAddress().programUrl;
-        if (page->url().hasFragment())
-            address += u'#' + page->url().fragment(QUrl::FullyEncoded);
-        return address;
-    }
-
-    QString programTitle(const QString &title) const
-    {
-        if (title.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
-            return programUrl(title);
-        return title;
+        QPointer<HtmlView> guard(q);
+        q->OnDocumentComplete(url);
+        // The snapshot and what the program made of it are garbage now.
+        TrimHeapWhenQuiet();
+        if (guard)
+            emit q->documentCompleted(url);
     }
 
     void runLater(std::function<void()> action)
@@ -202,220 +120,17 @@ struct HtmlView::Impl {
         });
     }
 
-    void install(ScriptSnapshot snapshot)
-    {
-        QPointer<DocumentScript> target(script);
-        const QString token = snapshot.token;
-        auto sink = [target, token](const FontInsertion &insertion) {
-            if (target)
-                target->applyInsertion(token, insertion);
-        };
-        previousDocument = std::move(document);
-        document = std::make_shared<HtmlDocument>(std::move(snapshot.document), std::move(sink));
-        docToken = snapshot.docToken;
-    }
-
-    void complete(const QString &url)
-    {
-        QPointer<HtmlView> guard(q);
-        q->OnDocumentComplete(url);
-        // The snapshot and what the program made of it are garbage now.
-        TrimHeapWhenQuiet();
-        if (!guard)
-            return;
-        emit q->documentCompleted(url);
-        if (!guard)
-            return;
-        pumpFrames();
-    }
-
     void onLoadingChanged(const QWebEngineLoadingInfo &info)
     {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-            ++generation;
-            readyState = READYSTATE_LOADING;
-            pageComplete = false;
-            snapshotBusy = false;
-            awaited.reset();
-            frameReports.clear();
-            q->OnStatusTextChange(QStringLiteral("여는 중: ") + programUrl(info.url()));
+            snapshots->loadStarted();
+            q->OnStatusTextChange(QStringLiteral("여는 중: ") + temp->programUrl(info.url()));
             return;
         }
         if (reissueDroppedLoad())
             return;
         accepted.clear();
-        Completion c;
-        c.succeeded = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
-        c.url = c.succeeded ? page->url() : info.url();
-        c.programUrl = c.succeeded ? pageProgramUrl() : programUrl(info.url());
-        c.tempPage = c.succeeded ? showsTempPage() : isTempPage(info.url());
-        c.gen = ++generation; // a second end of the same load supersedes the first
-        snapshotBusy = true;
-        const TempPageMark mark = ReadTempPageMark(page->requestedUrl());
-        if (c.succeeded && mark.form == TempPageForm::Written)
-            writeTempPage(c, mark.token);
-        else
-            snapshotLoadedPage(c);
-    }
-
-    // The shell of a page too large for a content address has loaded: the
-    // page goes into it now, and its own completion ends the load.
-    void writeTempPage(Completion c, const QString &token)
-    {
-        quint64 words[2];
-        QRandomGenerator::system()->fillRange(words);
-        c.writtenDoc = QString::number(words[0], 16) + QString::number(words[1], 16);
-        awaited = c;
-        const QString text = QString::fromUtf8(tempLoads.writtenText(token, CurrentTempPageAddress()));
-        QPointer<HtmlView> guard(q);
-        script->writePage(text, c.writtenDoc, [this, guard, c](bool written) {
-            if (!guard || c.gen != generation || written)
-                return;
-            // Nothing could be written: the page is the empty shell.
-            Completion shell = c;
-            shell.writtenDoc.clear();
-            snapshotLoadedPage(shell);
-        });
-    }
-
-    // The engine's end of a load is not always the document's: right after a
-    // load that swapped renderers (from an error page or about:blank, say) a
-    // request can still reach the document that is going away and come back
-    // without an answer, and after a dropped navigation the engine can report
-    // success while the new document is still being parsed. Such a snapshot is
-    // taken again a little later, for a bounded time, before the page counts
-    // as what it shows then.
-    static constexpr int kUnansweredAttempts = 5;
-    static constexpr int kParsingAttempts = 25; // about ten seconds in all
-
-    static int retryDelayMs(int attempt) { return std::min(20 << std::min(attempt, 5), 500); }
-
-    void snapshotLoadedPage(const Completion &c)
-    {
-        if (takeSentSnapshot(c))
-            return;
-        awaited = c;
-        QPointer<HtmlView> guard(q);
-        script->takeSnapshot(true, [this, guard, c](const QVariant &answer) {
-            if (!guard || c.gen != generation || !awaited || awaited->attempt != c.attempt
-                || !awaited->writtenDoc.isEmpty())
-                return; // superseded, or the document's own snapshot came first
-            awaited.reset();
-            loadedPageSnapshot(c, answer);
-        });
-    }
-
-    // Completes with the snapshot the document sent by itself, when one has
-    // come and is of the address that finished loading (one of a document
-    // being left could come late). `c` is a copy: it may be the one `awaited`
-    // held, which this resets.
-    bool takeSentSnapshot(Completion c)
-    {
-        const QVariant sent = script->takeLoadedSnapshot();
-        if (!IsScriptAnswer(sent) || !sameRequest(SnapshotAddress(sent), c.url))
-            return false;
-        awaited.reset();
-        runLater([this, c, sent] {
-            if (c.gen == generation)
-                loadedPageSnapshot(c, sent);
-        });
-        return true;
-    }
-
-    void onDocumentSentSnapshot(const QString &sentDoc)
-    {
-        if (!awaited) {
-            completeUnannounced(sentDoc);
-            return;
-        }
-        if (awaited->gen != generation)
-            return;
-        if (awaited->writtenDoc.isEmpty()) {
-            takeSentSnapshot(*awaited);
-            return;
-        }
-        if (sentDoc != awaited->writtenDoc)
-            return; // the shell's own, sent before the page was written into it
-        // The written page has completed: from here on its end is an
-        // ordinary one (its own snapshot, or one asked for when that was
-        // refused).
-        Completion c = *awaited;
-        c.writtenDoc.clear();
-        snapshotLoadedPage(c);
-    }
-
-    // With navigations overlapping (a history step and a page asked for
-    // meanwhile) the engine can end the load it reports before the page it
-    // shows at last has come: a document that arrives after the page
-    // completed, with no load announced, completes as the page. What it sent
-    // may be late news of a page left; a fresh snapshot tells, and one of the
-    // current document completes nothing.
-    void completeUnannounced(const QString &sentDoc)
-    {
-        if (!pageComplete || snapshotBusy || sentDoc == docToken || page->isLoading())
-            return;
-        Completion c;
-        c.gen = ++generation;
-        c.succeeded = true;
-        c.url = page->url();
-        c.programUrl = pageProgramUrl();
-        c.tempPage = showsTempPage();
-        snapshotBusy = true;
-        awaited = c;
-        QPointer<HtmlView> guard(q);
-        script->takeSnapshot(true, [this, guard, c](const QVariant &answer) {
-            if (!guard || c.gen != generation || !awaited)
-                return;
-            awaited.reset();
-            loadedPageSnapshot(c, answer);
-        });
-    }
-
-    // With navigations overlapping, the engine can report a load's end while
-    // the page's address still names the page before it: the document, of
-    // the address asked for, tells.
-    QString completedAddress(const Completion &c, const QVariant &answer) const
-    {
-        if (c.tempPage || !IsScriptAnswer(answer))
-            return c.programUrl;
-        const QUrl shown = SnapshotAddress(answer);
-        if (!sameRequest(shown, c.url) && sameRequest(shown, page->requestedUrl()))
-            return programUrl(shown);
-        return c.programUrl;
-    }
-
-    void loadedPageSnapshot(const Completion &c, const QVariant &answer)
-    {
-        QPointer<HtmlView> guard(q);
-        const bool unanswered = !IsScriptAnswer(answer) && !script->rendererGone();
-        const bool parsing = c.succeeded && IsStillParsing(answer);
-        if ((unanswered && c.attempt < kUnansweredAttempts) || (parsing && c.attempt < kParsingAttempts)) {
-            QTimer::singleShot(retryDelayMs(c.attempt), q, [this, c] {
-                if (c.gen == generation) {
-                    Completion again = c;
-                    ++again.attempt;
-                    snapshotLoadedPage(again);
-                }
-            });
-            return;
-        }
-        snapshotBusy = false;
-        ScriptSnapshot snapshot = SnapshotFromScript(answer, [this](const QString &u) { return programUrl(u); });
-        if (c.tempPage)
-            snapshot.document.url = c.programUrl;
-        const bool sameDocument = document && !snapshot.docToken.isEmpty() && snapshot.docToken == docToken;
-        readyState = READYSTATE_COMPLETE;
-        pageComplete = true;
-        if (sameDocument) {
-            pumpFrames();
-            return;
-        }
-        install(std::move(snapshot));
-        completedPageUrl = completedAddress(c, answer);
-        q->OnStatusTextChange(QStringLiteral("완료"));
-        if (!guard)
-            return;
-        complete(completedPageUrl);
+        snapshots->loadFinished(info);
     }
 
     // True when the page ended on an address superseded by the program's last
@@ -426,10 +141,10 @@ struct HtmlView::Impl {
             return false;
         const QUrl shown = page->url();
         const QUrl wanted = accepted.last().url;
-        if (sameRequest(shown, wanted))
+        if (SameRequest(shown, wanted))
             return false;
         const bool onSuperseded = std::any_of(accepted.cbegin(), accepted.cend() - 1, [&](const Accepted &a) {
-            return a.landsAnywhere || sameRequest(a.url, shown);
+            return a.landsAnywhere || SameRequest(a.url, shown);
         });
         if (!onSuperseded)
             return false;
@@ -437,43 +152,6 @@ struct HtmlView::Impl {
         accepted.clear();
         reissue();
         return true;
-    }
-
-    void onFrameReported(const QString &token, const QString &url)
-    {
-        if (token.isEmpty() || frameReports.size() >= kMaxQueuedFrames)
-            return;
-        frameReports.push_back({token, programUrl(url)});
-        pumpFrames();
-    }
-
-    void pumpFrames()
-    {
-        if (!pageComplete || snapshotBusy)
-            return;
-        while (!frameReports.empty()) {
-            FrameReport report = frameReports.front();
-            frameReports.pop_front();
-            if (report.docToken != docToken)
-                continue; // from a document that is gone
-            snapshotBusy = true;
-            const quint64 gen = generation;
-            QPointer<HtmlView> guard(q);
-            script->takeSnapshot(true, [this, guard, gen, report](const QVariant &answer) {
-                if (!guard || gen != generation)
-                    return;
-                snapshotBusy = false;
-                ScriptSnapshot snapshot =
-                    SnapshotFromScript(answer, [this](const QString &u) { return programUrl(u); });
-                if (snapshot.docToken != docToken) {
-                    pumpFrames(); // the page was replaced meanwhile; its own load completes it
-                    return;
-                }
-                install(std::move(snapshot));
-                complete(report.url);
-            });
-            return;
-        }
     }
 
     bool onNavigationRequest(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame)
@@ -486,7 +164,7 @@ struct HtmlView::Impl {
             if (!isMainFrame)
                 return true;
             ++navigationDepth;
-            q->OnBeforeRedirect(programUrl(url), &cancel);
+            q->OnBeforeRedirect(temp->programUrl(url), &cancel);
             if (!guard)
                 return false;
             --navigationDepth;
@@ -497,16 +175,16 @@ struct HtmlView::Impl {
             return true;
         }
         ++navigationDepth;
-        q->OnBeforeNavigate2(programUrl(url), isMainFrame, &cancel);
+        q->OnBeforeNavigate2(temp->programUrl(url), isMainFrame, &cancel);
         if (!guard)
             return false;
         --navigationDepth;
         if (!isMainFrame)
             return !cancel;
         if (cancel) {
-            if (!accepted.isEmpty() && sameRequest(accepted.last().url, url))
+            if (!accepted.isEmpty() && SameRequest(accepted.last().url, url))
                 accepted.removeLast(); // a refused address is never asked for again
-        } else if (!isTempPage(url)) {
+        } else if (!TempPageMapping::isTempPage(url)) {
             noteAccepted(url);
         } else if (type == QWebEnginePage::NavigationTypeBackForward) {
             accepted.append({url, {}, true});
@@ -543,6 +221,10 @@ HtmlView::HtmlView(QWidget *parent)
     d->page = new EnginePage(SharedProfile(), d->view);
     d->script = new DocumentScript(d->page);
     d->view->setPage(d->page);
+    d->temp.emplace(d->page);
+    d->snapshots.emplace(this, d->page, d->script, *d->temp,
+                         DocumentSnapshots::Events{[this](const QString &text) { OnStatusTextChange(text); },
+                                                   [this](const QString &url) { d->documentComplete(url); }});
 
     d->page->navigationHandler = [this](const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame) {
         return d->onNavigationRequest(url, type, isMainFrame);
@@ -552,23 +234,19 @@ HtmlView::HtmlView(QWidget *parent)
     connect(d->page, &QWebEnginePage::loadingChanged, this,
             [this](const QWebEngineLoadingInfo &info) { d->onLoadingChanged(info); });
     connect(d->script, &DocumentScript::frameLoaded, this,
-            [this](const QString &token, const QString &url) { d->onFrameReported(token, url); });
+            [this](const QString &token, const QString &url) { d->snapshots->frameReported(token, url); });
     connect(d->script, &DocumentScript::documentSentSnapshot, this,
-            [this](const QString &docToken) { d->onDocumentSentSnapshot(docToken); });
+            [this](const QString &docToken) { d->snapshots->documentSentSnapshot(docToken); });
     connect(d->page, &QWebEnginePage::linkHovered, this,
-            [this](const QString &url) { OnStatusTextChange(url.isEmpty() ? url : d->programUrl(url)); });
+            [this](const QString &url) { OnStatusTextChange(url.isEmpty() ? url : d->temp->programUrl(url)); });
     connect(d->page, &QWebEnginePage::titleChanged, this,
-            [this](const QString &title) { OnTitleChange(d->programTitle(title)); });
-    connect(d->page, &QWebEnginePage::urlChanged, this, [this] { OnNavigateComplete2(d->pageProgramUrl()); });
+            [this](const QString &title) { OnTitleChange(d->temp->programTitle(title)); });
+    connect(d->page, &QWebEnginePage::urlChanged, this, [this] { OnNavigateComplete2(d->temp->pageProgramUrl()); });
     connect(d->page, &QWebEnginePage::windowCloseRequested, this, &HtmlView::windowCloseRequested);
     connect(d->page, &QWebEnginePage::renderProcessTerminated, this, [this] {
         // The document is gone with its renderer; nothing in flight will answer.
-        ++d->generation;
-        d->snapshotBusy = false;
-        d->frameReports.clear();
+        d->snapshots->rendererGone();
         d->accepted.clear();
-        d->readyState = READYSTATE_COMPLETE;
-        d->pageComplete = true;
     });
 }
 
@@ -607,7 +285,7 @@ void HtmlView::Navigate2(const QString &url)
 
 void HtmlView::NavigateTempPage(const QString &pageUrl)
 {
-    d->tempBase = QUrl(pageUrl);
+    d->temp->setListUrl(QUrl(pageUrl));
     d->startLoad([this] { d->showTempPage(QString()); });
 }
 
@@ -625,9 +303,9 @@ void HtmlView::Refresh()
 {
     // The temporary page is read from its file again, as a file reload would.
     d->startLoad([this] {
-        if (d->showsTempPage()) {
+        if (d->temp->showsTempPage()) {
             const QUrl shown = d->page->url();
-            d->tempBase = shown.adjusted(QUrl::RemoveFragment);
+            d->temp->setListUrl(shown.adjusted(QUrl::RemoveFragment));
             if (d->showTempPage(shown.fragment()))
                 return;
         }
@@ -659,31 +337,26 @@ void HtmlView::SetSilent(bool silent) { d->page->setSilent(silent); }
 // Target names ("_blank", named windows) are resolved by the engine itself;
 // the flag is kept for callers that ask.
 
-int HtmlView::GetReadyState() const { return d->readyState; }
+int HtmlView::GetReadyState() const { return d->snapshots->readyState(); }
 
-HtmlDocument *HtmlView::GetHtmlDocument() const { return d->document.get(); }
+HtmlDocument *HtmlView::GetHtmlDocument() const { return d->snapshots->document().get(); }
 
-std::shared_ptr<HtmlDocument> HtmlView::SharedHtmlDocument() const { return d->document; }
+std::shared_ptr<HtmlDocument> HtmlView::SharedHtmlDocument() const { return d->snapshots->document(); }
 
 void HtmlView::TakeSnapshot(std::function<void(const DocumentSnapshot &)> done)
 {
-    QPointer<HtmlView> guard(this);
-    d->script->takeSnapshot(false, [this, guard, done = std::move(done)](const QVariant &answer) {
-        if (!guard)
-            return;
-        done(SnapshotFromScript(answer, [this](const QString &u) { return d->programUrl(u); }).document);
-    });
+    d->snapshots->takeFresh(std::move(done));
 }
 
-QString HtmlView::GetLocationURL() const { return d->pageProgramUrl(); }
+QString HtmlView::GetLocationURL() const { return d->temp->pageProgramUrl(); }
 
-QString HtmlView::GetLocationName() const { return d->programTitle(d->page->title()); }
+QString HtmlView::GetLocationName() const { return d->temp->programTitle(d->page->title()); }
 
-QString HtmlView::CompletedPageURL() const { return d->completedPageUrl; }
+QString HtmlView::CompletedPageURL() const { return d->snapshots->completedPageUrl(); }
 
 QString HtmlView::TempPageListUrl() const
 {
-    return d->showsTempPage() ? d->page->url().adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded) : QString();
+    return d->temp->shownListUrl();
 }
 
 QWebEngineView *HtmlView::engineView() const { return d->view; }

@@ -1,6 +1,6 @@
-// The main frame's side of the deny list's files: saving after each change
-// (written on the saver's thread) and at exit (after the saver's last), and
-// telling the reader when a file cannot be read or written.
+// What the deny list's machinery (DenyListServices) tells the reader: a file
+// that cannot be read or written, a followed list that would add very many
+// codes, the titles to mark once a board's authors are known.
 // The list stays in memory whatever the disk does; a save that fails is said
 // once (and again at exit), and the status bar shows the list unsaved until
 // a save goes through.
@@ -8,8 +8,12 @@
 
 #include <QLabel>
 #include <QMetaObject>
+#include <QPointer>
 
+#include "denylist/ui/followed_lists.h"
+#include "net/fetch_records.h"
 #include "platform/ui/prompt.h"
+#include "view/kestrova_view.h"
 
 namespace kestrova {
 namespace {
@@ -48,63 +52,39 @@ QString DenyListReadFailedText(const std::vector<DataFileProblem> &problems)
 
 } // namespace
 
-void CMainFrame::ScheduleSave()
+void CMainFrame::ConnectDenyList()
 {
-    if (!m_destroyed)
-        m_saveTimer.start();
+    connect(&m_denyList, &DenyListServices::saved, this, &CMainFrame::denyListSaved);
+    connect(&m_denyList, &DenyListServices::saveFailed, this, [this](const std::vector<DataFileProblem> &problems) {
+        MessageBox(this, DenyListSaveFailedText(problems), kSaveCaption);
+    });
+    connect(&m_denyList, &DenyListServices::exitSaveFailed, this, [this](const std::vector<DataFileProblem> &problems) {
+        MessageBox(this, DenyListExitSaveFailedText(problems), kSaveCaption);
+    });
+    connect(&m_denyList, &DenyListServices::loadFailed, this, &CMainFrame::OnDenyListLoadFailed);
+    connect(&m_denyList, &DenyListServices::statusMessage, this, &CMainFrame::SetStatusText);
+    connect(&m_denyList, &DenyListServices::largeFollowedListRead, this, &CMainFrame::OnLargeFollowedListRead);
+    // The titles are marked in the tab that is active when the authors are known.
+    connect(&m_denyList, &DenyListServices::boardAuthorsKnown, this, [this](const QString &boardId) {
+        if (CKestrovaView *view = activeView())
+            view->MarkDeniedTitles(boardId);
+    });
 }
 
-void CMainFrame::NoteSaveResult(const std::vector<DataFileProblem> &problems)
+void CMainFrame::OnDenyListLoadFailed(const std::vector<DataFileProblem> &problems)
 {
-    m_denyListSaved = problems.empty();
-    emit denyListSaved(m_denyListSaved);
-}
-
-void CMainFrame::TellLoadProblems()
-{
-    const std::vector<DataFileProblem> &problems = m_stores.loadProblems();
-    if (problems.empty())
-        return;
-    // The files it names are not written in this run: the saves that skip
-    // them are not told again until exit.
-    m_denyListSaved = false;
     if (m_unsavedPane) // otherwise shown as it is made
         m_unsavedPane->show();
-    m_saveProblemTold = true;
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            MessageBox(this, DenyListReadFailedText(m_stores.loadProblems()), QStringLiteral("차단 리스트 읽기"));
-        },
+        this, [this, problems] { MessageBox(this, DenyListReadFailedText(problems), QStringLiteral("차단 리스트 읽기")); },
         Qt::QueuedConnection);
 }
 
-void CMainFrame::SaveNow()
+void CMainFrame::OnLargeFollowedListRead(const FollowedListRead &read, int wouldAdd)
 {
-    // Written on the saver's thread; OnDenyListSaved hears how it went.
-    m_saver.save();
-}
-
-void CMainFrame::OnDenyListSaved(const std::vector<DataFileProblem> &problems)
-{
-    NoteSaveResult(problems);
-    if (problems.empty()) {
-        m_saveProblemTold = false; // a later failure is news again
-        return;
-    }
-    if (m_saveProblemTold)
-        return;
-    m_saveProblemTold = true;
-    MessageBox(this, DenyListSaveFailedText(problems), kSaveCaption);
-}
-
-void CMainFrame::SaveAtExit()
-{
-    // A save being written is waited for; what changed since is written now.
-    const std::vector<DataFileProblem> problems = m_saver.saveAndWait();
-    NoteSaveResult(problems);
-    if (!problems.empty())
-        MessageBox(this, DenyListExitSaveFailedText(problems), kSaveCaption);
+    QPointer<CMainFrame> guard(this);
+    if (ConfirmLargeFollowedList(this, read.articleUrl, wouldAdd, int(stores().denyList().size())) && guard)
+        m_denyList.takeConfirmedFollowedListRead(read);
 }
 
 } // namespace kestrova
