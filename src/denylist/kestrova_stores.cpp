@@ -129,7 +129,9 @@ void KestrovaStores::changed(const DenyListChange &change)
     // What the two old files hold: the codes in order, and with them the profiles.
     if (change.kind != DenyListChange::Kind::Changed)
         ++m_codesVersion;
-    ++m_profilesVersion;
+    // A note, expiry or source lives in the side file only.
+    if (!m_extrasOnlyChange)
+        ++m_profilesVersion;
     for (DenyListObserver *observer : m_observers)
         observer->denyListChanged(change);
 }
@@ -207,13 +209,15 @@ void KestrovaStores::eraseEntries(std::vector<qsizetype> positions)
     changed(change);
 }
 
-void KestrovaStores::entriesChanged(qsizetype first, qsizetype count)
+void KestrovaStores::entriesChanged(qsizetype first, qsizetype count, bool extrasOnly)
 {
     if (count <= 0)
         return;
     const DenyListChange change{DenyListChange::Kind::Changed, first, count, {}};
     aboutToChange(change);
+    m_extrasOnlyChange = extrasOnly;
     changed(change);
+    m_extrasOnlyChange = false;
 }
 
 void KestrovaStores::AddDenied(const DenyListEntry &entry)
@@ -349,7 +353,7 @@ void KestrovaStores::setFirstEntryField(const QString &code, T DenyListEntry::*f
             m_index.expiryChanged(entry->expiresAt, value);
     }
     entry->*field = value;
-    entriesChanged(m_index.firstPosition(code), 1);
+    entriesChanged(m_index.firstPosition(code), 1, true);
     denyListChanged();
 }
 
@@ -650,7 +654,7 @@ void KestrovaStores::LoadExtras()
     }
     reindexHandRemovals();
     if (!parsed.codeRecords.empty())
-        entriesChanged(0, qsizetype(m_denyList.size()));
+        entriesChanged(0, qsizetype(m_denyList.size()), true);
 }
 
 bool KestrovaStores::SaveExtras(QString *error)

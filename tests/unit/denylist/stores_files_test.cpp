@@ -338,9 +338,14 @@ TEST(StoresFiles, AFileIsWrittenAgainOnlyWhenItsPartOfTheListChanged)
     const ino_t iniFile = InodeOf(stores.denyListPath());
     const ino_t profileFile = InodeOf(stores.profilesPath());
 
-    stores.SetDeniedNote(QStringLiteral("abc"), QStringLiteral("메모")); // the side file's only
+    // The side file's only: neither of the two is written.
+    stores.SetDeniedNote(QStringLiteral("abc"), QStringLiteral("메모"));
+    stores.SetDeniedExpiry(QStringLiteral("abc"), 4000000000);
+    stores.SetDeniedSource(QStringLiteral("abc"), DenySource{DenySourceKind::File, QStringLiteral("/x")});
     ASSERT_TRUE(stores.SaveDenyList());
+    ASSERT_TRUE(stores.SaveProfiles());
     EXPECT_EQ(InodeOf(stores.denyListPath()), iniFile);
+    EXPECT_EQ(InodeOf(stores.profilesPath()), profileFile);
     stores.UpdateDeniedProfile(QStringLiteral("abc"), QStringLiteral("새 이름"), 5);
     ASSERT_TRUE(stores.SaveDenyList());
     ASSERT_TRUE(stores.SaveProfiles());
