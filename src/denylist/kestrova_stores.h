@@ -260,8 +260,9 @@ private:
     void setFirstEntryField(const QString &code, T DenyListEntry::*field, const T &value);
 
     // Copies a profile record into the first entry with its code; the
-    // entry's position when that changed it, otherwise -1.
-    qsizetype mergeProfile(const DenyListEntry &record);
+    // entry's position when that changed it, otherwise -1. `next`, when
+    // given, is where the entry is looked for first, and is set behind it.
+    qsizetype mergeProfile(const DenyListEntry &record, qsizetype *next = nullptr);
 
     // Codes, first positions and expiries of the list, for IsDenied and every
     // lookup by code: the filters ask once per title and comment.
