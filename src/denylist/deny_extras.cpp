@@ -383,10 +383,12 @@ DenySourceKind DenySourceKindFromName(const QString &name)
     return DenySourceKind::Unknown;
 }
 
-QByteArray SerialiseExtras(const std::deque<DenyListEntry> &entries, const DenyListExtras &extras,
-                           const QString &listDigest)
+namespace {
+
+// The side file's object, appended to `bytes`.
+void AppendExtrasObject(QByteArray &bytes, const std::deque<DenyListEntry> &entries, const DenyListExtras &extras,
+                        const QString &listDigest)
 {
-    QByteArray bytes;
     JsonWriter out(bytes);
     out.beginObject();
     out.key(QLatin1StringView("version"));
@@ -412,6 +414,17 @@ QByteArray SerialiseExtras(const std::deque<DenyListEntry> &entries, const DenyL
     }
     WriteWordTagSections(out, extras);
     out.endObject();
+}
+
+} // namespace
+
+QByteArray SerialiseExtras(const std::deque<DenyListEntry> &entries, const DenyListExtras &extras,
+                           const QString &listDigest)
+{
+    QByteArray bytes;
+    // About a code's object with a URL for its source; grown when needed.
+    bytes.reserve(qsizetype(entries.size()) * 160 + 4096);
+    AppendExtrasObject(bytes, entries, extras, listDigest);
     bytes += '\n';
     return bytes;
 }

@@ -74,6 +74,16 @@ qsizetype DenyListIndex::firstPosition(const QString &code) const
     return it == m_codes.cend() ? -1 : it->first;
 }
 
+qsizetype DenyListIndex::firstPosition(const QString &code, const std::deque<DenyListEntry> &list,
+                                       qsizetype hint) const
+{
+    // Without duplicate codes the entry with the code is the first with it.
+    if (hint >= 0 && hint < qsizetype(list.size()) && m_codes.size() == qsizetype(list.size())
+        && list[size_t(hint)].code == code)
+        return hint;
+    return firstPosition(code);
+}
+
 void DenyListIndex::addExpiry(qint64 at)
 {
     if (at != 0)

@@ -28,6 +28,9 @@ public:
     bool contains(const QString &code) const { return m_codes.contains(code); }
     // The position of the first entry with exactly this code, or -1.
     qsizetype firstPosition(const QString &code) const;
+    // The same, trying `hint` first: records read in the list's order (the
+    // profile and side files) find their entry there without a lookup.
+    qsizetype firstPosition(const QString &code, const std::deque<DenyListEntry> &list, qsizetype hint) const;
     // The earliest expiry of the list, or 0 when every entry is for good.
     qint64 nextExpiry() const { return m_expiries.empty() ? 0 : m_expiries.begin()->first; }
 

@@ -32,6 +32,19 @@ int HexValue(char c)
 
 // ---- writing ----
 
+char *JsonWriter::room(qsizetype bytes)
+{
+    if (m_used + bytes > m_out.size())
+        m_out.resize(std::max({m_used + bytes, 2 * m_out.size(), qsizetype(4096)}));
+    return m_out.data() + m_used;
+}
+
+void JsonWriter::put(QByteArrayView bytes)
+{
+    std::memcpy(room(bytes.size()), bytes.data(), size_t(bytes.size()));
+    m_used += bytes.size();
+}
+
 void JsonWriter::beforeValue()
 {
     if (m_afterKey) {
@@ -42,29 +55,29 @@ void JsonWriter::beforeValue()
         return;
     Level &level = m_levels.back();
     if (!level.first)
-        m_out += ',';
+        put(',');
     level.first = false;
     if (level.perLine)
-        m_out += '\n';
+        put('\n');
 }
 
 void JsonWriter::beginObject()
 {
     beforeValue();
-    m_out += '{';
+    put('{');
     m_levels.push_back({true, false});
 }
 
 void JsonWriter::endObject()
 {
     m_levels.pop_back();
-    m_out += '}';
+    put('}');
 }
 
 void JsonWriter::beginArray(bool oneElementPerLine)
 {
     beforeValue();
-    m_out += '[';
+    put('[');
     m_levels.push_back({true, oneElementPerLine});
 }
 
@@ -73,19 +86,23 @@ void JsonWriter::endArray()
     const Level level = m_levels.back();
     m_levels.pop_back();
     if (level.perLine && !level.first)
-        m_out += '\n';
-    m_out += ']';
+        put('\n');
+    put(']');
 }
 
 void JsonWriter::key(QLatin1StringView name)
 {
     Level &level = m_levels.back();
+    char *out = room(name.size() + 4);
     if (!level.first)
-        m_out += ',';
+        *out++ = ',';
     level.first = false;
-    m_out += '"';
-    m_out += QByteArrayView(name.data(), name.size());
-    m_out += "\":";
+    *out++ = '"';
+    std::memcpy(out, name.data(), size_t(name.size()));
+    out += name.size();
+    *out++ = '"';
+    *out++ = ':';
+    done(out);
     m_afterKey = true;
 }
 
@@ -106,23 +123,25 @@ void JsonWriter::value(QLatin1StringView text)
         writeString(QString(text));
         return;
     }
-    m_out += '"';
-    m_out += QByteArrayView(text.data(), text.size());
-    m_out += '"';
+    char *out = room(text.size() + 2);
+    *out++ = '"';
+    std::memcpy(out, text.data(), size_t(text.size()));
+    out += text.size();
+    *out++ = '"';
+    done(out);
 }
 
 void JsonWriter::value(qint64 number)
 {
     beforeValue();
-    char digits[24];
-    const auto written = std::to_chars(digits, digits + sizeof digits, number);
-    m_out.append(digits, written.ptr - digits);
+    char *out = room(24);
+    done(std::to_chars(out, out + 24, number).ptr);
 }
 
 void JsonWriter::value(bool flag)
 {
     beforeValue();
-    m_out += flag ? "true" : "false";
+    put(flag ? QByteArrayView("true") : QByteArrayView("false"));
 }
 
 namespace {
@@ -147,25 +166,15 @@ bool WritesAsIs(QStringView text)
 void JsonWriter::writeString(QStringView text)
 {
     if (WritesAsIs(text)) {
-        const qsizetype at = m_out.size();
-        const qsizetype needed = at + 3 * text.size() + 2;
-        if (needed > m_out.capacity())
-            m_out.reserve(std::max(needed, 2 * m_out.capacity()));
-        m_out.resize(needed);
-        char *out = m_out.data() + at;
+        char *out = room(3 * text.size() + 2);
         *out++ = '"';
         out = m_utf8.appendToBuffer(out, text);
         *out++ = '"';
-        m_out.truncate(out - m_out.constData());
+        done(out);
         return;
     }
-    // Room for the worst case (every unit as \uXXXX), cut to what was used.
-    const qsizetype at = m_out.size();
-    const qsizetype needed = at + 6 * text.size() + 2;
-    if (needed > m_out.capacity())
-        m_out.reserve(std::max(needed, 2 * m_out.capacity()));
-    m_out.resize(needed);
-    char *out = m_out.data() + at;
+    // Room for the worst case (every unit as \uXXXX).
+    char *out = room(6 * text.size() + 2);
     const auto escaped = [&out](char16_t unit) {
         *out++ = '\\';
         *out++ = 'u';
@@ -217,7 +226,7 @@ void JsonWriter::writeString(QStringView text)
         }
     }
     *out++ = '"';
-    m_out.truncate(out - m_out.constData());
+    done(out);
 }
 
 // ---- reading ----

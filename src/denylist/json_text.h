@@ -16,9 +16,14 @@
 
 namespace kestrova {
 
+// Appends to `out` through room it keeps ahead (no call per byte into the
+// array): what was written stands in `out` in full once the writer is gone.
 class JsonWriter {
 public:
-    explicit JsonWriter(QByteArray &out) : m_out(out) {}
+    explicit JsonWriter(QByteArray &out) : m_out(out), m_used(out.size()) {}
+    ~JsonWriter() { m_out.truncate(m_used); }
+    JsonWriter(const JsonWriter &) = delete;
+    JsonWriter &operator=(const JsonWriter &) = delete;
 
     void beginObject();
     void endObject();
@@ -35,12 +40,19 @@ public:
 private:
     void beforeValue();
     void writeString(QStringView text);
+    // Room for `bytes` more at the end of what was written; `done` marks
+    // how far the writing went.
+    char *room(qsizetype bytes);
+    void done(const char *end) { m_used = end - m_out.constData(); }
+    void put(char c) { *room(1) = c, ++m_used; }
+    void put(QByteArrayView bytes);
 
     struct Level {
         bool first = true;
         bool perLine = false;
     };
     QByteArray &m_out;
+    qsizetype m_used; // of m_out, which is longer while writing
     QStringEncoder m_utf8{QStringEncoder::Utf8};
     std::vector<Level> m_levels;
     bool m_afterKey = false;

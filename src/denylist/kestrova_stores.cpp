@@ -129,7 +129,9 @@ void KestrovaStores::changed(const DenyListChange &change)
     // What the two old files hold: the codes in order, and with them the profiles.
     if (change.kind != DenyListChange::Kind::Changed)
         ++m_codesVersion;
-    ++m_profilesVersion;
+    // A note, expiry or source lives in the side file only.
+    if (!m_extrasOnlyChange)
+        ++m_profilesVersion;
     for (DenyListObserver *observer : m_observers)
         observer->denyListChanged(change);
 }
@@ -207,13 +209,15 @@ void KestrovaStores::eraseEntries(std::vector<qsizetype> positions)
     changed(change);
 }
 
-void KestrovaStores::entriesChanged(qsizetype first, qsizetype count)
+void KestrovaStores::entriesChanged(qsizetype first, qsizetype count, bool extrasOnly)
 {
     if (count <= 0)
         return;
     const DenyListChange change{DenyListChange::Kind::Changed, first, count, {}};
     aboutToChange(change);
+    m_extrasOnlyChange = extrasOnly;
     changed(change);
+    m_extrasOnlyChange = false;
 }
 
 void KestrovaStores::AddDenied(const DenyListEntry &entry)
@@ -306,11 +310,13 @@ void KestrovaStores::MergeDeniedProfile(const DenyListEntry &record)
     denyListChanged();
 }
 
-qsizetype KestrovaStores::mergeProfile(const DenyListEntry &record)
+qsizetype KestrovaStores::mergeProfile(const DenyListEntry &record, qsizetype *next)
 {
-    const qsizetype at = m_index.firstPosition(record.code);
+    const qsizetype at = next ? m_index.firstPosition(record.code, m_denyList, *next) : m_index.firstPosition(record.code);
     if (at < 0)
         return -1;
+    if (next)
+        *next = at + 1;
     DenyListEntry &entry = m_denyList[size_t(at)];
     if (entry.profileName == record.profileName && entry.profileCheckedAt == record.profileCheckedAt)
         return -1;
@@ -349,7 +355,7 @@ void KestrovaStores::setFirstEntryField(const QString &code, T DenyListEntry::*f
             m_index.expiryChanged(entry->expiresAt, value);
     }
     entry->*field = value;
-    entriesChanged(m_index.firstPosition(code), 1);
+    entriesChanged(m_index.firstPosition(code), 1, true);
     denyListChanged();
 }
 
@@ -612,10 +618,13 @@ void KestrovaStores::LoadExtras()
     }
     ParsedExtras parsed = ReadExtrasFile(path);
     // Like the profiles: a record decorates the first entry with its code.
+    qsizetype next = 0; // the records are in the list's order
     for (DenyListEntry &record : parsed.codeRecords) {
-        DenyListEntry *entry = firstEntry(record.code);
-        if (!entry)
+        const qsizetype at = m_index.firstPosition(record.code, m_denyList, next);
+        if (at < 0)
             continue;
+        next = at + 1;
+        DenyListEntry *entry = &m_denyList[size_t(at)];
         m_index.expiryChanged(entry->expiresAt, record.expiresAt);
         entry->note = std::move(record.note);
         entry->expiresAt = record.expiresAt;
@@ -650,7 +659,7 @@ void KestrovaStores::LoadExtras()
     }
     reindexHandRemovals();
     if (!parsed.codeRecords.empty())
-        entriesChanged(0, qsizetype(m_denyList.size()));
+        entriesChanged(0, qsizetype(m_denyList.size()), true);
 }
 
 bool KestrovaStores::SaveExtras(QString *error)
@@ -777,7 +786,10 @@ void KestrovaStores::LoadProfiles()
     bool anyChanged = false;
     // One record at a time: the codes are only looked up, and no copy of
     // them is left between the names the list keeps.
-    VisitProfileFile(path, [&](const DenyListEntry &record) { anyChanged = mergeProfile(record) >= 0 || anyChanged; });
+    qsizetype next = 0;
+    VisitProfileFile(path, [&](const DenyListEntry &record) {
+        anyChanged = mergeProfile(record, &next) >= 0 || anyChanged;
+    });
     if (!anyChanged)
         return;
     entriesChanged(0, qsizetype(m_denyList.size()));

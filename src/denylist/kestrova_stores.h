@@ -251,16 +251,18 @@ private:
     void eraseEntry(qsizetype position);
     // Drops the entries at these positions (ascending) with one notification.
     void eraseEntries(std::vector<qsizetype> positions);
-    // The entries from `first` have new values (a view redraws their rows).
-    void entriesChanged(qsizetype first, qsizetype count);
+    // The entries from `first` have new values (a view redraws their rows);
+    // `extrasOnly`: only what the side file holds, the profiles stay.
+    void entriesChanged(qsizetype first, qsizetype count, bool extrasOnly = false);
 
     // Sets the field of the first entry with the code; notifies when it changed.
     template <typename T>
     void setFirstEntryField(const QString &code, T DenyListEntry::*field, const T &value);
 
     // Copies a profile record into the first entry with its code; the
-    // entry's position when that changed it, otherwise -1.
-    qsizetype mergeProfile(const DenyListEntry &record);
+    // entry's position when that changed it, otherwise -1. `next`, when
+    // given, is where the entry is looked for first, and is set behind it.
+    qsizetype mergeProfile(const DenyListEntry &record, qsizetype *next = nullptr);
 
     // Codes, first positions and expiries of the list, for IsDenied and every
     // lookup by code: the filters ask once per title and comment.
@@ -306,7 +308,8 @@ private:
 
     std::deque<DenyListEntry> m_denyList;
     quint64 m_codesVersion = 1;    // counts changes of the codes or their order
-    quint64 m_profilesVersion = 1; // counts changes of any entry (its profile among them)
+    quint64 m_profilesVersion = 1; // counts changes of the entries' codes, order or profiles
+    bool m_extrasOnlyChange = false; // while a change of notes, expiries or sources is told
     WrittenFile m_denyListWritten;
     WrittenFile m_profilesWritten;
     SeenList m_listSeen;

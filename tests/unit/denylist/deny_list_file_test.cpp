@@ -99,6 +99,51 @@ INSTANTIATE_TEST_SUITE_P(Files, DenyListFileLoad, testing::Values(
     IniCase{"BinaryGarbage", QByteArray("\x00\xff\x13[Ma\x00in]\r\n\xfe\xfe=\x80\r\n", 18), {}}),
     [](const testing::TestParamInfo<IniCase> &info) { return std::string(info.param.name); });
 
+// Files shaped as the program writes them are read straight from their
+// bytes; the codes must be those that asking for Count and each key in turn gives.
+class DenyListFileKeyByKey : public testing::TestWithParam<IniCase> {};
+
+TEST_P(DenyListFileKeyByKey, ReadsWhatKeyByKeyReadingReads)
+{
+    const IniCase &c = GetParam();
+    const QString dir = test::MakeTempDir(QStringLiteral("ini-keys"));
+    const QString path = dir + QStringLiteral("/kestrova.ini");
+    ASSERT_TRUE(test::WriteFileBytes(path, c.file));
+    const PrivateProfileReader ini(path);
+    const int count = ini.GetString(QStringLiteral("Main"), QStringLiteral("Count"), QString(), 1024).toInt();
+    QStringList byKey;
+    for (int i = 0; i < count; ++i) {
+        const QString code = ini.GetString(QStringLiteral("Main"), QStringLiteral("DenyList%1").arg(i), QString(), 1024);
+        if (!code.isEmpty())
+            byKey << code;
+    }
+    EXPECT_EQ(byKey, c.expected); // the table itself is right
+    QByteArray bytes;
+    EXPECT_EQ(ReadDenyListFile(path, &bytes), c.expected);
+    EXPECT_EQ(bytes, c.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainFiles, DenyListFileKeyByKey, testing::Values(
+    IniCase{"AsWritten", "[Main]\r\nCount=2\r\nDenyList0=a\r\nDenyList1=b\r\n", L({"a", "b"})},
+    IniCase{"LinuxLineEnds", "[Main]\nCount=2\nDenyList0=a\nDenyList1=b\n", L({"a", "b"})},
+    IniCase{"CountBelowTheKeys", "[Main]\r\nCount=1\r\nDenyList0=a\r\nDenyList1=b\r\n", L({"a"})},
+    IniCase{"CountAboveTheKeys", "[Main]\r\nCount=9\r\nDenyList0=a\r\n", L({"a"})},
+    IniCase{"CountWithZeros", "[Main]\r\nCount=002\r\nDenyList0=a\r\nDenyList1=b\r\n", L({"a", "b"})},
+    IniCase{"NoKeys", "[Main]\r\nCount=0\r\n", {}},
+    IniCase{"BlanksAndEmptyValues", "[Main]\r\nCount=4\r\nDenyList0= a \t\r\nDenyList1=\r\nDenyList2=\x0b\x0c\r\nDenyList3=c d\r\n",
+            L({"a", "c d"})},
+    IniCase{"EqualsInAValue", "[Main]\r\nCount=1\r\nDenyList0=a=b\r\n", L({"a=b"})},
+    IniCase{"LongValue", "[Main]\r\nCount=1\r\nDenyList0=" + QByteArray(1100, 'y') + "\r\n",
+            {QString(1023, QLatin1Char('y'))}},
+    // Not as written: read the general way, same answers.
+    IniCase{"MixedLineEnds", "[Main]\r\nCount=2\nDenyList0=a\r\nDenyList1=b\n", L({"a", "b"})},
+    IniCase{"LastLineNotEnded", "[Main]\r\nCount=2\r\nDenyList0=a\r\nDenyList1=b", L({"a", "b"})},
+    IniCase{"KeysOutOfOrder", "[Main]\r\nCount=2\r\nDenyList1=b\r\nDenyList0=a\r\n", L({"a", "b"})},
+    IniCase{"StrayCarriageReturn", "[Main]\r\nCount=2\r\nDenyList0=a\rb\r\nDenyList1=c\r\n", L({"a\rb", "c"})},
+    IniCase{"Korean", "[Main]\r\nCount=1\r\nDenyList0=\xEC\xB0\xA8\r\n", L({"\xEC\xB0\xA8"})},
+    IniCase{"BlankLineAtTheEnd", "[Main]\r\nCount=1\r\nDenyList0=a\r\n\r\n", L({"a"})}),
+    [](const testing::TestParamInfo<IniCase> &info) { return std::string(info.param.name); });
+
 TEST(DenyListFile, ValuesAreCutAt1023Characters)
 {
     const QString dir = test::MakeTempDir(QStringLiteral("long"));
@@ -227,6 +272,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {QStringLiteral("x"), QStringLiteral("\xB1\xDB")}},
         SaveCase{"OddValues", "[Main]\r\nDenyList0= a\r\nDenyList1=b \r\n",
                  {QStringLiteral(" a"), QStringLiteral("b"), QString(), QStringLiteral("c\r\nDenyList9=evil")}},
+        // Files as the program writes them, written straight from their bytes.
+        SaveCase{"PlainGrows", "[Main]\r\nCount=2\r\nDenyList0=a\r\nDenyList1=b\r\n", L({"a", "b", "c", "d"})},
+        SaveCase{"PlainShrinks", "[Main]\r\nCount=4\r\nDenyList0=a\r\nDenyList1=b\r\nDenyList2=c\r\nDenyList3= d \r\n",
+                 L({"x"})},
+        SaveCase{"PlainToEmpty", "[Main]\r\nCount=2\r\nDenyList0=a\r\nDenyList1=b\r\n", {}},
+        SaveCase{"PlainUnchanged", "[Main]\r\nCount=2\r\nDenyList0=a\r\nDenyList1=b\r\n", L({"a", "b"})},
+        SaveCase{"PlainLinuxLineEnds", "[Main]\nCount=3\nDenyList0=a\nDenyList1=b\nDenyList2=c\n", L({"b", "\xEC\xB0\xA8"})},
+        SaveCase{"PlainNoKeys", "[Main]\r\nCount=0\r\n", L({"a"})},
+        SaveCase{"PlainOddValues", "[Main]\r\nCount=1\r\nDenyList0=a\r\n",
+                 {QStringLiteral(" a "), QString(), QStringLiteral("\xEC\xB0\xA8\nDenyList0=evil"), QStringLiteral("c\rd")}},
+        SaveCase{"AlmostPlainMixedEnds", "[Main]\r\nCount=1\nDenyList0=a\r\n", L({"x", "y"})},
+        SaveCase{"AlmostPlainBlankLineAtTheEnd", "[Main]\r\nCount=1\r\nDenyList0=a\r\n\r\n", L({"x", "y"})},
+        SaveCase{"AlmostPlainKeysOutOfOrder", "[Main]\r\nCount=2\r\nDenyList1=b\r\nDenyList0=a\r\n", L({"x", "y", "z"})},
         SaveCase{"Utf16", "[Main]\r\nCount=1\r\nDenyList0=a\r\n[Other]\r\nK=\xED\x95\x9C\r\n", L({"a", "b"}), true}),
     [](const testing::TestParamInfo<SaveCase> &info) { return std::string(info.param.name); });
 

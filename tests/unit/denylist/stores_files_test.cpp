@@ -86,6 +86,32 @@ TEST(StoresFiles, ProfilesOnlyDecorateEntriesTheListHolds)
     EXPECT_EQ(changes.count(), 1);
 }
 
+// The files hold their records in the list's order, one per entry: with a
+// code twice in the list, each of its records still goes to the first entry
+// with the code, the later one winning.
+TEST(StoresFiles, RecordsOfARepeatedCodeDecorateItsFirstEntry)
+{
+    const QString dir = test::MakeTempDir(QStringLiteral("repeated"));
+    std::deque<DenyListEntry> entries = {Entry(QStringLiteral("a"), QStringLiteral("first"), 1),
+                                         Entry(QStringLiteral("b"), QStringLiteral("nb"), 2),
+                                         Entry(QStringLiteral("a"), QStringLiteral("second"), 3),
+                                         Entry(QStringLiteral("c"), QStringLiteral("nc"), 4)};
+    {
+        KestrovaStores seed;
+        seed.setDataDirectory(dir);
+        test::SetDenyList(seed, entries);
+        seed.SetDeniedNote(QStringLiteral("c"), QStringLiteral("note c"));
+        ASSERT_TRUE(seed.SaveFiles().empty());
+    }
+    const std::unique_ptr<KestrovaStores> loaded = test::RestartedStores(dir, {});
+    ExpectSameEntries(loaded->denyList(), {Entry(QStringLiteral("a"), QStringLiteral("second"), 3),
+                                           Entry(QStringLiteral("b"), QStringLiteral("nb"), 2),
+                                           Entry(QStringLiteral("a")),
+                                           Entry(QStringLiteral("c"), QStringLiteral("nc"), 4)});
+    EXPECT_EQ(loaded->denyList()[3].note, QStringLiteral("note c"));
+    EXPECT_TRUE(loaded->denyList()[2].note.isEmpty());
+}
+
 TEST(StoresFiles, LoadingTheListAppendsAndAnnouncesOnce)
 {
     const QString dir = test::MakeTempDir(QStringLiteral("append"));
@@ -338,9 +364,14 @@ TEST(StoresFiles, AFileIsWrittenAgainOnlyWhenItsPartOfTheListChanged)
     const ino_t iniFile = InodeOf(stores.denyListPath());
     const ino_t profileFile = InodeOf(stores.profilesPath());
 
-    stores.SetDeniedNote(QStringLiteral("abc"), QStringLiteral("메모")); // the side file's only
+    // The side file's only: neither of the two is written.
+    stores.SetDeniedNote(QStringLiteral("abc"), QStringLiteral("메모"));
+    stores.SetDeniedExpiry(QStringLiteral("abc"), 4000000000);
+    stores.SetDeniedSource(QStringLiteral("abc"), DenySource{DenySourceKind::File, QStringLiteral("/x")});
     ASSERT_TRUE(stores.SaveDenyList());
+    ASSERT_TRUE(stores.SaveProfiles());
     EXPECT_EQ(InodeOf(stores.denyListPath()), iniFile);
+    EXPECT_EQ(InodeOf(stores.profilesPath()), profileFile);
     stores.UpdateDeniedProfile(QStringLiteral("abc"), QStringLiteral("새 이름"), 5);
     ASSERT_TRUE(stores.SaveDenyList());
     ASSERT_TRUE(stores.SaveProfiles());
