@@ -18,7 +18,7 @@ CKestrovaView::CKestrovaView(ViewHost *host, CKestrovaDoc *document, QWidget *pa
     , m_host(host)
     , m_pDocument(document)
 {
-    CreateListFetch();
+    CreateListTakeover();
 }
 
 CKestrovaView::~CKestrovaView()

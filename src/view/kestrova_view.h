@@ -15,8 +15,8 @@ namespace kestrova {
 
 class ViewHost;
 class CKestrovaDoc;
-class ListPageFetch;
-struct ListPageResult;
+class ListTakeover;
+struct ListTakeoverResult;
 
 class CKestrovaView : public web::HtmlView {
     Q_OBJECT
@@ -55,10 +55,9 @@ public:
     // Raises the deny-list alert of this tab's page (m_pAlertWnd, cleared when
     // it closes).
     void RaiseDenyListAlert();
-    // Starts fetching the list page at `url` away from the window; the
-    // rewrite, or a message page, follows when it has arrived.
+    // Starts taking over the list page at `url` (ListTakeover); the rewrite,
+    // or a message page, follows when it has arrived.
     void FetchListPage(const QString &url);
-    bool RewriteListPage(const QByteArray &body);
     // Cancels the list fetch in flight, if any; its answer never lands.
     void StopListFetch();
     bool IsFetchingList() const;
@@ -100,8 +99,9 @@ private:
     // True when a navigation to this address is a list page the program
     // fetches itself (UseWebFilter off).
     bool TakesOverList(const QString &url) const;
-    void CreateListFetch();
-    void OnListPageFetched(const ListPageResult &result);
+    void CreateListTakeover();
+    // Shows the take-over's page at its list's address.
+    void OnListTakenOver(const ListTakeoverResult &result);
     void ShowListFetchBusy(bool busy);
     filter::IsDeniedFn isDeniedFn() const;
     bool wholeWhite() const;
@@ -114,14 +114,13 @@ private:
     ViewHost *m_host;
     CKestrovaDoc *m_pDocument;
     web::HtmlDocument *m_pHtmlDoc = nullptr; // the current top-level document
-    ListPageFetch *m_pListFetch = nullptr;   // list-page fetches of this tab
+    ListTakeover *m_listTakeover = nullptr;  // list pages of this tab, from the click to the page
     QString m_authorCode;
     QString m_currentUrl;
     QString m_listUrl;
     QPointer<QWidget> m_pDenyListDlg;
     QPointer<QWidget> m_pRecomTag;
     QPointer<QWidget> m_pAlertWnd;
-    QString m_fetchListUrl;   // the list page being fetched
     QString m_titleBeforeFetch;
     filter::PageDenyCount m_denyCount;
     QList<qint32> m_rewriteGreyed; // greyed by the last rewrite, counted when the page completes

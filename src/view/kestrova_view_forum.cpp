@@ -132,14 +132,6 @@ void CKestrovaView::RaiseDenyListAlert()
     });
 }
 
-bool CKestrovaView::RewriteListPage(const QByteArray &body)
-{
-    m_rewriteGreyed.clear();
-    const QString page = filter::RewriteListPageText(QString::fromUtf8(body), BoardServerUrl(),
-                                                     isDeniedFn(), wholeWhite(), &m_rewriteGreyed);
-    return filter::WriteTempPage(TempPagePath(), page);
-}
-
 void CKestrovaView::ScanBoardList(const QString &pageHtml, const QString &boardUrl)
 {
     const std::optional<QString> boardId = filter::BoardIdFromUrl(boardUrl);
