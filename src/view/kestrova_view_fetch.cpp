@@ -22,7 +22,7 @@ void CKestrovaView::CreateListTakeover()
 {
     // The rewrite asks the deny list and the settings as they are when the page arrives.
     auto rewrite = [this](const QString &page, QList<qint32> *greyed) {
-        return filter::RewriteListPageText(page, BoardServerUrl(), isDeniedFn(), wholeWhite(), greyed);
+        return filter::RewriteListPageText(page, BoardServerUrl(), m_pages.isDeniedFn(), m_pages.wholeWhite(), greyed);
     };
     m_listTakeover = new ListTakeover(BoardServerUrl(), TempPagePath(), rewrite, this);
     connect(m_listTakeover, &ListTakeover::finished, this, &CKestrovaView::OnListTakenOver);
