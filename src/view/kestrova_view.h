@@ -1,8 +1,9 @@
 #pragma once
-// The browser view of one tab. It catches forum list pages before they load,
-// hands every completed document to the forum page handling, opens pop-ups as
-// tabs, and mirrors the status text and the address into the window around it
-// (its ViewHost, the main frame).
+// The browser view of one tab. It catches forum list pages before they load
+// and shows what their take-over brings (ListTakeover), hands every completed
+// document to the page dispatch (PageDispatch) and acts on what it reports,
+// opens pop-ups as tabs, and mirrors the status text and the address into the
+// window around it (its ViewHost, the main frame).
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -52,6 +53,7 @@ public:
     // Raises the deny-list alert of this tab's page (m_pAlertWnd, cleared when
     // it closes).
     void RaiseDenyListAlert();
+    // A list page is being taken over (the stop command acts on it).
     bool IsFetchingList() const;
     // Marks the titles of the board's denied authors on the page shown, once
     // the fetch thread has learnt them, and shows the count.
