@@ -17,8 +17,10 @@ CKestrovaView::CKestrovaView(ViewHost *host, CKestrovaDoc *document, QWidget *pa
     : web::HtmlView(parent)
     , m_host(host)
     , m_pDocument(document)
+    , m_pages(host ? &host->stores() : nullptr, host ? &host->fetchJobs() : nullptr,
+              host ? &host->workspace() : nullptr)
 {
-    CreateListFetch();
+    CreateListTakeover();
 }
 
 CKestrovaView::~CKestrovaView()
@@ -106,11 +108,7 @@ void CKestrovaView::OnDocumentComplete(const QString &url)
             m_listUrl = list;
     }
     m_pHtmlDoc = GetHtmlDocument();
-    // A frame completing after its page adds to the page's count; the page
-    // itself starts it anew.
-    if (url == CompletedPageURL())
-        m_denyCount.Reset();
-    DispatchPage(url);
+    ActOnPage(m_pages.dispatch({m_pHtmlDoc, url, url == CompletedPageURL(), m_listUrl, m_rewriteGreyed}), url);
     ShowDenyCount();
     if (m_pDocument && m_pHtmlDoc)
         m_pDocument->SetTitle(m_pHtmlDoc->Title());

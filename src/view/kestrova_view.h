@@ -1,22 +1,23 @@
 #pragma once
-// The browser view of one tab. It catches forum list pages before they load,
-// hands every completed document to the forum page handling, opens pop-ups as
-// tabs, and mirrors the status text and the address into the window around it
-// (its ViewHost, the main frame).
+// The browser view of one tab. It catches forum list pages before they load
+// and shows what their take-over brings (ListTakeover), hands every completed
+// document to the page dispatch (PageDispatch) and acts on what it reports,
+// opens pop-ups as tabs, and mirrors the status text and the address into the
+// window around it (its ViewHost, the main frame).
 #include <QPointer>
 #include <QString>
 #include <memory>
 
 #include "filter/deny_count.h"
-#include "filter/deny_predicate.h"
 #include "platform/web/html_view.h"
+#include "view/page_dispatch.h"
 
 namespace kestrova {
 
 class ViewHost;
 class CKestrovaDoc;
-class ListPageFetch;
-struct ListPageResult;
+class ListTakeover;
+struct ListTakeoverResult;
 
 class CKestrovaView : public web::HtmlView {
     Q_OBJECT
@@ -49,25 +50,16 @@ public:
     ViewHost *host() const { return m_host; }
     CKestrovaDoc *GetDocument() const { return m_pDocument; }
 
-    // Forum page handling.
-    void DispatchPage(const QString &url);
-    void HandleArticlePage(const QString &url);
     // Raises the deny-list alert of this tab's page (m_pAlertWnd, cleared when
     // it closes).
     void RaiseDenyListAlert();
-    // Starts fetching the list page at `url` away from the window; the
-    // rewrite, or a message page, follows when it has arrived.
-    void FetchListPage(const QString &url);
-    bool RewriteListPage(const QByteArray &body);
-    // Cancels the list fetch in flight, if any; its answer never lands.
-    void StopListFetch();
+    // A list page is being taken over (the stop command acts on it).
     bool IsFetchingList() const;
-    void ScanBoardList(const QString &pageHtml, const QString &boardUrl);
+    // Marks the titles of the board's denied authors on the page shown, once
+    // the fetch thread has learnt them, and shows the count.
     void MarkDeniedTitles(const QString &boardId);
-    // Marks the title in the row of its own article.
-    bool MarkTitle(qint32 articleId, const QString &title);
     // The titles and comments of denied authors marked on the current page.
-    const filter::PageDenyCount &denyCount() const { return m_denyCount; }
+    const filter::PageDenyCount &denyCount() const { return m_pages.count(); }
     // Command 32781: shows the deny-list dialog, owned by this tab.
     void OnDenyListView();
 
@@ -100,30 +92,33 @@ private:
     // True when a navigation to this address is a list page the program
     // fetches itself (UseWebFilter off).
     bool TakesOverList(const QString &url) const;
-    void CreateListFetch();
-    void OnListPageFetched(const ListPageResult &result);
+    // Starts taking over the list page at `url` (ListTakeover); the rewrite,
+    // or a message page, follows when it has arrived.
+    void FetchListPage(const QString &url);
+    // Cancels the list fetch in flight, if any; its answer never lands.
+    void StopListFetch();
+    void CreateListTakeover();
+    // Shows the take-over's page at its list's address.
+    void OnListTakenOver(const ListTakeoverResult &result);
     void ShowListFetchBusy(bool busy);
-    filter::IsDeniedFn isDeniedFn() const;
-    bool wholeWhite() const;
-    bool useWebFilter() const;
+    // Does what the completed page asks of the tab: its author, the
+    // deny-list alert or import, a broadcast offer.
+    void ActOnPage(const PageFindings &findings, const QString &url);
     // Tells the window the page's count, when this is the active tab.
     void ShowDenyCount();
-    // Filters the comment frame; its count replaces the page's last one.
-    void FilterComments();
 
     ViewHost *m_host;
     CKestrovaDoc *m_pDocument;
     web::HtmlDocument *m_pHtmlDoc = nullptr; // the current top-level document
-    ListPageFetch *m_pListFetch = nullptr;   // list-page fetches of this tab
+    ListTakeover *m_listTakeover = nullptr;  // list pages of this tab, from the click to the page
     QString m_authorCode;
     QString m_currentUrl;
     QString m_listUrl;
     QPointer<QWidget> m_pDenyListDlg;
     QPointer<QWidget> m_pRecomTag;
     QPointer<QWidget> m_pAlertWnd;
-    QString m_fetchListUrl;   // the list page being fetched
     QString m_titleBeforeFetch;
-    filter::PageDenyCount m_denyCount;
+    PageDispatch m_pages; // the completed pages' filters and marks, and their count
     QList<qint32> m_rewriteGreyed; // greyed by the last rewrite, counted when the page completes
 };
 

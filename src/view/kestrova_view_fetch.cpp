@@ -7,10 +7,10 @@
 #include <QKeyEvent>
 
 #include "platform/hosts.h"
-#include "view/kestrova_doc.h"
 #include "filter/list_rewrite.h"
-#include "net/list_page_fetch.h"
-#include "platform/code_page.h"
+#include "view/kestrova_doc.h"
+#include "platform/data_paths.h"
+#include "view/list_takeover.h"
 #include "res/resource.h"
 #include "platform/workspace.h"
 #include "view/list_fetch_message.h"
@@ -18,10 +18,14 @@
 
 namespace kestrova {
 
-void CKestrovaView::CreateListFetch()
+void CKestrovaView::CreateListTakeover()
 {
-    m_pListFetch = new ListPageFetch(this);
-    connect(m_pListFetch, &ListPageFetch::finished, this, &CKestrovaView::OnListPageFetched);
+    // The rewrite asks the deny list and the settings as they are when the page arrives.
+    auto rewrite = [this](const QString &page, QList<qint32> *greyed) {
+        return filter::RewriteListPageText(page, BoardServerUrl(), m_pages.isDeniedFn(), m_pages.wholeWhite(), greyed);
+    };
+    m_listTakeover = new ListTakeover(BoardServerUrl(), TempPagePath(), rewrite, this);
+    connect(m_listTakeover, &ListTakeover::finished, this, &CKestrovaView::OnListTakenOver);
     // A closed tab is deleted only later; its fetch must end at the close.
     if (QWidget *frame = parentWidget())
         frame->installEventFilter(this);
@@ -50,12 +54,11 @@ void CKestrovaView::FetchListPage(const QString &url)
     // The engine keeps the cancelled navigation pending for a while; stopping
     // it lets the temporary page's load start at once when the list arrives.
     Stop();
-    m_fetchListUrl = url;
     FetchLimits limits;
     if (m_host)
         limits.total = std::chrono::seconds(m_host->workspace().fetchDeadline());
-    m_pListFetch->setLimits(limits);
-    m_pListFetch->start(ToAnsi(BoardServerUrl()), ToAnsi(filter::ListRequestPath(url)));
+    m_listTakeover->setLimits(limits);
+    m_listTakeover->start(url);
     if (!wasBusy)
         ShowListFetchBusy(true);
     else if (m_host)
@@ -64,30 +67,36 @@ void CKestrovaView::FetchListPage(const QString &url)
 
 bool CKestrovaView::IsFetchingList() const
 {
-    return m_pListFetch && m_pListFetch->isRunning();
+    return m_listTakeover && m_listTakeover->isRunning();
 }
 
 void CKestrovaView::StopListFetch()
 {
     if (!IsFetchingList())
         return;
-    m_pListFetch->cancel();
+    m_listTakeover->cancel();
     ShowListFetchBusy(false);
 }
 
-void CKestrovaView::OnListPageFetched(const ListPageResult &result)
+void CKestrovaView::OnListTakenOver(const ListTakeoverResult &result)
 {
     ShowListFetchBusy(false);
-    m_listUrl = m_fetchListUrl;
-    if (result.outcome == ListPageResult::Outcome::Page) {
+    m_listUrl = result.listUrl;
+    switch (result.kind) {
+    case ListTakeoverResult::Kind::Rewritten:
+        m_rewriteGreyed = result.greyed;
+        NavigateTempPage(m_listUrl);
+        break;
+    case ListTakeoverResult::Kind::NotWritten:
         // A temporary page that cannot be written leaves the tab where it was.
-        if (RewriteListPage(result.body))
-            NavigateTempPage(m_listUrl);
-        return;
+        m_rewriteGreyed = result.greyed;
+        break;
+    case ListTakeoverResult::Kind::Failed:
+        // The message stands at the list's address: the address box shows it
+        // and a reload fetches again. Only a web address becomes the page's base.
+        LoadHtml(result.messagePage, IsWebAddress(m_listUrl) ? m_listUrl : QString());
+        break;
     }
-    // The message stands at the list's address: the address box shows it and
-    // a reload fetches again. Only a web address becomes the page's base.
-    LoadHtml(ListFetchMessagePage(m_listUrl, result.outcome, result.status), IsWebAddress(m_listUrl) ? m_listUrl : QString());
 }
 
 void CKestrovaView::ShowListFetchBusy(bool busy)
@@ -95,7 +104,7 @@ void CKestrovaView::ShowListFetchBusy(bool busy)
     if (busy) {
         setCursor(Qt::BusyCursor);
         if (m_host)
-            m_host->SetStatusText(ListFetchBusyText(m_fetchListUrl));
+            m_host->SetStatusText(ListFetchBusyText(m_listTakeover->pendingListUrl()));
         if (m_pDocument) {
             m_titleBeforeFetch = m_pDocument->GetTitle();
             m_pDocument->SetTitle(QStringLiteral("불러오는 중…"));
