@@ -35,20 +35,21 @@ void DenyListIndex::erased(const DenyListEntry &entry, qsizetype position, const
     const qsizetype behind = qsizetype(list.size()) - position;
     if (behind > 0 && behind < m_codes.size() / 4) {
         for (qsizetype p = position; p < qsizetype(list.size()); ++p) {
-            const auto slot = m_codes.find(list[size_t(p)].code);
-            if (slot != m_codes.end() && slot->first == p + 1)
+            CodeSlot *slot = m_codes.find(list[size_t(p)].code);
+            if (slot && slot->first == p + 1)
                 slot->first = p;
         }
     } else if (behind > 0) {
-        for (CodeSlot &slot : m_codes)
+        m_codes.forEachValue([position](CodeSlot &slot) {
             if (slot.first > position)
                 --slot.first;
+        });
     }
-    const auto it = m_codes.find(entry.code);
-    if (it == m_codes.end())
+    CodeSlot *it = m_codes.find(entry.code);
+    if (!it)
         return;
     if (--it->count == 0) {
-        m_codes.erase(it);
+        m_codes.erase(entry.code);
         return;
     }
     if (it->first != position)
@@ -70,8 +71,8 @@ void DenyListIndex::expiryChanged(qint64 before, qint64 after)
 
 qsizetype DenyListIndex::firstPosition(const QString &code) const
 {
-    const auto it = m_codes.constFind(code);
-    return it == m_codes.cend() ? -1 : it->first;
+    const CodeSlot *it = m_codes.find(code);
+    return it ? it->first : -1;
 }
 
 qsizetype DenyListIndex::firstPosition(const QString &code, const std::deque<DenyListEntry> &list,

@@ -2,6 +2,8 @@
 // The deny list's lookups by code and by expiry, kept beside the list so that
 // a lookup costs the same with ten codes or a hundred thousand. The stores
 // tell it every change; positions are those of the list.
+#include "denylist/code_table.h"
+
 #include <QHash>
 #include <QString>
 #include <deque>
@@ -25,7 +27,7 @@ public:
     // An entry's expiry changed from `before` to `after`.
     void expiryChanged(qint64 before, qint64 after);
 
-    bool contains(const QString &code) const { return m_codes.contains(code); }
+    bool contains(const QString &code) const { return m_codes.find(code) != nullptr; }
     // The position of the first entry with exactly this code, or -1.
     qsizetype firstPosition(const QString &code) const;
     // The same, trying `hint` first: records read in the list's order (the
@@ -42,7 +44,7 @@ private:
     void addExpiry(qint64 at);
     void removeExpiry(qint64 at);
 
-    QHash<QString, CodeSlot> m_codes;
+    CodeTable<CodeSlot> m_codes;
     std::map<qint64, int> m_expiries; // expiry -> entries that end then
 };
 

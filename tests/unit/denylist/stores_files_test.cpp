@@ -427,7 +427,9 @@ TEST(StoresFiles, ALoadInTheBackgroundIsTakenInAtTheFirstUseOrByTheEventLoop)
         });
         EXPECT_TRUE(stores.isLoading());
         if (firstUse) {
-            EXPECT_TRUE(stores.IsDenied(QStringLiteral("abc")));
+            // A lookup of an entry waits for the whole list (IsDenied may
+            // answer from the codes alone once they are read).
+            EXPECT_NE(stores.FindDenied(QStringLiteral("abc")), nullptr);
         } else {
             ASSERT_TRUE(test::WaitUntil([&] { return !stores.isLoading(); }));
         }
