@@ -111,6 +111,7 @@ void CKestrovaView::OnDocumentComplete(const QString &url)
     if (url == CompletedPageURL())
         m_denyCount.Reset();
     DispatchPage(url);
+    FilterWordsAndTags(url);
     ShowDenyCount();
     if (m_pDocument && m_pHtmlDoc)
         m_pDocument->SetTitle(m_pHtmlDoc->Title());

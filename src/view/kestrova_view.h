@@ -9,11 +9,14 @@
 
 #include "filter/deny_count.h"
 #include "filter/deny_predicate.h"
+#include "filter/page_kind.h"
 #include "platform/web/html_view.h"
 
 namespace kestrova {
 
 class ViewHost;
+class WordFilterList;
+struct WordFilter;
 class CKestrovaDoc;
 class ListPageFetch;
 struct ListPageResult;
@@ -70,6 +73,11 @@ public:
     const filter::PageDenyCount &denyCount() const { return m_denyCount; }
     // Command 32781: shows the deny-list dialog, owned by this tab.
     void OnDenyListView();
+    // Word filters and author tags (kestrova_view_words.cpp). The items of
+    // the page shown that hold a new filter's word greyed or folded now; the
+    // stores' tags shown on the page.
+    void FilterNewWord(const WordFilter &filter);
+    void ShowTags();
 
     // What the tab shows, as the last completed document left it.
     web::HtmlDocument *htmlDocument() const { return m_pHtmlDoc; }
@@ -110,6 +118,11 @@ private:
     void ShowDenyCount();
     // Filters the comment frame; its count replaces the page's last one.
     void FilterComments();
+    // The list page rewritten, its titles greyed or folded by the word filters too.
+    QString RewriteListText(const QString &page);
+    // After the page's (or a frame's) dispatch: its words and tags.
+    void FilterWordsAndTags(const QString &url);
+    void FilterWords(filter::PageKind kind, const WordFilterList &filters);
 
     ViewHost *m_host;
     CKestrovaDoc *m_pDocument;
@@ -125,6 +138,7 @@ private:
     QString m_titleBeforeFetch;
     filter::PageDenyCount m_denyCount;
     QList<qint32> m_rewriteGreyed; // greyed by the last rewrite, counted when the page completes
+    int m_rewriteWordItems = 0;    // titles the last rewrite greyed or folded by a word
 };
 
 } // namespace kestrova

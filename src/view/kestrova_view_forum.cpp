@@ -134,10 +134,7 @@ void CKestrovaView::RaiseDenyListAlert()
 
 bool CKestrovaView::RewriteListPage(const QByteArray &body)
 {
-    m_rewriteGreyed.clear();
-    const QString page = filter::RewriteListPageText(QString::fromUtf8(body), BoardServerUrl(),
-                                                     isDeniedFn(), wholeWhite(), &m_rewriteGreyed);
-    return filter::WriteTempPage(TempPagePath(), page);
+    return filter::WriteTempPage(TempPagePath(), RewriteListText(QString::fromUtf8(body)));
 }
 
 void CKestrovaView::ScanBoardList(const QString &pageHtml, const QString &boardUrl)

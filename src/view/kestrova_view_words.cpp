@@ -1,0 +1,88 @@
+// The tab view's side of the reader's word filters and author tags: the list
+// rewrite greys or folds titles from the first paint, every completed page
+// (or frame) has its items greyed or folded and its authors' names tagged.
+#include "view/kestrova_view.h"
+
+#include "denylist/kestrova_stores.h"
+#include "filter/list_rewrite.h"
+#include "filter/page_kind.h"
+#include "filter/page_words.h"
+#include "platform/hosts.h"
+#include "platform/web/dom_script_protocol.h"
+#include "view/view_host.h"
+
+namespace kestrova {
+
+QString CKestrovaView::RewriteListText(const QString &page)
+{
+    m_rewriteGreyed.clear();
+    m_rewriteWordItems = 0;
+    std::shared_ptr<const filter::PlaceWords> words;
+    QList<qint32> wordGreyed, wordFolded;
+    if (m_host) {
+        const KestrovaStores &stores = m_host->stores();
+        words = filter::CompiledPlaceWords(stores.extras().wordFilters, WordPlace::ListTitles, stores.now());
+    }
+    const QString rewritten = filter::RewriteListPageText(page, BoardServerUrl(), isDeniedFn(), wholeWhite(),
+                                                          &m_rewriteGreyed, {words.get(), &wordGreyed, &wordFolded});
+    m_rewriteWordItems = int(wordGreyed.size() + wordFolded.size());
+    return rewritten;
+}
+
+void CKestrovaView::FilterWordsAndTags(const QString &url)
+{
+    if (!m_host || !m_pHtmlDoc)
+        return;
+    const filter::PageKind kind = filter::ClassifyPage(url, ForumHost());
+    if (kind == filter::PageKind::None)
+        return;
+    ShowTags();
+    if (kind == filter::PageKind::TempPage) {
+        m_denyCount.AddWordItems(m_rewriteWordItems);
+        return;
+    }
+    // A list page the program did not rewrite has its titles read here.
+    if (kind == filter::PageKind::List && !useWebFilter())
+        return;
+    FilterWords(kind, m_host->stores().extras().wordFilters);
+}
+
+void CKestrovaView::FilterWords(filter::PageKind kind, const WordFilterList &filters)
+{
+    filter::WordFilterPage page;
+    page.filters = &filters;
+    page.now = m_host->stores().now();
+    page.wholeWhite = wholeWhite();
+    page.forumBaseUrl = ForumBaseUrl();
+    const filter::WordMarks marks = filter::FilterWordsOnPage(m_pHtmlDoc, kind, page);
+    m_denyCount.AddWordItems(marks.greyed + marks.folded - marks.comments);
+    if (kind == filter::PageKind::Article || kind == filter::PageKind::CommentList)
+        m_denyCount.SetWordComments(marks.comments);
+}
+
+void CKestrovaView::ShowTags()
+{
+    if (!m_host)
+        return;
+    const AuthorTagList &tags = m_host->stores().extras().authorTags;
+    std::vector<web::PageTag> pageTags;
+    pageTags.reserve(tags.items().size());
+    for (const AuthorTag &tag : tags.items())
+        pageTags.push_back({tag.code, tag.label, tag.colour});
+    ShowAuthorTags(ForumBaseUrl(), pageTags);
+}
+
+void CKestrovaView::FilterNewWord(const WordFilter &filter)
+{
+    if (!m_host || !m_pHtmlDoc)
+        return;
+    const filter::PageKind kind = filter::ClassifyPage(CompletedPageURL(), ForumHost());
+    // The rewritten list is a list page for the words: its titles are marked
+    // on the page now shown.
+    WordFilterList single;
+    single.set(filter);
+    FilterWords(kind == filter::PageKind::TempPage ? filter::PageKind::List : kind, single);
+    ShowDenyCount();
+}
+
+} // namespace kestrova
