@@ -78,6 +78,11 @@ public:
     // stores' tags shown on the page.
     void FilterNewWord(const WordFilter &filter);
     void ShowTags();
+    // The author the tag command names: the one whose profile link was
+    // under the pointer when the page's menu opened (NoteMenuTarget), else
+    // the author of the article or profile shown; empty when none.
+    QString TagTargetCode() const;
+    void NoteMenuTarget();
 
     // What the tab shows, as the last completed document left it.
     web::HtmlDocument *htmlDocument() const { return m_pHtmlDoc; }
@@ -139,6 +144,7 @@ private:
     filter::PageDenyCount m_denyCount;
     QList<qint32> m_rewriteGreyed; // greyed by the last rewrite, counted when the page completes
     int m_rewriteWordItems = 0;    // titles the last rewrite greyed or folded by a word
+    QString m_menuAuthorCode;      // the profile link's author at the page menu's opening
 };
 
 } // namespace kestrova

@@ -5,6 +5,7 @@
 
 #include "denylist/kestrova_stores.h"
 #include "filter/list_rewrite.h"
+#include "filter/page_filters.h"
 #include "filter/page_kind.h"
 #include "filter/page_words.h"
 #include "platform/hosts.h"
@@ -33,6 +34,8 @@ void CKestrovaView::FilterWordsAndTags(const QString &url)
 {
     if (!m_host || !m_pHtmlDoc)
         return;
+    if (url == CompletedPageURL())
+        m_menuAuthorCode.clear();
     const filter::PageKind kind = filter::ClassifyPage(url, ForumHost());
     if (kind == filter::PageKind::None)
         return;
@@ -70,6 +73,18 @@ void CKestrovaView::ShowTags()
     for (const AuthorTag &tag : tags.items())
         pageTags.push_back({tag.code, tag.label, tag.colour});
     ShowAuthorTags(ForumBaseUrl(), pageTags);
+}
+
+QString CKestrovaView::TagTargetCode() const
+{
+    return m_menuAuthorCode.isEmpty() ? m_authorCode : m_menuAuthorCode;
+}
+
+void CKestrovaView::NoteMenuTarget()
+{
+    const QString link = ContextLinkUrl();
+    m_menuAuthorCode = filter::ClassifyPage(link, ForumHost()) == filter::PageKind::Profile
+        ? filter::ReadProfileCode(link) : QString();
 }
 
 void CKestrovaView::FilterNewWord(const WordFilter &filter)
