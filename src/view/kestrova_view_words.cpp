@@ -77,7 +77,11 @@ void CKestrovaView::ShowTags()
 
 QString CKestrovaView::TagTargetCode() const
 {
-    return m_menuAuthorCode.isEmpty() ? m_authorCode : m_menuAuthorCode;
+    if (!m_menuAuthorCode.isEmpty())
+        return m_menuAuthorCode;
+    // The author code is left from the last article or profile shown.
+    const filter::PageKind kind = filter::ClassifyPage(CompletedPageURL(), ForumHost());
+    return kind == filter::PageKind::Article || kind == filter::PageKind::Profile ? m_authorCode : QString();
 }
 
 void CKestrovaView::NoteMenuTarget()

@@ -11,6 +11,9 @@
 #include <QJsonObject>
 
 #include "denylist/kestrova_stores.h"
+#include "denylist/ui/author_tag_dialog.h"
+#include "denylist/ui/word_filter_dialog.h"
+#include "res/resource.h"
 #include "filter/page_filters.h"
 #include "filtering_fixture.h"
 #include "platform/data_paths.h"
@@ -170,6 +173,58 @@ TEST_F(FilteringViewWords, TagsStandBesideTheNameOnEveryPageKindAndWordsAndTagsS
                                    " return t && t.nodeType === 1 ? t.textContent : ''; })()")).toString()
             == QStringLiteral("요주의");
     }));
+}
+
+// The page's commands: the selected text becomes a word filter through its
+// dialog and the page's items fold at once; the article's author gets a tag
+// beside every link to them. Both are greyed with nothing to act on.
+TEST_F(FilteringViewWords, TheSelectionAndTheAuthorShownAreFilteredAndTaggedFromThePagesCommands)
+{
+    ASSERT_TRUE(Open(ArticleUrl(100287)));
+    const QString author = view->authorCode();
+    ASSERT_FALSE(author.isEmpty());
+    EXPECT_FALSE(frame->IsCommandEnabled(res::ID_WORD_DENY_SELECTION)) << "nothing selected";
+    ASSERT_TRUE(frame->IsCommandEnabled(res::ID_AUTHOR_TAG));
+
+    std::vector<WordFilter> asked;
+    SetWordFilterAnswerer([&](const WordFilter &initial) {
+        asked.push_back(initial);
+        WordFilter f = initial;
+        f.places = WordPlace::ArticleBodies;
+        f.action = WordAction::Fold;
+        return std::optional<WordFilter>(f);
+    });
+    SetAuthorTagAnswerer([](const AuthorTag &initial) {
+        AuthorTag t = initial;
+        t.label = QStringLiteral("확인필요");
+        return std::optional<AuthorTag>(t);
+    });
+    // The reader selects the topic word in the body.
+    EvalInPage(QStringLiteral(
+        "(() => { const body = document.querySelector('.article_body'); const w = document.createTreeWalker(body, NodeFilter.SHOW_TEXT);"
+        " for (let n = w.nextNode(); n; n = w.nextNode()) { const i = n.data.indexOf('%1'); if (i >= 0) {"
+        " const r = document.createRange(); r.setStart(n, i); r.setEnd(n, i + %2);"
+        " getSelection().removeAllRanges(); getSelection().addRange(r); return true; } } return false; })()")
+                   .arg(kTopic).arg(kTopic.size()));
+    ASSERT_TRUE(WaitUntil([&] { return frame->IsCommandEnabled(res::ID_WORD_DENY_SELECTION); }));
+    frame->OnCommand(res::ID_WORD_DENY_SELECTION);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].phrase, kTopic);
+    ASSERT_NE(frame->stores().FindWordFilter(kTopic), nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return BodyFolded(); }));
+
+    frame->OnCommand(res::ID_AUTHOR_TAG);
+    ASSERT_NE(frame->stores().FindAuthorTag(author), nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        const QStringList labels = TagsBeside(author);
+        return !labels.isEmpty() && labels == QStringList(labels.size(), QStringLiteral("확인필요"));
+    }));
+    SetWordFilterAnswerer({});
+    SetAuthorTagAnswerer({});
+
+    // A list page names no author of its own.
+    ASSERT_TRUE(Open(ListUrl(), TempPageUrl()));
+    EXPECT_FALSE(frame->IsCommandEnabled(res::ID_AUTHOR_TAG));
 }
 
 } // namespace
