@@ -29,9 +29,13 @@ TEST(WordFilterModelTest, RowsFollowTheFiltersInTheirOrder)
     stores.setClock([] { return kNow; });
     WordFilterModel model(stores);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    // A view learns of each change by the model's reset.
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
     EXPECT_EQ(model.rowCount(), 0);
     stores.SetWordFilter({QStringLiteral("재택근무"), WordPlace::ListTitles | WordPlace::Comments, true, 0, WordAction::Fold});
     stores.SetWordFilter({QStringLiteral("AI"), kAllWordPlaces, false, kNow + 86400, WordAction::Grey});
+    EXPECT_EQ(resets, 2);
     EXPECT_EQ(Column(model, WordFilterModel::PhraseColumn), (QStringList{"재택근무", "AI"}));
     EXPECT_EQ(Column(model, WordFilterModel::PlacesColumn), (QStringList{"목록 제목, 댓글", "목록 제목, 베스트 제목, 댓글, 본문"}));
     EXPECT_EQ(Column(model, WordFilterModel::MatchColumn), (QStringList{"단어 전체", "어디든"}));
