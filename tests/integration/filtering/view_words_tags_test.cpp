@@ -4,6 +4,7 @@
 // names the words' items, tags stand beside the names, and all of it comes
 // back after a restart.
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QMouseEvent>
 #include <QWebEngineView>
@@ -173,6 +174,35 @@ TEST_F(FilteringViewWords, TagsStandBesideTheNameOnEveryPageKindAndWordsAndTagsS
                                    " return t && t.nodeType === 1 ? t.textContent : ''; })()")).toString()
             == QStringLiteral("요주의");
     }));
+}
+
+// The list file carries the filters and tags: exported, taken out, imported
+// again through the preview, they are back and on the page.
+TEST_F(FilteringViewWords, WordsAndTagsComeBackFromTheExportedListFile)
+{
+    InstallFileAnswers();
+    Deny(AuthorOf(100299));
+    frame->stores().SetWordFilter({kTopic, WordPlace::ListTitles, false, 0, WordAction::Fold});
+    ASSERT_TRUE(frame->stores().SetAuthorTag({kTwiceOnPageOne, QStringLiteral("요주의"), QStringLiteral("#CC0000")}));
+    const QString path = QString::fromLocal8Bit(qgetenv("KESTROVA_DATA_DIR")) + QStringLiteral("/목록.txt");
+    fileAnswers = {{path, 0}};
+    view->OnCommand(res::ID_DENY_EXPORT_FILE);
+    ASSERT_EQ(fileRequests.size(), 1u);
+    ASSERT_TRUE(QFile::exists(path));
+
+    frame->stores().RemoveWordFilter(kTopic);
+    frame->stores().RemoveAuthorTag(kTwiceOnPageOne);
+    fileAnswers = {{path, 0}};
+    answers = {PromptResult::No}; // keep the list as it is
+    view->OnCommand(res::ID_DENY_IMPORT_FILE);
+    ASSERT_EQ(previews.size(), 1u);
+    ASSERT_NE(frame->stores().FindWordFilter(kTopic), nullptr);
+    ASSERT_NE(frame->stores().FindAuthorTag(kTwiceOnPageOne), nullptr);
+    RemoveFileAnswers();
+
+    ASSERT_TRUE(Open(ListUrl(), TempPageUrl()));
+    EXPECT_EQ(Rows()[QStringLiteral("100287")].second, QStringLiteral("'재택근무' 단어 차단으로 가려짐 — 보기"));
+    EXPECT_TRUE(WaitUntil([&] { return TagsBeside(kTwiceOnPageOne) == QStringList(2, QStringLiteral("요주의")); }));
 }
 
 // The page's commands: the selected text becomes a word filter through its
