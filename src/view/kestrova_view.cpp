@@ -19,6 +19,7 @@ CKestrovaView::CKestrovaView(ViewHost *host, CKestrovaDoc *document, QWidget *pa
     , m_pDocument(document)
 {
     CreateListFetch();
+    FollowTagChanges();
 }
 
 CKestrovaView::~CKestrovaView()

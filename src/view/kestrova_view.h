@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <vector>
+
+#include "denylist/author_tags.h"
 
 #include "filter/deny_count.h"
 #include "filter/deny_predicate.h"
@@ -128,6 +131,9 @@ private:
     // After the page's (or a frame's) dispatch: its words and tags.
     void FilterWordsAndTags(const QString &url);
     void FilterWords(filter::PageKind kind, const WordFilterList &filters);
+    // Tags changed anywhere (the page's command, the words and tags window,
+    // an import) are shown again on the page.
+    void FollowTagChanges();
 
     ViewHost *m_host;
     CKestrovaDoc *m_pDocument;
@@ -145,6 +151,7 @@ private:
     QList<qint32> m_rewriteGreyed; // greyed by the last rewrite, counted when the page completes
     int m_rewriteWordItems = 0;    // titles the last rewrite greyed or folded by a word
     QString m_menuAuthorCode;      // the profile link's author at the page menu's opening
+    std::vector<AuthorTag> m_shownTags; // the tags last handed to the page
 };
 
 } // namespace kestrova

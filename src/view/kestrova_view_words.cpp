@@ -68,6 +68,7 @@ void CKestrovaView::ShowTags()
     if (!m_host)
         return;
     const AuthorTagList &tags = m_host->stores().extras().authorTags;
+    m_shownTags = tags.items();
     std::vector<web::PageTag> pageTags;
     pageTags.reserve(tags.items().size());
     for (const AuthorTag &tag : tags.items())
@@ -89,6 +90,17 @@ void CKestrovaView::NoteMenuTarget()
     const QString link = ContextLinkUrl();
     m_menuAuthorCode = filter::ClassifyPage(link, ForumHost()) == filter::PageKind::Profile
         ? filter::ReadProfileCode(link) : QString();
+}
+
+void CKestrovaView::FollowTagChanges()
+{
+    if (!m_host)
+        return;
+    connect(&m_host->stores().notifier(), &StoresNotifier::denyListChanged, this, [this] {
+        // Most changes are the codes': the page is told only of other tags.
+        if (m_pHtmlDoc && m_host->stores().extras().authorTags.items() != m_shownTags)
+            ShowTags();
+    });
 }
 
 void CKestrovaView::FilterNewWord(const WordFilter &filter)

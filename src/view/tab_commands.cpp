@@ -85,10 +85,7 @@ const TabCommand kTabCommands[] = {
      },
      [](const CKestrovaView &v) { return hasHost(v) && !PhraseOfSelection(v.SelectedText()).isEmpty(); }},
     {res::ID_AUTHOR_TAG, res::ID_AUTHOR_TAG,
-     [](CKestrovaView &v, int) {
-         if (TagAuthorByDialog(&v, storesOf(v), v.TagTargetCode()))
-             v.ShowTags();
-     },
+     [](CKestrovaView &v, int) { TagAuthorByDialog(&v, storesOf(v), v.TagTargetCode()); },
      [](const CKestrovaView &v) { return hasHost(v) && !v.TagTargetCode().isEmpty(); }},
 };
 

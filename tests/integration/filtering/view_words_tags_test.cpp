@@ -203,6 +203,11 @@ TEST_F(FilteringViewWords, WordsAndTagsComeBackFromTheExportedListFile)
     ASSERT_TRUE(Open(ListUrl(), TempPageUrl()));
     EXPECT_EQ(Rows()[QStringLiteral("100287")].second, QStringLiteral("'재택근무' 단어 차단으로 가려짐 — 보기"));
     EXPECT_TRUE(WaitUntil([&] { return TagsBeside(kTwiceOnPageOne) == QStringList(2, QStringLiteral("요주의")); }));
+    // A tag changed or taken away elsewhere (the words and tags window) leaves the page at once.
+    frame->stores().SetAuthorTag({kTwiceOnPageOne, QStringLiteral("다시 봄"), QStringLiteral("#2E8B57")});
+    EXPECT_TRUE(WaitUntil([&] { return TagsBeside(kTwiceOnPageOne) == QStringList(2, QStringLiteral("다시 봄")); }));
+    frame->stores().RemoveAuthorTag(kTwiceOnPageOne);
+    EXPECT_TRUE(WaitUntil([&] { return TagsBeside(kTwiceOnPageOne) == QStringList(2, QString()); }));
 }
 
 // The page's commands: the selected text becomes a word filter through its
