@@ -247,13 +247,17 @@ void BM_CommentMarksWords(benchmark::State &state)
     for (auto _ : state) {
         web::HtmlDocument document(article);
         FilterCommentFrame(&document, denied, false, ForumBaseUrl());
-        if (state.range(0))
+        if (state.range(0) == 1)
             FilterWordsOnPage(&document, PageKind::Article, words);
+        else if (state.range(0) == 2 && document.EmbeddedObjectCount() >= 3)
+            FilterWordsOnPage(document.EmbeddedObject(2), PageKind::CommentList, words);
         benchmark::DoNotOptimize(document.Insertions().size());
     }
-    state.SetLabel(state.range(0) ? "200 words; target <= 1.10 x without" : "without words");
+    state.SetLabel(state.range(0) == 1   ? "200 words; target <= 1.10 x without"
+                   : state.range(0) == 2 ? "200 words, the comments alone (no body)"
+                                         : "without words");
 }
-BENCHMARK(BM_CommentMarksWords)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommentMarksWords)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_CollectDeniedArticles(benchmark::State &state)
 {

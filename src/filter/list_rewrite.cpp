@@ -5,6 +5,7 @@
 #include "filter/board_scan.h"
 #include "filter/page_words.h"
 #include "platform/c_integer.h"
+#include "platform/web/dom_script_protocol.h"
 
 #include <cstdio>
 
@@ -75,7 +76,7 @@ void MarkDeniedLinks(QString &page, const QString &boardServerUrl, const IsDenie
                 words.folded->append(LinkArticleId(page, link, linkEnd, n));
             page.insert(link + 1, QLatin1String(kFoldedLinkAttributes));
             // The search goes on inside the warning and finds the next row.
-            page.insert(link - 1, FoldWarningMarkup(hit->phrase));
+            page.insert(link - 1, web::FoldWarningMarkup(hit->phrase));
         }
         pos = link + 10;
     }
@@ -101,12 +102,6 @@ QString RewriteListPageText(const QString &page, const QString &boardServerUrl, 
     ReplaceRelativeLinks(result, boardServerUrl);
     MarkDeniedLinks(result, boardServerUrl, isDenied, wholeWhite, greyedArticles, words);
     return result;
-}
-
-QString FoldWarningMarkup(const QString &word)
-{
-    return QStringLiteral("<span data-kestrova-fold=\"1\" style=\"cursor:pointer;color:#808080\">'")
-        + word.toHtmlEscaped() + QStringLiteral("' 단어 차단으로 가려짐 — <u>보기</u></span>");
 }
 
 QString ListRequestPath(const QString &url)

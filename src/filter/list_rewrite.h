@@ -34,14 +34,10 @@ struct ListRewriteWords {
 // As above; besides, among the same 30 links, a title whose visible text
 // holds a filtered word is greyed as a denied author's is, or, for a fold
 // filter, shows folded from the first paint: its link is hidden and the
-// warning (FoldWarningMarkup) stands right before it.
+// warning (web::FoldWarningMarkup) stands right before it.
 QString RewriteListPageText(const QString &page, const QString &boardServerUrl, const IsDeniedFn &isDenied,
                             bool wholeWhite, QList<qint32> *greyedArticles, const ListRewriteWords &words);
 
-// The warning a folded item stands behind, as markup: a SPAN with the
-// attribute "data-kestrova-fold" and the text "'<word>' 단어 차단으로 가려짐 —
-// 보기" (the word escaped). The document script makes its click show the item.
-QString FoldWarningMarkup(const QString &word);
 // The attributes that hide a folded element until it is shown.
 inline constexpr char kFoldedLinkAttributes[] = " style=\"display:none\" data-kestrova-folded=\"1\"";
 

@@ -199,6 +199,7 @@ void Add(WordMarks &into, const WordMarks &more)
     into.greyedArticles += more.greyedArticles;
     into.greyed += more.greyed;
     into.folded += more.folded;
+    into.comments += more.comments;
 }
 
 WordMarks FilterComments(web::HtmlDocument *commentList, const WordFilterPage &page)
@@ -207,7 +208,9 @@ WordMarks FilterComments(web::HtmlDocument *commentList, const WordFilterPage &p
     if (words->isEmpty())
         return {};
     const QString html = GetDocumentHtml(commentList);
-    return MarkWordItems(commentList, FindWordComments(html, page.forumBaseUrl, *words), page.wholeWhite);
+    WordMarks marks = MarkWordItems(commentList, FindWordComments(html, page.forumBaseUrl, *words), page.wholeWhite);
+    marks.comments = marks.greyed + marks.folded;
+    return marks;
 }
 
 } // namespace

@@ -88,6 +88,7 @@ struct WordMarks {
     QList<qint32> greyedArticles; // list rows greyed, by article number
     int greyed = 0;               // items greyed
     int folded = 0;               // items folded
+    int comments = 0;             // of these, comments of a comment list
 };
 
 // Greys (the deny mark, white with wholeWhite) or folds each item in the

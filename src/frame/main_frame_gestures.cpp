@@ -155,9 +155,14 @@ void CMainFrame::AttachTabContextMenu(CChildFrame *child)
 QMenu *CMainFrame::ShowTabContextMenu(CKestrovaView *view, const QPoint &globalPos, bool pageEntries)
 {
     // The engine's entries for what is under the pointer, then menu 119.
+    if (pageEntries)
+        view->NoteMenuTarget();
     QMenu *menu = pageEntries ? view->CreatePageContextMenu(view) : nullptr;
-    if (menu)
+    if (menu) {
+        m_commands->refresh();
+        AddWordTagMenuItems(menu, *m_commands);
         AddTabContextMenuItems(menu, *m_commands);
+    }
     else
         menu = CreateTabContextMenu(view, *m_commands);
     menu->popup(globalPos);

@@ -70,6 +70,14 @@ QMenu *CreateTabContextMenu(QWidget *parent, CommandTable &commands)
     return menu;
 }
 
+void AddWordTagMenuItems(QMenu *menu, CommandTable &commands)
+{
+    if (!menu->isEmpty())
+        menu->addSeparator();
+    addItem(menu, res::ID_WORD_DENY_SELECTION, QStringLiteral("선택한 단어 차단"), commands);
+    addItem(menu, res::ID_AUTHOR_TAG, QStringLiteral("작성자 태그"), commands);
+}
+
 void AddTabContextMenuItems(QMenu *menu, CommandTable &commands)
 {
     menu->setObjectName(QStringLiteral("tabContextMenu"));

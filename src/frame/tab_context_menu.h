@@ -17,6 +17,10 @@ class CommandTable;
 QMenu *CreateTabContextMenu(QWidget *parent, CommandTable &commands);
 // Adds the items of menu 119 to an existing menu (the page's own entries above them).
 void AddTabContextMenuItems(QMenu *menu, CommandTable &commands);
+// The page menu's own entries for the reader's words and tags, after what
+// the engine offers for the thing under the pointer: "선택한 단어 차단" and
+// "작성자 태그", greyed when there is nothing to act on.
+void AddWordTagMenuItems(QMenu *menu, CommandTable &commands);
 
 // The pop-up names of menu 119.
 inline const QString kTabMenuEdit = QStringLiteral("편집");

@@ -49,6 +49,8 @@ inline constexpr int ID_DENY_TOGGLE_1DAY = 32837;   // the deny command for 1, 7
 inline constexpr int ID_DENY_TOGGLE_7DAYS = 32838;
 inline constexpr int ID_DENY_TOGGLE_30DAYS = 32839;
 inline constexpr int ID_DENY_FOLLOW_LIST = 32840;   // "이 리스트 구독" (follows or leaves the list shown)
+inline constexpr int ID_WORD_DENY_SELECTION = 32841; // "선택한 단어 차단" (the page's selection as a word filter)
+inline constexpr int ID_AUTHOR_TAG = 32842;          // "작성자 태그" (a label and colour for the author named)
 
 // Favorites: 512 routed ids.
 inline constexpr int FIRST_FAVORITE_ID = 3584;

@@ -21,6 +21,7 @@ CKestrovaView::CKestrovaView(ViewHost *host, CKestrovaDoc *document, QWidget *pa
               host ? &host->workspace() : nullptr)
 {
     CreateListTakeover();
+    FollowTagChanges();
 }
 
 CKestrovaView::~CKestrovaView()
@@ -109,6 +110,7 @@ void CKestrovaView::OnDocumentComplete(const QString &url)
     }
     m_pHtmlDoc = GetHtmlDocument();
     ActOnPage(m_pages.dispatch({m_pHtmlDoc, url, url == CompletedPageURL(), m_listUrl, m_rewriteGreyed}), url);
+    FilterWordsAndTags(url);
     ShowDenyCount();
     if (m_pDocument && m_pHtmlDoc)
         m_pDocument->SetTitle(m_pHtmlDoc->Title());

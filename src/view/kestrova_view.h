@@ -7,14 +7,19 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <vector>
 
+#include "denylist/author_tags.h"
 #include "filter/deny_count.h"
+#include "filter/page_kind.h"
 #include "platform/web/html_view.h"
 #include "view/page_dispatch.h"
 
 namespace kestrova {
 
 class ViewHost;
+class WordFilterList;
+struct WordFilter;
 class CKestrovaDoc;
 class ListTakeover;
 struct ListTakeoverResult;
@@ -62,6 +67,16 @@ public:
     const filter::PageDenyCount &denyCount() const { return m_pages.count(); }
     // Command 32781: shows the deny-list dialog, owned by this tab.
     void OnDenyListView();
+    // Word filters and author tags (kestrova_view_words.cpp). The items of
+    // the page shown that hold a new filter's word greyed or folded now; the
+    // stores' tags shown on the page.
+    void FilterNewWord(const WordFilter &filter);
+    void ShowTags();
+    // The author the tag command names: the one whose profile link was
+    // under the pointer when the page's menu opened (NoteMenuTarget), else
+    // the author of the article or profile shown; empty when none.
+    QString TagTargetCode() const;
+    void NoteMenuTarget();
 
     // What the tab shows, as the last completed document left it.
     web::HtmlDocument *htmlDocument() const { return m_pHtmlDoc; }
@@ -106,6 +121,15 @@ private:
     void ActOnPage(const PageFindings &findings, const QString &url);
     // Tells the window the page's count, when this is the active tab.
     void ShowDenyCount();
+    // The list page rewritten (the take-over's rewrite), its titles greyed or
+    // folded by the word filters too.
+    QString RewriteListText(const QString &page, QList<qint32> *greyed);
+    // After the page's (or a frame's) dispatch: its words and tags.
+    void FilterWordsAndTags(const QString &url);
+    void FilterWords(filter::PageKind kind, const WordFilterList &filters);
+    // Tags changed anywhere (the page's command, the words and tags window,
+    // an import) are shown again on the page.
+    void FollowTagChanges();
 
     ViewHost *m_host;
     CKestrovaDoc *m_pDocument;
@@ -120,6 +144,9 @@ private:
     QString m_titleBeforeFetch;
     PageDispatch m_pages; // the completed pages' filters and marks, and their count
     QList<qint32> m_rewriteGreyed; // greyed by the last rewrite, counted when the page completes
+    int m_rewriteWordItems = 0;    // titles the last rewrite greyed or folded by a word
+    QString m_menuAuthorCode;      // the profile link's author at the page menu's opening
+    std::vector<AuthorTag> m_shownTags; // the tags last handed to the page
 };
 
 } // namespace kestrova

@@ -21,9 +21,7 @@ namespace kestrova {
 void CKestrovaView::CreateListTakeover()
 {
     // The rewrite asks the deny list and the settings as they are when the page arrives.
-    auto rewrite = [this](const QString &page, QList<qint32> *greyed) {
-        return filter::RewriteListPageText(page, BoardServerUrl(), m_pages.isDeniedFn(), m_pages.wholeWhite(), greyed);
-    };
+    auto rewrite = [this](const QString &page, QList<qint32> *greyed) { return RewriteListText(page, greyed); };
     m_listTakeover = new ListTakeover(BoardServerUrl(), TempPagePath(), rewrite, this);
     connect(m_listTakeover, &ListTakeover::finished, this, &CKestrovaView::OnListTakenOver);
     // A closed tab is deleted only later; its fetch must end at the close.

@@ -56,6 +56,8 @@ public:
 
     // The titles and comments of denied authors marked on the current page.
     const filter::PageDenyCount &count() const { return m_count; }
+    // The tab's word passes add what they marked to the same count.
+    filter::PageDenyCount &count() { return m_count; }
     // What the filters and the list rewrite ask: the deny list and the
     // settings as they are at the moment of asking.
     filter::IsDeniedFn isDeniedFn() const;

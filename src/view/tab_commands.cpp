@@ -4,6 +4,7 @@
 #include "denylist/ui/deny_list_file_commands.h"
 #include "denylist/ui/deny_list_import.h"
 #include "denylist/ui/followed_lists.h"
+#include "denylist/ui/words_tags_commands.h"
 #include "filter/page_filters.h"
 #include "res/resource.h"
 #include "view/kestrova_view.h"
@@ -76,6 +77,16 @@ const TabCommand kTabCommands[] = {
          ToggleFollowList(&v, storesOf(v), v.FollowableArticleUrl(), filter::GetDocumentHtml(v.htmlDocument()));
      },
      hasHost},
+    // The page's selection as a word filter; the tag of the author named.
+    {res::ID_WORD_DENY_SELECTION, res::ID_WORD_DENY_SELECTION,
+     [](CKestrovaView &v, int) {
+         if (const std::optional<WordFilter> filter = AddWordFilterByDialog(&v, storesOf(v), v.SelectedText()))
+             v.FilterNewWord(*filter);
+     },
+     [](const CKestrovaView &v) { return hasHost(v) && !PhraseOfSelection(v.SelectedText()).isEmpty(); }},
+    {res::ID_AUTHOR_TAG, res::ID_AUTHOR_TAG,
+     [](CKestrovaView &v, int) { TagAuthorByDialog(&v, storesOf(v), v.TagTargetCode()); },
+     [](const CKestrovaView &v) { return hasHost(v) && !v.TagTargetCode().isEmpty(); }},
 };
 
 } // namespace

@@ -41,7 +41,7 @@ void ExportDenyListToFile(QWidget *owner, const KestrovaStores &stores)
     const FilePromptAnswer answer = AskForFile(owner, request);
     if (answer.path.isEmpty() || !guard)
         return;
-    if (!WriteDenyListTextFile(answer.path, BuildDenyListFileText(stores.denyList(), withNotes))) {
+    if (!WriteDenyListTextFile(answer.path, BuildDenyListFileText(stores.denyList(), withNotes, stores.extras()))) {
         MessageBox(guard, QStringLiteral("파일을 저장하지 못했습니다."));
         return;
     }
@@ -65,7 +65,7 @@ void ImportDenyListFromFile(QWidget *owner, KestrovaStores &stores)
         return;
     }
     const DenyListFileContent content = ParseDenyListFileText(*text, kFileImportLineLimit);
-    RunImport(owner, stores, content.lines, {DenySourceKind::File, answer.path}, true, content.notes);
+    RunImport(owner, stores, content, {DenySourceKind::File, answer.path}, true);
 }
 
 } // namespace kestrova

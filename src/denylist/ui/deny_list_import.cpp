@@ -26,8 +26,11 @@ QString DenyListImportMessage(const DenyListImport &result)
     return text;
 }
 
-bool RunImport(QWidget *owner, KestrovaStores &stores, const QStringList &lines, const DenySource &source,
-               bool askClearFirst, const QHash<QString, QString> &notes, const std::function<void()> &imported)
+namespace {
+
+bool RunPlannedImport(QWidget *owner, KestrovaStores &stores, bool askClearFirst,
+                      const std::function<ImportPlan(bool clearFirst)> &planImport,
+                      const std::function<void()> &imported)
 {
     QPointer<QWidget> guard(owner);
     bool clearFirst = false;
@@ -39,7 +42,7 @@ bool RunImport(QWidget *owner, KestrovaStores &stores, const QStringList &lines,
         if (!guard)
             return false;
     }
-    ImportPlan plan = PlanImport(stores, lines, source, clearFirst, notes);
+    ImportPlan plan = planImport(clearFirst);
     if (!ShowImportPreview(owner, plan) || !guard)
         return false;
     if (IsLargeImport(stores, plan)
@@ -55,6 +58,24 @@ bool RunImport(QWidget *owner, KestrovaStores &stores, const QStringList &lines,
         imported();
     MessageBox(guard, DenyListImportMessage(result));
     return true;
+}
+
+} // namespace
+
+bool RunImport(QWidget *owner, KestrovaStores &stores, const QStringList &lines, const DenySource &source,
+               bool askClearFirst, const QHash<QString, QString> &notes, const std::function<void()> &imported)
+{
+    return RunPlannedImport(owner, stores, askClearFirst, [&](bool clearFirst) {
+        return PlanImport(stores, lines, source, clearFirst, notes);
+    }, imported);
+}
+
+bool RunImport(QWidget *owner, KestrovaStores &stores, const DenyListFileContent &content, const DenySource &source,
+               bool askClearFirst)
+{
+    return RunPlannedImport(owner, stores, askClearFirst, [&](bool clearFirst) {
+        return PlanImport(stores, content, source, clearFirst);
+    }, {});
 }
 
 bool ImportFromAlert(QWidget *owner, KestrovaStores &stores, const QString &html, const QString &pageUrl,

@@ -17,6 +17,8 @@
 // added, and of lines skipped when there were any.
 #include <QString>
 
+#include "denylist/deny_list_text_file.h"
+
 #include <functional>
 
 #include "denylist/deny_list_block.h"
@@ -44,6 +46,10 @@ bool ImportFromArticle(QWidget *owner, KestrovaStores &stores, const QString &ht
 bool RunImport(QWidget *owner, KestrovaStores &stores, const QStringList &lines, const DenySource &source,
                bool askClearFirst, const QHash<QString, QString> &notes = {},
                const std::function<void()> &imported = {});
+// As RunImport for a list file's whole content: its codes and notes, and the
+// word filters and author tags behind its block.
+bool RunImport(QWidget *owner, KestrovaStores &stores, const DenyListFileContent &content, const DenySource &source,
+               bool askClearFirst);
 
 // "마지막 가져오기 취소": after a question that names how many codes leave
 // and how many come back, takes back what the last import did and nothing

@@ -1,5 +1,6 @@
 #include "denylist/ui/dlg_deny_list_view.h"
 #include "denylist/ui/followed_lists_box.h"
+#include "denylist/ui/words_tags_window.h"
 
 #include <QApplication>
 
@@ -66,6 +67,17 @@ CDlgDenyListView::CDlgDenyListView(DenyListHost *host, QWidget *owner)
     m_wndSearch->setClearButtonEnabled(true);
     PlaceControl(m_wndSearch, units, 136, 211, 180, 14);
     if (m_host) {
+        // The reader's word filters and author tags, in a window of their own.
+        auto *wordsButton = new QPushButton(QStringLiteral("단어 차단 · 태그"), this);
+        wordsButton->setObjectName(QStringLiteral("wordsTagsButton"));
+        PlaceControl(wordsButton, units, 151 + kExtrasWidth, 197, 90, 12);
+        DenyListHost *host = m_host;
+        connect(wordsButton, &QPushButton::clicked, this, [this, host] {
+            if (!m_wordsTags)
+                m_wordsTags = new WordsTagsWindow(*host, this);
+            m_wordsTags->show();
+            m_wordsTags->raise();
+        });
         m_followedLists = new FollowedListsBox(m_host->stores(), this);
         PlaceControl(m_followedLists, units, 4, 228, 237 + kExtrasWidth, kFollowedListsHeight - 4);
     }

@@ -45,6 +45,8 @@ public:
     static constexpr int kExpiryColumn = 5;
     bool autoProfile() const { return m_bAutoProfile != 0; }
     FollowedListsBox *followedLists() const { return m_followedLists; }
+    // The words and tags window ("단어 차단 · 태그"), once opened and while open.
+    QWidget *wordsTagsWindow() const { return m_wordsTags; }
     static constexpr int kFollowedListsHeight = 76; // dialog units below the template's
     static constexpr int kExtrasWidth = 130;        // dialog units right of it, for the note and expiry
 
@@ -63,6 +65,7 @@ private:
     FollowedListsBox *m_followedLists = nullptr;
     QCheckBox *m_wndAutoProfile = nullptr;
     int m_bAutoProfile = 0;
+    QPointer<QWidget> m_wordsTags; // the words and tags window, while open
 };
 
 // The dialog's caption.

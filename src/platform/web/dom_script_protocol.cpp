@@ -116,9 +116,24 @@ QString MarkCall(const QString &token, const FontInsertion &insertion)
     for (const HtmlAttribute &a : ParseAttributeText(insertion.attributes))
         attributes.append(QJsonArray{a.name, a.value});
     command.insert(QStringLiteral("attributes"), attributes);
-    if (!insertion.foldWord.isEmpty())
-        command.insert(QStringLiteral("fold"), insertion.foldWord);
+    if (!insertion.foldWord.isEmpty()) {
+        const FoldWarning warning = FoldWarningFor(insertion.foldWord);
+        command.insert(QStringLiteral("fold"), QJsonArray{warning.text, warning.show, warning.style});
+    }
     return QStringLiteral("typeof kestrovaDom==='object'&&kestrovaDom.mark(") % QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)) % QStringLiteral(")");
+}
+
+FoldWarning FoldWarningFor(const QString &word)
+{
+    return {QStringLiteral("'") + word + QStringLiteral("' 단어 차단으로 가려짐 — "), QStringLiteral("보기"),
+            QStringLiteral("cursor:pointer;color:#808080")};
+}
+
+QString FoldWarningMarkup(const QString &word)
+{
+    const FoldWarning warning = FoldWarningFor(word);
+    return QStringLiteral("<span data-kestrova-fold=\"1\" style=\"") + warning.style + QStringLiteral("\">")
+        + warning.text.toHtmlEscaped() + QStringLiteral("<u>") + warning.show + QStringLiteral("</u></span>");
 }
 
 QString TagsCall(const QString &forumBaseUrl, const std::vector<PageTag> &tags)

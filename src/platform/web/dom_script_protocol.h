@@ -50,6 +50,21 @@ ScriptSnapshot SnapshotFromScript(const QVariant &answer,
 // attribute text is parsed here; values travel as JSON strings, never as code.
 QString MarkCall(const QString &token, const FontInsertion &insertion);
 
+// The one-line warning a folded item stands behind: the text naming the
+// word ("'<word>' 단어 차단으로 가려짐 — "), the link text that shows the item
+// ("보기") and the warning's style. The fold command carries these parts (the
+// document script builds its warning of them); the list rewrite writes the
+// same warning as markup (FoldWarningMarkup).
+struct FoldWarning {
+    QString text;
+    QString show;
+    QString style;
+};
+FoldWarning FoldWarningFor(const QString &word);
+// The warning as markup: a SPAN with the attribute "data-kestrova-fold"
+// (the word escaped), which the document script arms when it snapshots.
+QString FoldWarningMarkup(const QString &word);
+
 // An author's tag as the page shows it: a label beside the author's name.
 struct PageTag {
     QString code;

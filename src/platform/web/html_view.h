@@ -100,6 +100,10 @@ public:
     // click (link, image, selection, field, or the page), with Korean texts;
     // it deletes itself when closed. Null when the engine gave no such request.
     QMenu *CreatePageContextMenu(QWidget *parent);
+    // The text selected on the page (empty when none), and the link under
+    // the pointer at the last right click (empty when none).
+    QString SelectedText() const;
+    QString ContextLinkUrl() const;
     // The reader's tags beside the names of tagged authors on the page and
     // its same-origin frames (dom_script_protocol.h, TagsCall); a call with
     // the same tags again adds nothing (html_view_tags.cpp).

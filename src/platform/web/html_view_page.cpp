@@ -183,6 +183,17 @@ QMenu *HtmlView::CreatePageContextMenu(QWidget *parent)
     return menu;
 }
 
+QString HtmlView::SelectedText() const
+{
+    return engineView()->selectedText();
+}
+
+QString HtmlView::ContextLinkUrl() const
+{
+    const QWebEngineContextMenuRequest *request = engineView()->lastContextMenuRequest();
+    return request ? request->linkUrl().toString() : QString();
+}
+
 void HtmlView::OnOpenLinkInNewTab(const QString &)
 {
     engineView()->page()->triggerAction(QWebEnginePage::OpenLinkInNewTab);

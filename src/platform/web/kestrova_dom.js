@@ -325,8 +325,8 @@
     const first = command.startNode, last = command.endNode;
     if (!(first >= 0 && first <= last && last < entry.nodes.length))
       return false;
-    if (typeof command.fold === 'string')
-      return fold(entry, command);
+    if (Array.isArray(command.fold) && command.fold.length === 3)
+      return fold(entry, command, command.fold);
     for (let i = first; i <= last; ++i) {
       const from = i === first ? command.startOffset : 0;
       const to = i === last ? command.endOffset : entry.lengths[i];
@@ -394,7 +394,7 @@
     return el && el !== doc.body && el !== doc.documentElement ? el : null;
   }
 
-  function fold(entry, command) {
+  function fold(entry, command, warningParts) {
     const doc = entry.doc;
     const from = liveNodeAt(entry.nodes[command.startNode], command.startOffset);
     const to = liveNodeAt(entry.nodes[command.endNode], Math.max(0, command.endOffset - 1));
@@ -407,10 +407,12 @@
       return true;
     const warning = doc.createElement('span');
     warning.setAttribute(WARNING_ATTRIBUTE, '1');
-    warning.setAttribute('style', 'cursor:pointer;color:#808080');
-    warning.appendChild(doc.createTextNode("'" + command.fold + "' 단어 차단으로 가려짐 — "));
+    // The program's warning, as text: [the words, the link's text, the style].
+    const [text, showText, style] = warningParts.map(String);
+    warning.setAttribute('style', style);
+    warning.appendChild(doc.createTextNode(text));
     const show = doc.createElement('u');
-    show.textContent = '보기';
+    show.textContent = showText;
     warning.appendChild(show);
     el.parentNode.insertBefore(warning, el);
     el.setAttribute(FOLDED_ATTRIBUTE, '1');

@@ -137,6 +137,21 @@ void FilteringTest::SetUp()
 {
     // Fresh settings and data for every test, also when one process runs several.
     qputenv("KESTROVA_DATA_DIR", MakeTempDir(QStringLiteral("data")).toLocal8Bit());
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+}
+
+void FilteringTest::Restart()
+{
+    onCompletion = nullptr;
+    CloseProgram();
+    completions.clear();
+    jobs.clear();
+    markCalls.clear();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+}
+
+void FilteringTest::StartProgram()
+{
     WriteWorkspaceInt(QStringLiteral("UseNewTab"), 1);
     WriteWorkspaceInt(QStringLiteral("UseWebFilter"), 0);
     WriteWorkspaceInt(QStringLiteral("WholeWhite"), 0);

@@ -88,7 +88,11 @@ class FilteringTest : public ::testing::Test, protected ScriptedPrompts, protect
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Closes the program as the reader does and starts it again on the same data.
+    void Restart();
 
+    // The program on this test's data, its first tab on the portal, watched.
+    void StartProgram();
     // Settings, through the frame's own commands.
     void SetUseWebFilter(bool on);
     void SetWholeWhite(bool on);

@@ -9,6 +9,7 @@
 #include "filter/page_words.h"
 #include "forum_pages.h"
 #include "platform/hosts.h"
+#include "platform/web/dom_script_protocol.h"
 
 namespace kestrova::filter {
 namespace {
@@ -256,11 +257,11 @@ TEST(WordListRewriteTest, TitlesAreGreyedOrFoldedInTheRewrittenPage)
     const QString link = QStringLiteral("<a href=\"") + BoardServerUrl()
         + QStringLiteral("gaia/do/debate/read?bbsId=D003&articleId=100005");
     ASSERT_EQ(expected.count(link), 1);
-    expected.replace(link, FoldWarningMarkup(QStringLiteral("세금")) + QStringLiteral("<a")
+    expected.replace(link, web::FoldWarningMarkup(QStringLiteral("세금")) + QStringLiteral("<a")
                                + QLatin1String(kFoldedLinkAttributes) + link.mid(2));
     EXPECT_EQ(page, expected);
-    EXPECT_TRUE(FoldWarningMarkup(QStringLiteral("세금")).contains(QStringLiteral("'세금' 단어 차단으로 가려짐 — ")));
-    EXPECT_TRUE(FoldWarningMarkup(QStringLiteral("<b>")).contains(QStringLiteral("'&lt;b&gt;' 단어")));
+    EXPECT_TRUE(web::FoldWarningMarkup(QStringLiteral("세금")).contains(QStringLiteral("'세금' 단어 차단으로 가려짐 — ")));
+    EXPECT_TRUE(web::FoldWarningMarkup(QStringLiteral("<b>")).contains(QStringLiteral("'&lt;b&gt;' 단어")));
 
     // Without words it is the plain rewrite.
     EXPECT_EQ(RewriteListPageText(test::RawListPage(rows), BoardServerUrl(), deny.predicate(), false, nullptr,

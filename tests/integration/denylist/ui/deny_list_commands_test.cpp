@@ -244,7 +244,7 @@ TEST_F(DenyListCommandsTest, FindSharedListsAsksTheForumForPostedLists)
 
 TEST_F(DenyListCommandsTest, OtherCommandsAreNotTaken)
 {
-    for (int id : {32779, 32841, 32788 + 100})
+    for (int id : {32779, 32899, 32788 + 100}) // ids no command has
         EXPECT_FALSE(view->OnCommand(id)) << id;
     EXPECT_TRUE(prompts.empty());
 }

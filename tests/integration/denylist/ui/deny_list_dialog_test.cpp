@@ -7,7 +7,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QTabWidget>
+#include <QTableView>
+
 #include "denylist/ui/deny_list_ctrl.h"
+#include "denylist/ui/word_filter_dialog.h"
+#include "denylist/ui/words_tags_models.h"
+#include "denylist/ui/words_tags_window.h"
 #include "denylist/ui/deny_list_model.h"
 #include "platform/ui/dialog_units.h"
 #include "denylist/ui/dlg_deny_list_view.h"
@@ -362,6 +368,53 @@ TEST_F(DenyListDialogTest, NoteAndExpiryColumns)
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_TRUE(ProfileRequested(QStringLiteral("/profile/list?key=b2&group_id=1")));
     EXPECT_EQ(loads.loadsAfterRoundTrip(), 1) << loads.loads();
+    dialog->close();
+}
+
+// "단어 차단 · 태그" opens the window of the word filters and tags: its two
+// tabs list them, a filter is changed through its dialog and removed, a tag
+// removed, and the stores follow.
+TEST_F(DenyListDialogTest, TheWordsAndTagsWindowListsChangesAndRemoves)
+{
+    frame->stores().SetWordFilter({QStringLiteral("재택근무"), kAllWordPlaces, false, 0, WordAction::Grey});
+    frame->stores().SetWordFilter({QStringLiteral("세금"), WordPlace::Comments, true, 0, WordAction::Fold});
+    frame->stores().SetAuthorTag({QStringLiteral("a1"), QStringLiteral("요주의"), QStringLiteral("#CC0000")});
+    CDlgDenyListView *dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto *button = dialog->findChild<QPushButton *>(QStringLiteral("wordsTagsButton"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    auto *window = qobject_cast<WordsTagsWindow *>(dialog->wordsTagsWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return window->isVisible(); }));
+    EXPECT_EQ(window->tabs()->tabText(0), QStringLiteral("단어 차단"));
+    EXPECT_EQ(window->tabs()->tabText(1), QStringLiteral("태그"));
+    EXPECT_EQ(window->wordModel()->rowCount(), 2);
+    EXPECT_EQ(window->tagModel()->rowCount(), 1);
+
+    // The second filter changed to fold in titles too.
+    SetWordFilterAnswerer([](const WordFilter &initial) {
+        WordFilter f = initial;
+        f.places |= WordPlace::ListTitles;
+        return std::optional<WordFilter>(f);
+    });
+    window->wordView()->setCurrentIndex(window->wordModel()->index(1, 0));
+    window->OnEditWord();
+    SetWordFilterAnswerer({});
+    const WordFilter *changed = frame->stores().FindWordFilter(QStringLiteral("세금"));
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->places, WordPlaces(WordPlace::Comments) | WordPlace::ListTitles);
+    EXPECT_EQ(window->wordModel()->index(1, WordFilterModel::PlacesColumn).data().toString(),
+              QStringLiteral("목록 제목, 댓글"));
+
+    window->wordView()->setCurrentIndex(window->wordModel()->index(0, 0));
+    window->OnRemoveWord();
+    EXPECT_EQ(frame->stores().FindWordFilter(QStringLiteral("재택근무")), nullptr);
+    EXPECT_EQ(window->wordModel()->rowCount(), 1);
+    window->tagView()->setCurrentIndex(window->tagModel()->index(0, 0));
+    window->OnRemoveTag();
+    EXPECT_EQ(frame->stores().FindAuthorTag(QStringLiteral("a1")), nullptr);
+    EXPECT_EQ(window->tagModel()->rowCount(), 0);
     dialog->close();
 }
 

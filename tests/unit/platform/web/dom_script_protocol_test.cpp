@@ -187,8 +187,9 @@ TEST(WebScriptProtocol, MarkCallCarriesDataNotCode)
     EXPECT_EQ(attrs[2].toArray(), (QJsonArray{"title", "</script>"}));
 }
 
-// A fold travels as the same command with the word as data; a plain mark
-// carries no fold. Tags travel as a map of data.
+// A fold travels as the same command with the program's warning as data (the
+// script builds its warning of these parts only); a plain mark carries no
+// fold. Tags travel as a map of data.
 TEST(WebScriptProtocol, FoldAndTagCallsCarryDataNotCode)
 {
     FontInsertion ins;
@@ -198,7 +199,9 @@ TEST(WebScriptProtocol, FoldAndTagCallsCarryDataNotCode)
     EXPECT_FALSE(MarkArgument(MarkCall(QStringLiteral("t"), ins)).contains("fold"));
     ins.foldWord = QStringLiteral("'); alert(1); //</script>");
     const QJsonObject fold = MarkArgument(MarkCall(QStringLiteral("t"), ins));
-    EXPECT_EQ(fold["fold"].toString(), ins.foldWord);
+    EXPECT_EQ(fold["fold"].toArray(),
+              (QJsonArray{QStringLiteral("'") + ins.foldWord + QStringLiteral("' 단어 차단으로 가려짐 — "),
+                          QStringLiteral("보기"), QStringLiteral("cursor:pointer;color:#808080")}));
     EXPECT_EQ(fold["endOffset"].toInt(), 4);
 
     const QString call = TagsCall(QStringLiteral("http://tolva.localhost:18470"),
@@ -208,6 +211,17 @@ TEST(WebScriptProtocol, FoldAndTagCallsCarryDataNotCode)
     const QJsonObject arg = QJsonDocument::fromJson(call.mid(prefix.size()).chopped(1).toUtf8()).object();
     EXPECT_EQ(arg["base"].toString(), QStringLiteral("http://tolva.localhost:18470"));
     EXPECT_EQ(arg["tags"].toObject()["c\"1"].toArray(), (QJsonArray{"<b>x</b>", "#FF0000"}));
+}
+
+// The rewrite's warning markup is the script's warning: the same text (the
+// word escaped), link text and style.
+TEST(WebScriptProtocol, FoldWarningMarkupIsTheScriptsWarning)
+{
+    const FoldWarning warning = FoldWarningFor(QStringLiteral("<b>"));
+    EXPECT_EQ(FoldWarningMarkup(QStringLiteral("<b>")),
+              QStringLiteral("<span data-kestrova-fold=\"1\" style=\"cursor:pointer;color:#808080\">"
+                             "'&lt;b&gt;' 단어 차단으로 가려짐 — <u>보기</u></span>"));
+    EXPECT_EQ(warning.text, QStringLiteral("'<b>' 단어 차단으로 가려짐 — "));
 }
 
 // A snapshot text past the limit is refused before it is parsed: the page

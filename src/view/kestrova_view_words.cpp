@@ -1,0 +1,118 @@
+// The tab view's side of the reader's word filters and author tags: the list
+// rewrite greys or folds titles from the first paint, every completed page
+// (or frame) has its items greyed or folded and its authors' names tagged.
+#include "view/kestrova_view.h"
+
+#include "denylist/kestrova_stores.h"
+#include "filter/list_rewrite.h"
+#include "filter/page_filters.h"
+#include "filter/page_kind.h"
+#include "filter/page_words.h"
+#include "platform/hosts.h"
+#include "platform/web/dom_script_protocol.h"
+#include "view/view_host.h"
+
+namespace kestrova {
+
+QString CKestrovaView::RewriteListText(const QString &page, QList<qint32> *greyed)
+{
+    m_rewriteWordItems = 0;
+    std::shared_ptr<const filter::PlaceWords> words;
+    QList<qint32> wordGreyed, wordFolded;
+    if (m_host) {
+        const KestrovaStores &stores = m_host->stores();
+        words = filter::CompiledPlaceWords(stores.extras().wordFilters, WordPlace::ListTitles, stores.now());
+    }
+    const QString rewritten = filter::RewriteListPageText(page, BoardServerUrl(), m_pages.isDeniedFn(), m_pages.wholeWhite(),
+                                                          greyed, {words.get(), &wordGreyed, &wordFolded});
+    m_rewriteWordItems = int(wordGreyed.size() + wordFolded.size());
+    return rewritten;
+}
+
+void CKestrovaView::FilterWordsAndTags(const QString &url)
+{
+    if (!m_host || !m_pHtmlDoc)
+        return;
+    if (url == CompletedPageURL())
+        m_menuAuthorCode.clear();
+    const filter::PageKind kind = filter::ClassifyPage(url, ForumHost());
+    if (kind == filter::PageKind::None)
+        return;
+    ShowTags();
+    if (kind == filter::PageKind::TempPage) {
+        m_pages.count().AddWordItems(m_rewriteWordItems);
+        return;
+    }
+    // A list page the program did not rewrite has its titles read here.
+    if (kind == filter::PageKind::List && !m_pages.useWebFilter())
+        return;
+    FilterWords(kind, m_host->stores().extras().wordFilters);
+}
+
+void CKestrovaView::FilterWords(filter::PageKind kind, const WordFilterList &filters)
+{
+    filter::WordFilterPage page;
+    page.filters = &filters;
+    page.now = m_host->stores().now();
+    page.wholeWhite = m_pages.wholeWhite();
+    page.forumBaseUrl = ForumBaseUrl();
+    const filter::WordMarks marks = filter::FilterWordsOnPage(m_pHtmlDoc, kind, page);
+    m_pages.count().AddWordItems(marks.greyed + marks.folded - marks.comments);
+    if (kind == filter::PageKind::Article || kind == filter::PageKind::CommentList)
+        m_pages.count().SetWordComments(marks.comments);
+}
+
+void CKestrovaView::ShowTags()
+{
+    if (!m_host)
+        return;
+    const AuthorTagList &tags = m_host->stores().extras().authorTags;
+    m_shownTags = tags.items();
+    std::vector<web::PageTag> pageTags;
+    pageTags.reserve(tags.items().size());
+    for (const AuthorTag &tag : tags.items())
+        pageTags.push_back({tag.code, tag.label, tag.colour});
+    ShowAuthorTags(ForumBaseUrl(), pageTags);
+}
+
+QString CKestrovaView::TagTargetCode() const
+{
+    if (!m_menuAuthorCode.isEmpty())
+        return m_menuAuthorCode;
+    // The author code is left from the last article or profile shown.
+    const filter::PageKind kind = filter::ClassifyPage(CompletedPageURL(), ForumHost());
+    return kind == filter::PageKind::Article || kind == filter::PageKind::Profile ? m_authorCode : QString();
+}
+
+void CKestrovaView::NoteMenuTarget()
+{
+    const QString link = ContextLinkUrl();
+    m_menuAuthorCode = filter::ClassifyPage(link, ForumHost()) == filter::PageKind::Profile
+        ? filter::ReadProfileCode(link) : QString();
+}
+
+void CKestrovaView::FollowTagChanges()
+{
+    if (!m_host)
+        return;
+    connect(&m_host->stores().notifier(), &StoresNotifier::denyListChanged, this, [this] {
+        // Most changes are the codes': the page is told only of other tags.
+        if (m_pHtmlDoc && m_host->stores().extras().authorTags.items() != m_shownTags)
+            ShowTags();
+    });
+}
+
+void CKestrovaView::FilterNewWord(const WordFilter &filter)
+{
+    if (!m_host || !m_pHtmlDoc)
+        return;
+    const filter::PageKind kind = filter::ClassifyPage(CompletedPageURL(), ForumHost());
+    // The rewritten list is a list page for the words: its titles are marked
+    // on the page now shown.
+    WordFilterList single;
+    single.set(filter);
+    FilterWords(kind == filter::PageKind::TempPage ? filter::PageKind::List : kind, single);
+    ShowDenyCount();
+}
+
+} // namespace kestrova
