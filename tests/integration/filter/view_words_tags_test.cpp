@@ -6,8 +6,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
-#include <QMouseEvent>
-#include <QWebEngineView>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -18,6 +16,7 @@
 #include "filter/page_filters.h"
 #include "filtering_fixture.h"
 #include "platform/data_paths.h"
+#include "recording_view.h"
 
 namespace kestrova::test {
 namespace {
@@ -61,23 +60,6 @@ protected:
         for (const QJsonValue &label : v.toArray())
             labels << label.toString();
         return labels;
-    }
-    // A real click of the reader's at the middle of the element the selector finds.
-    void Click(const QString &selector)
-    {
-        const QJsonArray at = Json(QStringLiteral("(() => { const e = document.querySelector('%1');"
-                                                  " e.scrollIntoView({block: 'center'}); const r = e.getBoundingClientRect();"
-                                                  " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
-                                       .arg(selector)).toArray();
-        ASSERT_EQ(at.size(), 2);
-        QWidget *input = view->engineView()->focusProxy();
-        ASSERT_NE(input, nullptr);
-        const QPointF p(at[0].toDouble(), at[1].toDouble());
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(type, p, input->mapToGlobal(p), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(input, &e);
-        }
     }
     bool BodyFolded() { return Json(QStringLiteral("document.querySelector('.article_body').offsetParent === null")).toBool(); }
     QString PaneText() const { return frame->denyCountPaneText(); }
@@ -140,7 +122,7 @@ TEST_F(FilteringViewWords, FoldedTitlesAndBodyShowAtTheirWarningsClick)
     EvalInPage(QStringLiteral("document.querySelector('span[data-kestrova-fold]').click(); true"));
     EXPECT_TRUE(BodyFolded());
     // The reader's click on "보기" shows the body and takes the warning away.
-    ASSERT_NO_FATAL_FAILURE(Click(QStringLiteral("span[data-kestrova-fold] u")));
+    ASSERT_TRUE(ClickElement(*view, QStringLiteral("span[data-kestrova-fold] u")));
     ASSERT_TRUE(WaitUntil([&] { return !BodyFolded(); }));
     EXPECT_EQ(Json(QStringLiteral("document.querySelectorAll('span[data-kestrova-fold]').length")).toInt(), 0);
 }

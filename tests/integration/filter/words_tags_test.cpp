@@ -8,8 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMouseEvent>
-#include <QWebEngineView>
 
 #include "demo_forum.h"
 #include "denylist/word_filters.h"
@@ -71,23 +69,6 @@ protected:
                 && filter::GetDocumentHtml(doc->EmbeddedObject(2)).contains(QStringLiteral("Cmt_body"));
         });
     }
-    // A real click of the reader's at the middle of the element the selector finds.
-    void Click(const QString &selector)
-    {
-        const QJsonArray at = Json(QStringLiteral("{v: (() => { const e = document.querySelector('%1');"
-                                                  " e.scrollIntoView({block: 'center'}); const r = e.getBoundingClientRect();"
-                                                  " return [r.left + r.width / 2, r.top + r.height / 2]; })()}")
-                                       .arg(selector)).toArray();
-        ASSERT_EQ(at.size(), 2);
-        QWidget *input = view->engineView()->focusProxy();
-        ASSERT_NE(input, nullptr);
-        const QPointF p(at[0].toDouble(), at[1].toDouble());
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(type, p, input->mapToGlobal(p), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(input, &e);
-        }
-    }
 
     std::unique_ptr<RecordingView> view;
 };
@@ -132,7 +113,7 @@ TEST_F(WordsTagsTest, AFoldedTitleShowsAgainAtTheReadersClickOnItsWarning)
     RunInPage(*view, QStringLiteral("document.querySelector('span[data-kestrova-fold]').click()"));
     EXPECT_TRUE(Rows(Json(QString::fromLatin1(kRowsScript)))[QStringLiteral("100287")].first);
 
-    Click(QStringLiteral("span[data-kestrova-fold]"));
+    ASSERT_TRUE(ClickElement(*view, QStringLiteral("span[data-kestrova-fold]")));
     ASSERT_TRUE(WaitUntil([&] { return !Rows(Json(QString::fromLatin1(kRowsScript)))[QStringLiteral("100287")].first; }));
     rows = Rows(Json(QString::fromLatin1(kRowsScript)));
     EXPECT_EQ(rows[QStringLiteral("100287")].second, QString()) << "the warning is gone";
@@ -160,7 +141,7 @@ TEST_F(WordsTagsTest, TheRewrittenListShowsItsFoldsFromTheFirstPaintAndTheirWarn
         EXPECT_TRUE(rows[QString::fromLatin1(id)].first) << id;
     EXPECT_FALSE(rows[QStringLiteral("100299")].first);
 
-    Click(QStringLiteral("span[data-kestrova-fold]"));
+    ASSERT_TRUE(ClickElement(*view, QStringLiteral("span[data-kestrova-fold]")));
     ASSERT_TRUE(WaitUntil([&] { return !Rows(Json(QString::fromLatin1(kRowsScript)))[QStringLiteral("100300")].first; }));
     EXPECT_TRUE(Rows(Json(QString::fromLatin1(kRowsScript)))[QStringLiteral("100287")].first);
 }
@@ -195,7 +176,7 @@ TEST_F(WordsTagsTest, AnArticlesBodyFoldsAndItsCommentsGreyByTheirPlaces)
     for (const QJsonValue &c : Json(greyed).toArray())
         EXPECT_EQ(c[1].toBool(), c[0].toBool());
 
-    Click(QStringLiteral("span[data-kestrova-fold]"));
+    ASSERT_TRUE(ClickElement(*view, QStringLiteral("span[data-kestrova-fold]")));
     ASSERT_TRUE(WaitUntil([&] {
         return !Json(QStringLiteral("{v: document.querySelector('.article_body').offsetParent === null}")).toBool();
     }));

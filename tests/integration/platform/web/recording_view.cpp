@@ -1,6 +1,8 @@
 #include "recording_view.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QVariantList>
 
 #include <algorithm>
 #include <QEventLoop>
@@ -103,6 +105,25 @@ static QVariant RunInWorld(HtmlView &view, const QString &script, quint32 worldI
 }
 
 QVariant RunInPage(HtmlView &view, const QString &script) { return RunInWorld(view, script, QWebEngineScript::MainWorld); }
+
+bool ClickElement(HtmlView &view, const QString &selector)
+{
+    const QVariantList at = RunInPage(view, QStringLiteral("(() => { const e = document.querySelector('%1'); if (!e) return [];"
+                                                           " e.scrollIntoView({block: 'center'}); const r = e.getBoundingClientRect();"
+                                                           " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                                                .arg(selector))
+                                .toList();
+    QWidget *input = view.engineView()->focusProxy();
+    if (at.size() != 2 || !input)
+        return false;
+    const QPointF p(at[0].toDouble(), at[1].toDouble());
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, p, input->mapToGlobal(p), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(input, &e);
+    }
+    return true;
+}
 
 QVariant RunInScriptWorld(HtmlView &view, const QString &script)
 {

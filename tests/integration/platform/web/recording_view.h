@@ -68,6 +68,10 @@ bool AllLanded(RecordingView &view);
 kestrova::web::DocumentSnapshot FreshSnapshot(kestrova::web::HtmlView &view);
 // Runs a script in the page's own (main) world and returns its result.
 QVariant RunInPage(kestrova::web::HtmlView &view, const QString &script);
+// A real click of the reader's (press and release of the left button) at the
+// middle of the first element the selector finds, scrolled into view; false
+// when the page has no such element.
+bool ClickElement(kestrova::web::HtmlView &view, const QString &selector);
 // The same in the document script's isolated world.
 QVariant RunInScriptWorld(kestrova::web::HtmlView &view, const QString &script);
 // Puts a script of the test's own into the isolated world of every top
