@@ -38,7 +38,12 @@ void CKestrovaView::FilterWordsAndTags(const QString &url)
     const filter::PageKind kind = filter::ClassifyPage(url, ForumHost());
     if (kind == filter::PageKind::None)
         return;
-    ShowTags();
+    // With no tags nothing on the page carries a label (removing the last tag
+    // took them off): the page's links are not walked on every completion.
+    if (m_host->stores().extras().authorTags.items().empty())
+        m_shownTags.clear();
+    else
+        ShowTags();
     if (kind == filter::PageKind::TempPage) {
         m_pages.count().AddWordItems(m_rewriteWordItems);
         return;
