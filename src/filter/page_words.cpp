@@ -235,7 +235,10 @@ WordMarks FilterWordsOnPage(web::HtmlDocument *document, PageKind kind, const Wo
     }
     case PageKind::Article: {
         const std::shared_ptr<const PlaceWords> words = CompiledPlaceWords(*page.filters, WordPlace::ArticleBodies, page.now);
-        if (const std::optional<WordItem> body = FindWordArticleBody(GetDocumentHtml(document), *words))
+        // Serialising the page costs; only body filters need it.
+        const std::optional<WordItem> body =
+            words->isEmpty() ? std::nullopt : FindWordArticleBody(GetDocumentHtml(document), *words);
+        if (body)
             marks = MarkWordItems(document, {*body}, page.wholeWhite);
         // The comment list is the third embedded frame of an article page.
         if (document->EmbeddedObjectCount() >= 3)
