@@ -2,7 +2,9 @@
 // end-to-end tests drive it (a private Xvfb, the DevTools endpoint, the
 // accessibility bus, /proc):
 //   1. start-up to the first page shown, alternating with a bare Qt WebEngine
-//      window on the same page (the ratio, with its spread over the runs);
+//      window on the same page, after one untimed start of each (the ratio,
+//      with its spread over the runs), and the bare window against itself for
+//      the machine's own spread (startup-floor);
 //   2. memory (RSS and PSS of the program and its web-engine children) with 1 and 10 tabs,
 //      and the bare window's with its one page;
 //   3. a click on a board-list link until the greyed titles are on screen, against the
@@ -15,7 +17,7 @@
 //   7. the crash loop: edits through the window, each killed seconds later,
 //      with both files checked (only with --only crash-loop; --rounds N, default 20).
 // Results are printed beside their targets; nothing is asserted.
-// Usage: e2e_bench [--runs N] [--only rewrite,startup,memory,list,comments,stall,crash-loop] [--rounds N]
+// Usage: e2e_bench [--runs N] [--only rewrite,startup,startup-floor,memory,list,comments,stall,crash-loop] [--rounds N]
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -107,31 +109,68 @@ const QByteArray kBareWindow = KESTROVA_BENCH_BARE_WINDOW;
 
 // 1. Start-up: from starting the process to the portal's page complete in the
 // first tab; Kestrova and the bare window take turns so both see the same machine.
-void StartupToFirstPage()
+// Each starts once untimed first: the first start of either on a new session
+// creates its profile's files and pulls its libraries into memory, which a
+// reader pays once, not at every start. Within each pair the one that goes
+// first alternates, so neither always follows the other's exit.
+// Alternating starts of two programs on the same page, each started once
+// untimed first; their milliseconds to the first page, run by run.
+struct StartupRuns {
+    QList<double> first, second;
+};
+
+StartupRuns AlternatingStarts(const QByteArray &one, const QByteArray &other)
 {
+    StartupRuns runs;
     SessionOptions options;
     options.accessibility = false;
     KestrovaSession s(QStringLiteral("bench-startup"), options);
     if (!s.prepare().isEmpty())
-        return;
-    QList<double> kestrova, bare;
-    for (int i = 0; i < g_runs; ++i) {
-        for (const QByteArray &binary : {kProgram, kBareWindow}) {
-            qputenv("KESTROVA_BINARY", binary);
-            QElapsedTimer t;
-            t.start();
-            if (!s.launch().isEmpty() || !HomePage(s)) {
-                qputenv("KESTROVA_BINARY", kProgram);
-                return;
-            }
-            (binary == kProgram ? kestrova : bare) << double(t.elapsed());
-            s.terminate();
+        return runs;
+    // The milliseconds to the first page, or -1 when the program did not get there.
+    const auto timedStart = [&s](const QByteArray &binary) {
+        qputenv("KESTROVA_BINARY", binary);
+        QElapsedTimer t;
+        t.start();
+        const bool shown = s.launch().isEmpty() && HomePage(s);
+        const double ms = double(t.elapsed());
+        s.terminate();
+        return shown ? ms : -1.0;
+    };
+    bool ok = timedStart(one) >= 0 && timedStart(other) >= 0;
+    for (int i = 0; ok && i < g_runs; ++i) {
+        const bool oneFirst = i % 2 == 0;
+        const double a = timedStart(oneFirst ? one : other);
+        const double b = a < 0 ? -1.0 : timedStart(oneFirst ? other : one);
+        ok = a >= 0 && b >= 0;
+        if (ok) {
+            runs.first << (oneFirst ? a : b);
+            runs.second << (oneFirst ? b : a);
         }
     }
     qputenv("KESTROVA_BINARY", kProgram);
-    Report("start-up to first page shown", kestrova, "ms");
-    Report("start-up, bare Qt WebEngine window", bare, "ms");
-    RatioSpread("start-up ratio Kestrova / bare window", kestrova, bare, 1.15);
+    if (!ok)
+        std::fprintf(stderr, "e2e_bench: a start-up run did not reach the first page\n");
+    return runs;
+}
+
+void StartupToFirstPage()
+{
+    const StartupRuns runs = AlternatingStarts(kProgram, kBareWindow);
+    Report("start-up to first page shown", runs.first, "ms");
+    Report("start-up, bare Qt WebEngine window", runs.second, "ms");
+    RatioSpread("start-up ratio Kestrova / bare window", runs.first, runs.second, 1.15);
+}
+
+// 1b. The machine's own spread: the bare window against itself, measured as
+// above. A ratio target that this pass cannot meet in every run is beyond
+// what any program can show on this machine.
+void StartupNoiseFloor()
+{
+    const StartupRuns runs = AlternatingStarts(kBareWindow, kBareWindow);
+    Report("start-up, bare window (first of each pair)", runs.first, "ms");
+    Report("start-up, bare window (second of each pair)", runs.second, "ms");
+    RatioSpread("start-up ratio bare / bare (noise floor)", runs.first, runs.second, 1.15);
 }
 
 // The bare window's memory with its one page, measured as Kestrova's is.
@@ -439,7 +478,8 @@ int main(int argc, char **argv)
     const QStringList only = onlyAt > 0 && onlyAt + 1 < args.size() ? args.at(onlyAt + 1).split(QLatin1Char(','))
                                                                      : QStringList();
     const std::pair<const char *, void (*)()> parts[] = {
-        {"rewrite", RewriteThroughput}, {"startup", StartupToFirstPage}, {"memory", MemoryWithTabs},
+        {"rewrite", RewriteThroughput}, {"startup", StartupToFirstPage}, {"startup-floor", StartupNoiseFloor},
+        {"memory", MemoryWithTabs},
         {"list", ListClick},            {"comments", ManyComments},      {"stall", UiStallDuringStalledFetch},
     };
     for (const auto &[name, run] : parts)
