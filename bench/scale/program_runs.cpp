@@ -3,6 +3,7 @@
 // complete in the first tab, the program's resident memory once settled, and
 // (started on a board list instead) time until its denied titles are grey.
 // The sizes take turns in every run, so all see the same machine.
+#include <algorithm>
 #include "scale_bench.h"
 #include "scale_lists.h"
 
@@ -74,8 +75,23 @@ void MeasureProgram(const QList<int> &sizes, int runs, Figures &figures)
         s.list->setProgramEnv(QStringLiteral("KESTROVA_PORTAL_HOME_URL"),
                               s.list->forum().boardServerUrl() + QStringLiteral("gaia/do/debate/list?bbsId=D003"));
     }
+    // Each session starts once untimed: the first start on a new session
+    // creates the engine profile's files, which a reader pays once. The
+    // sizes take turns in going first, so none always follows another's exit.
+    for (const int size : sizes) {
+        Sessions &s = sessions[size];
+        const bool shown = s.portal->launch().isEmpty() && PortalShown(*s.portal) && s.portal->terminate()
+            && s.list->launch().isEmpty() && GreyTitlesShown(*s.list) && s.list->terminate();
+        if (!shown) {
+            std::fprintf(stderr, "scale_bench: the untimed first start with %d codes did not show its page\n", size);
+            return;
+        }
+    }
     for (int run = 0; run < runs; ++run) {
-        for (const int size : sizes) {
+        QList<int> order = sizes;
+        if (run % 2 == 1)
+            std::reverse(order.begin(), order.end());
+        for (const int size : order) {
             Sessions &s = sessions[size];
             QElapsedTimer t;
             t.start();
