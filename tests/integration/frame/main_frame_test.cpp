@@ -239,8 +239,9 @@ TEST_F(MainFrameTest, AFailingSaveIsToldOnceKeepsTheListAndIsRetried)
             // The system's reason, in the program's language.
             const QString reason = ReasonFor(prompts[0].text, path);
             EXPECT_FALSE(reason.isEmpty()) << prompts[0].text.toStdString();
-            if (c.readOnly)
+            if (c.readOnly) {
                 EXPECT_EQ(reason, qt_error_string(EACCES));
+            }
             EXPECT_TRUE(UnsavedShown(*f->frame));
             // The next change tries again, fails again, and is not told again.
             int saves = 0;
