@@ -8,7 +8,8 @@
 //   2. memory (RSS and PSS of the program and its web-engine children) with 1 and 10 tabs,
 //      and the bare window's with its one page;
 //   3. a click on a board-list link until the greyed titles are on screen, against the
-//      same list loaded without filtering, click for click (the ratio, with its spread);
+//      same list loaded without filtering, click for click (the ratio, with its spread),
+//      and two programs without filtering against each other (list-floor);
 //   4. document complete to the marked comments of the 200-comment article with a
 //      6000-code deny list;
 //   5. the longest stall of the user-interface thread while a list fetch waits on a
@@ -17,7 +18,7 @@
 //   7. the crash loop: edits through the window, each killed seconds later,
 //      with both files checked (only with --only crash-loop; --rounds N, default 20).
 // Results are printed beside their targets; nothing is asserted.
-// Usage: e2e_bench [--runs N] [--only rewrite,startup,startup-floor,memory,list,comments,stall,crash-loop] [--rounds N]
+// Usage: e2e_bench [--runs N] [--only rewrite,startup,startup-floor,memory,list,list-floor,comments,stall,crash-loop] [--rounds N]
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -240,9 +241,10 @@ if (window === window.top) document.addEventListener('DOMContentLoaded', () => {
 // turns, click by click, so that each pair sees the same machine.
 class ListClicker {
 public:
-    explicit ListClicker(bool filtered)
+    explicit ListClicker(bool filtered, const QString &nameSuffix = {})
         : m_filtered(filtered)
-        , m_session(filtered ? QStringLiteral("bench-list-filtered") : QStringLiteral("bench-list-plain"), Options())
+        , m_session((filtered ? QStringLiteral("bench-list-filtered") : QStringLiteral("bench-list-plain")) + nameSuffix,
+                    Options())
     {
     }
 
@@ -304,26 +306,47 @@ private:
     std::unique_ptr<DevToolsPage> m_page;
 };
 
+// Clicks in both, by turns, the one that goes first alternating; the first
+// pair only warms the caches. Their milliseconds, pair by pair.
+std::pair<QList<double>, QList<double>> AlternatingClicks(ListClicker &one, ListClicker &other)
+{
+    QList<double> oneMs, otherMs;
+    if (!one.start() || !other.start())
+        return {};
+    for (int i = 0; i < g_runs + 1; ++i) {
+        const bool oneFirst = i % 2 == 0;
+        const double a = (oneFirst ? one : other).click();
+        const double b = a < 0 ? -1.0 : (oneFirst ? other : one).click();
+        if (a < 0 || b < 0)
+            break;
+        if (i > 0) {
+            oneMs << (oneFirst ? a : b);
+            otherMs << (oneFirst ? b : a);
+        }
+    }
+    return {oneMs, otherMs};
+}
+
 void ListClick()
 {
     ListClicker filtered(true);
     ListClicker plain(false);
-    if (!filtered.start() || !plain.start())
-        return;
-    QList<double> filteredMs, plainMs;
-    for (int i = 0; i < g_runs + 1; ++i) {
-        const double f = filtered.click();
-        const double p = plain.click();
-        if (f < 0 || p < 0)
-            break;
-        if (i > 0) { // the first clicks warm the caches
-            filteredMs << f;
-            plainMs << p;
-        }
-    }
+    const auto [filteredMs, plainMs] = AlternatingClicks(filtered, plain);
     Report("list click to greyed titles (rewritten)", filteredMs, "ms");
     Report("list click to titles (no filtering)", plainMs, "ms");
     RatioSpread("ratio rewritten / no filtering", filteredMs, plainMs, 1.10);
+}
+
+// The machine's own spread for the list click: two programs without
+// filtering, measured as above.
+void ListClickNoiseFloor()
+{
+    ListClicker one(false, QStringLiteral("-a"));
+    ListClicker other(false, QStringLiteral("-b"));
+    const auto [oneMs, otherMs] = AlternatingClicks(one, other);
+    Report("list click, no filtering (first program)", oneMs, "ms");
+    Report("list click, no filtering (second program)", otherMs, "ms");
+    RatioSpread("ratio no filtering / no filtering (floor)", oneMs, otherMs, 1.10);
 }
 
 // Records, in the top document, when it finished loading and when the
@@ -479,8 +502,8 @@ int main(int argc, char **argv)
                                                                      : QStringList();
     const std::pair<const char *, void (*)()> parts[] = {
         {"rewrite", RewriteThroughput}, {"startup", StartupToFirstPage}, {"startup-floor", StartupNoiseFloor},
-        {"memory", MemoryWithTabs},
-        {"list", ListClick},            {"comments", ManyComments},      {"stall", UiStallDuringStalledFetch},
+        {"memory", MemoryWithTabs},     {"list", ListClick},             {"list-floor", ListClickNoiseFloor},
+        {"comments", ManyComments},     {"stall", UiStallDuringStalledFetch},
     };
     for (const auto &[name, run] : parts)
         if (only.isEmpty() || only.contains(QLatin1String(name)))
