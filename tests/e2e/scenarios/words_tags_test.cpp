@@ -3,7 +3,9 @@
 // phrase added in the words and tags window folds comments behind a warning
 // that a click takes away, and an author tagged from the page's menu wears
 // the label beside the name on the article and the board list.
+#include <QDateTime>
 #include <QJsonArray>
+#include <QSet>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -48,8 +50,19 @@ protected:
     // over the page and the page tells where it saw it.
     QPoint viewportOrigin(DevToolsPage &page)
     {
-        page.evaluate(QStringLiteral("window.__kestrovaSeen = null; addEventListener('mousemove',"
-                                     " e => { window.__kestrovaSeen = [e.clientX, e.clientY]; }, true); true"));
+        // The pointer may stand over a frame: its document reports too, in
+        // the page's coordinates.
+        page.evaluate(QStringLiteral(R"JS((() => {
+  window.__kestrovaSeen = null;
+  const watch = (win, frame) => win.addEventListener('mousemove', e => {
+    const r = frame ? frame.getBoundingClientRect() : {left: 0, top: 0};
+    const dx = frame ? r.left + frame.clientLeft : 0, dy = frame ? r.top + frame.clientTop : 0;
+    window.__kestrovaSeen = [e.clientX + dx, e.clientY + dy];
+  }, true);
+  watch(window, null);
+  for (const f of document.querySelectorAll('iframe')) { try { if (f.contentWindow.document) watch(f.contentWindow, f); } catch (e) {} }
+  return true;
+})())JS"));
         const QRect r = m_session->mainWindowRect();
         const QPoint at(r.x() + r.width() / 2, r.y() + r.height() * 2 / 3);
         QJsonArray seen;
@@ -63,7 +76,7 @@ protected:
         }
         if (seen.size() != 2)
             return {};
-        return at - QPoint(seen.at(0).toInt(), seen.at(1).toInt());
+        return at - QPoint(qRound(seen.at(0).toDouble()), qRound(seen.at(1).toDouble()));
     }
     // The screen point of an element's centre (see ElementRectProbe); null when not shown.
     std::optional<QPoint> screenPointOf(DevToolsPage &page, const QString &selector, const QString &frameSelector = {})
@@ -117,17 +130,61 @@ protected:
                                           << window.toStdString();
         ASSERT_TRUE(m_session->clickWidget(node));
     }
-    // The shown cells of a window's table, row by row (by their height on the screen).
-    QList<QStringList> tableRows(const QString &window)
+    // The cells of the window's table whose first column is `firstColumn`,
+    // row by row. Both tabs' tables report places, the hidden one too: the
+    // table is told by its header.
+    QList<QStringList> tableRows(const QString &window, const QString &firstColumn)
     {
         QMap<int, QMap<int, QString>> byRow;
-        for (const AccessibleNode &n : m_session->widgets())
-            if (n.window == window && n.shown() && isCell(n))
+        QString table;
+        for (const AccessibleNode &n : m_session->widgets()) {
+            if (n.window != window)
+                continue;
+            if (n.role == QLatin1String("table"))
+                table.clear();
+            else if (n.role == QLatin1String("column header") && table.isEmpty())
+                table = n.name;
+            else if (isCell(n) && table == firstColumn && n.shown())
                 byRow[n.center().y()].insert(n.center().x(), n.name);
+        }
         QList<QStringList> rows;
         for (const QMap<int, QString> &row : byRow)
             rows << row.values();
         return rows;
+    }
+    // The program's top-level window of that name on the screen.
+    qulonglong windowNamed(const QString &name)
+    {
+        // Compared whole (a pattern holding "·" may match any name); the
+        // window system's name carries the application's after a dash.
+        for (qulonglong w : m_session->x().windowsOf(m_session->pid())) {
+            const QString shown = m_session->x().windowName(w);
+            if (shown == name || shown == name + QStringLiteral(" — Kestrova"))
+                return w;
+        }
+        return 0;
+    }
+    void moveWindow(const QString &name, QPoint to)
+    {
+        const qulonglong window = windowNamed(name);
+        ASSERT_NE(window, 0u) << "no window " << name.toStdString();
+        ASSERT_TRUE(m_session->x().run({QStringLiteral("windowmove"), QString::number(window), QString::number(to.x()),
+                                        QString::number(to.y())}));
+        ASSERT_TRUE(WaitUntil([&] { return m_session->x().windowGeometry(window).topLeft() == to; }));
+    }
+    // True when the window's place on the screen shows more than one colour:
+    // its widgets are drawn there, not a bare rectangle.
+    bool drawnOnScreen(const QString &name)
+    {
+        const QRect r = m_session->x().windowGeometry(windowNamed(name));
+        const QImage screen = m_session->grab();
+        if (r.isEmpty() || screen.isNull())
+            return false;
+        QSet<QRgb> colours;
+        for (int y = r.top(); y <= r.bottom() && y < screen.height(); y += 7)
+            for (int x = r.left(); x <= r.right() && x < screen.width(); x += 7)
+                colours.insert(screen.pixel(x, y));
+        return colours.size() > 8;
     }
     void waitWindowGone(const QString &window)
     {
@@ -270,6 +327,140 @@ TEST_F(E2eWordsTags, AWordChosenFromTheSelectionGreysListTitlesAndComments)
     EXPECT_EQ(filters[0][QLatin1String("phrase")].toString(), word);
     EXPECT_EQ(filters[0][QLatin1String("action")].toString(), QStringLiteral("grey"));
     EXPECT_TRUE(ReadDenyListFile(s.dataDir()).value_or(QStringList()).isEmpty());
+}
+
+// The words and tags window, opened from the deny-list dialog, lists the
+// filters and tags kept from before; a phrase added there for comments, to
+// fold, hides the comments holding it behind one warning line each, and a
+// click on "보기" shows that comment again.
+TEST_F(E2eWordsTags, APhraseAddedInTheWindowFoldsCommentsUntilTheReaderClicksShow)
+{
+    const tolva::Article *article = forum().article(tolva::ids::kFreeBoard, tolva::ids::kQuoteReplyArticle);
+    ASSERT_TRUE(article);
+    const QString phrase = QStringLiteral("반론 기다리겠습니다");
+    const QString warning = QStringLiteral("'반론 기다리겠습니다' 단어 차단으로 가려짐 — 보기");
+    int phraseComments = 0;
+    for (const tolva::Comment &c : article->comments)
+        phraseComments += text(c.text).contains(phrase) ? 1 : 0;
+    ASSERT_GE(phraseComments, 2);
+    const QString tagged = code(*forum().article(tolva::ids::kFreeBoard, 100287));
+    const QString taggedToo = code(*article);
+
+    KestrovaSession &s = makeSession();
+    ASSERT_EQ(s.prepare(), QString());
+    // Kept from before: two filters and two tags.
+    const qint64 inAWeek = QDateTime::currentSecsSinceEpoch() + 7 * 24 * 3600;
+    ASSERT_TRUE(WriteDenyExtrasFile(s.dataDir(), QJsonObject{
+        {QStringLiteral("version"), 1},
+        {QStringLiteral("wordFilters"),
+         QJsonArray{QJsonObject{{QStringLiteral("phrase"), QStringLiteral("최저임금")},
+                                {QStringLiteral("places"), QJsonArray{QStringLiteral("listTitles"), QStringLiteral("bestTitles")}},
+                                {QStringLiteral("match"), QStringLiteral("anywhere")},
+                                {QStringLiteral("expiresAt"), double(inAWeek)},
+                                {QStringLiteral("action"), QStringLiteral("grey")}},
+                    QJsonObject{{QStringLiteral("phrase"), QStringLiteral("R&D")},
+                                {QStringLiteral("places"), QJsonArray{QStringLiteral("listTitles")}},
+                                {QStringLiteral("match"), QStringLiteral("word")},
+                                {QStringLiteral("action"), QStringLiteral("fold")}}}},
+        {QStringLiteral("authorTags"),
+         QJsonArray{QJsonObject{{QStringLiteral("code"), tagged}, {QStringLiteral("label"), QStringLiteral("요주의")},
+                                {QStringLiteral("colour"), QStringLiteral("#CC0000")}},
+                    QJsonObject{{QStringLiteral("code"), taggedToo}, {QStringLiteral("label"), QStringLiteral("출처 확인")},
+                                {QStringLiteral("colour"), QStringLiteral("#1F6FD1")}}}}}));
+    ASSERT_EQ(s.launch(), QString());
+
+    // The deny-list dialog's button opens the window on its word tab.
+    ASSERT_NO_FATAL_FAILURE(clickRibbon(QStringLiteral("차단 리스트")));
+    const QString denyDialog = QStringLiteral("차단 리스트");
+    ASSERT_NO_FATAL_FAILURE(clickIn(denyDialog, QStringLiteral("push button"), kWordsTagsWindow));
+    ASSERT_TRUE(s.waitForWindowNamed(kWordsTagsWindow));
+    // Moved aside, as a reader drags it, so that the dialog's buttons stay in
+    // sight. (On a display without a window manager the window's first paint
+    // reaches the screen only once it is moved.)
+    ASSERT_NO_FATAL_FAILURE(moveWindow(kWordsTagsWindow, QPoint(100, 300)));
+    EXPECT_TRUE(WaitUntil([&] { return tableRows(kWordsTagsWindow, QStringLiteral("단어")).size() == 2; }));
+    const QList<QStringList> kept = tableRows(kWordsTagsWindow, QStringLiteral("단어"));
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].mid(0, 3), (QStringList{QStringLiteral("최저임금"), QStringLiteral("목록 제목, 베스트 제목"), QStringLiteral("어디든")}));
+    EXPECT_EQ(kept[1], (QStringList{QStringLiteral("R&D"), QStringLiteral("목록 제목"), QStringLiteral("단어 전체"),
+                                    QStringLiteral("영구"), QStringLiteral("접기")}));
+
+    // "추가": the phrase, for comments only, folded.
+    ASSERT_NO_FATAL_FAILURE(clickIn(kWordsTagsWindow, QStringLiteral("push button"), QStringLiteral("추가")));
+    const AccessibleNode field = s.waitForWidget([&](const AccessibleNode &n) {
+        return n.window == kWordDialog && n.shown() && n.role == QLatin1String("text");
+    });
+    ASSERT_FALSE(field.role.isEmpty()) << "no dialog \"단어 차단\"";
+    ASSERT_TRUE(s.typeInto(field, phrase));
+    for (const QString &place : {QStringLiteral("목록 제목"), QStringLiteral("베스트 제목"), QStringLiteral("본문")}) {
+        ASSERT_NO_FATAL_FAILURE(clickIn(kWordDialog, QStringLiteral("check box"), place));
+        EXPECT_TRUE(WaitUntil([&] { return !shownIn(kWordDialog, QStringLiteral("check box"), place).checked; })) << place.toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(clickIn(kWordDialog, QStringLiteral("combo box"), QStringLiteral("회색으로")));
+    ASSERT_TRUE(s.x().key(QStringLiteral("Down")));
+    ASSERT_TRUE(s.x().key(QStringLiteral("Return")));
+    ASSERT_FALSE(shownIn(kWordDialog, QStringLiteral("combo box"), QStringLiteral("접어서 가리기")).role.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(clickIn(kWordDialog, QStringLiteral("push button"), QStringLiteral("확인")));
+    ASSERT_NO_FATAL_FAILURE(waitWindowGone(kWordDialog));
+    EXPECT_TRUE(WaitUntil([&] {
+        const QList<QStringList> rows = tableRows(kWordsTagsWindow, QStringLiteral("단어"));
+        return rows.size() == 3
+            && rows[2] == QStringList{phrase, QStringLiteral("댓글"), QStringLiteral("어디든"), QStringLiteral("영구"), QStringLiteral("접기")};
+    })) << "the new filter is not listed";
+    EXPECT_TRUE(WaitUntil([&] { return drawnOnScreen(kWordsTagsWindow); })) << "the window is not drawn on the screen";
+    s.screenshot(QStringLiteral("words-window"));
+
+    // The tag tab: both authors with their labels and colours.
+    ASSERT_NO_FATAL_FAILURE(clickIn(kWordsTagsWindow, QStringLiteral("page tab"), QStringLiteral("태그")));
+    EXPECT_TRUE(WaitUntil([&] {
+        const QList<QStringList> rows = tableRows(kWordsTagsWindow, QStringLiteral("코드"));
+        return rows.size() == 2 && rows[0].contains(tagged) && rows[0].contains(QStringLiteral("요주의"))
+            && rows[0].contains(QStringLiteral("#CC0000")) && rows[1].contains(taggedToo)
+            && rows[1].contains(QStringLiteral("출처 확인"));
+    })) << "the tags are not listed";
+    s.screenshot(QStringLiteral("tags-window"));
+    ASSERT_NO_FATAL_FAILURE(clickIn(denyDialog, QStringLiteral("push button"), QStringLiteral("닫기")));
+    ASSERT_NO_FATAL_FAILURE(waitWindowGone(kWordsTagsWindow));
+
+    // The article: each comment holding the phrase folded behind its warning.
+    ASSERT_TRUE(s.typeAddress(articleUrl(article->id)));
+    auto page = s.waitForPage([&](const QString &url) { return url.contains(QStringLiteral("articleId=%1").arg(article->id)); });
+    ASSERT_TRUE(page);
+    const auto foldedAsWanted = [&](int shownAgain) {
+        const QJsonArray comments = page->evaluate(CommentStatesProbe()).toArray();
+        if (comments.size() != int(article->comments.size()))
+            return false;
+        int seen = 0;
+        for (const QJsonValue &c : comments) {
+            const bool holds = c[QLatin1String("text")].toString().contains(phrase);
+            const bool fold = holds && seen++ >= shownAgain;
+            if (c[QLatin1String("folded")].toBool() != fold
+                || c[QLatin1String("warning")].toString() != (fold ? warning : QString()))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return foldedAsWanted(0); }))
+        << QJsonDocument(page->evaluate(CommentStatesProbe()).toArray()).toJson().toStdString();
+    page->evaluate(QStringLiteral("document.querySelector('iframe.comment_frame').scrollIntoView(),"
+                                  " new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => done(true))))"));
+    s.screenshot(QStringLiteral("word-fold"));
+
+    // The reader clicks the first warning's "보기": that comment shows, the others stay folded.
+    const std::optional<QPoint> show = screenPointOf(*page, QStringLiteral("span[data-kestrova-fold] u"), QStringLiteral("iframe.comment_frame"));
+    ASSERT_TRUE(show) << "no \"보기\" on the page";
+    ASSERT_TRUE(s.x().click(*show));
+    EXPECT_TRUE(WaitUntil([&] { return foldedAsWanted(1); }))
+        << QJsonDocument(page->evaluate(CommentStatesProbe()).toArray()).toJson().toStdString();
+    s.screenshot(QStringLiteral("word-fold-shown"));
+
+    // The side file holds the three filters, the new one last.
+    ASSERT_TRUE(s.terminate());
+    const QJsonArray filters = ReadDenyExtrasFile(s.dataDir()).value_or(QJsonObject()).value(QLatin1String("wordFilters")).toArray();
+    ASSERT_EQ(filters.size(), 3);
+    EXPECT_EQ(filters[2][QLatin1String("phrase")].toString(), phrase);
+    EXPECT_EQ(filters[2][QLatin1String("places")].toArray(), QJsonArray{QStringLiteral("comments")});
+    EXPECT_EQ(filters[2][QLatin1String("action")].toString(), QStringLiteral("fold"));
 }
 
 } // namespace
