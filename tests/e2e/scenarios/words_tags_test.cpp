@@ -463,5 +463,87 @@ TEST_F(E2eWordsTags, APhraseAddedInTheWindowFoldsCommentsUntilTheReaderClicksSho
     EXPECT_EQ(filters[2][QLatin1String("action")].toString(), QStringLiteral("fold"));
 }
 
+// On an article, the reader right-clicks a blank part of the page and
+// chooses "작성자 태그": the dialog names the article's author, and the label
+// typed there stands in its colour right after every link to the author, on
+// the article and on the board list, and is kept in the side file.
+TEST_F(E2eWordsTags, AnAuthorTaggedFromThePagesMenuWearsTheLabelOnTheArticleAndTheList)
+{
+    const tolva::Article *article = forum().article(tolva::ids::kFreeBoard, 100287);
+    ASSERT_TRUE(article);
+    const QString author = code(*article);
+    QList<int> rowsOfAuthor;
+    for (const tolva::Article *a : forum().pageRows(*forum().board(tolva::ids::kFreeBoard), 1))
+        if (code(*a) == author)
+            rowsOfAuthor << a->id;
+    ASSERT_GE(rowsOfAuthor.size(), 2) << "the author has two rows on the list's first page";
+    const QString label = QStringLiteral("요주의");
+    const QString red = QStringLiteral("rgb(204, 0, 0)"); // "#CC0000", the dialog's first colour
+
+    KestrovaSession &s = makeSession();
+    ASSERT_EQ(s.start(), QString());
+    ASSERT_TRUE(s.typeAddress(articleUrl(article->id)));
+    auto page = s.waitForPage([&](const QString &url) { return url.contains(QStringLiteral("articleId=%1").arg(article->id)); });
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(s.waitForScript(*page, QStringLiteral("document.readyState === 'complete' && !!document.querySelector('h2.subject')")));
+
+    // A blank part of the page, right of the article: the engine's "뒤로" and
+    // "새로 고침" come first, then "작성자 태그" (the greyed entries are passed over).
+    const QRect window = s.mainWindowRect();
+    const std::optional<QPoint> subject = screenPointOf(*page, QStringLiteral("h2.subject"));
+    ASSERT_TRUE(subject);
+    ASSERT_NO_FATAL_FAILURE(choosePageMenuEntryAt(QPoint(window.right() - 60, subject->y()), 3));
+    ASSERT_TRUE(s.waitForWindowNamed(kTagDialog)) << "no dialog \"작성자 태그\"";
+    EXPECT_FALSE(shownIn(kTagDialog, QStringLiteral("label"), author).role.isEmpty()) << "the dialog does not name the author";
+    AccessibleNode field;
+    ASSERT_TRUE(WaitUntil([&] {
+        // The label's field is the upper of the two (the colour box is editable too).
+        field = {};
+        for (const AccessibleNode &n : s.widgets())
+            if (n.window == kTagDialog && n.shown() && n.role == QLatin1String("text")
+                && (field.role.isEmpty() || n.extents.top() < field.extents.top()))
+                field = n;
+        return !field.role.isEmpty();
+    }));
+    ASSERT_TRUE(s.typeInto(field, label));
+    s.screenshot(QStringLiteral("tag-dialog"));
+    ASSERT_NO_FATAL_FAILURE(clickIn(kTagDialog, QStringLiteral("push button"), QStringLiteral("확인")));
+    ASSERT_NO_FATAL_FAILURE(waitWindowGone(kTagDialog));
+
+    // Every link to the author on the article page, the list below it included, wears the label.
+    const auto allTagged = [&](DevToolsPage &p, int atLeast) {
+        const QJsonArray links = p.evaluate(TagsBesideProbe(author)).toArray();
+        if (links.size() < atLeast)
+            return false;
+        for (const QJsonValue &l : links)
+            if (l[QLatin1String("label")].toString() != label || l[QLatin1String("background")].toString() != red)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return allTagged(*page, 1 + int(rowsOfAuthor.size())); }))
+        << QJsonDocument(page->evaluate(TagsBesideProbe(author)).toArray()).toJson().toStdString();
+    page->evaluate(QStringLiteral("window.scrollTo(0, 0), new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => done(true))))"));
+    s.screenshot(QStringLiteral("tag-article"));
+
+    // The board list: both rows of the author.
+    ASSERT_NO_FATAL_FAILURE(clickRibbon(QStringLiteral("자토방")));
+    auto list = s.waitForPage([&](const QString &url) { return url == freeBoardListUrl(); });
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(s.waitForScript(*list, RewrittenListProbe()));
+    EXPECT_TRUE(WaitUntil([&] {
+        return list->evaluate(TagsBesideProbe(author)).toArray().size() == rowsOfAuthor.size() && allTagged(*list, int(rowsOfAuthor.size()));
+    })) << QJsonDocument(list->evaluate(TagsBesideProbe(author)).toArray()).toJson().toStdString();
+    EXPECT_EQ(list->evaluate(QStringLiteral("document.querySelectorAll('[data-kestrova-tag]').length")).toInt(), rowsOfAuthor.size())
+        << "a label beside another author";
+    s.screenshot(QStringLiteral("tag-list"));
+
+    ASSERT_TRUE(s.terminate());
+    const QJsonArray tags = ReadDenyExtrasFile(s.dataDir()).value_or(QJsonObject()).value(QLatin1String("authorTags")).toArray();
+    ASSERT_EQ(tags.size(), 1);
+    EXPECT_EQ(tags[0][QLatin1String("code")].toString(), author);
+    EXPECT_EQ(tags[0][QLatin1String("label")].toString(), label);
+    EXPECT_EQ(tags[0][QLatin1String("colour")].toString(), QStringLiteral("#CC0000"));
+}
+
 } // namespace
 } // namespace kestrova::e2e
