@@ -5,9 +5,9 @@
 // the label beside the name on the article and the board list.
 #include <QDateTime>
 #include <QJsonArray>
-#include <QSet>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include "e2e_fixture.h"
 
@@ -98,18 +98,7 @@ protected:
     // accessibility tree).
     void choosePageMenuEntryAt(QPoint at, int downs)
     {
-        const QList<qulonglong> before = m_session->x().windowsOf(m_session->pid());
-        const auto menuShown = [&] {
-            for (qulonglong w : m_session->x().windowsOf(m_session->pid()))
-                if (!before.contains(w))
-                    return true;
-            return false;
-        };
-        for (int attempt = 0; attempt < 3 && !menuShown(); ++attempt) {
-            ASSERT_TRUE(m_session->x().click(at, 3));
-            WaitUntil(menuShown);
-        }
-        ASSERT_TRUE(menuShown()) << "no page menu";
+        ASSERT_NO_FATAL_FAILURE(openPageMenu(at));
         m_session->screenshot(QStringLiteral("page-menu"));
         for (int i = 0; i < downs; ++i)
             ASSERT_TRUE(m_session->x().key(QStringLiteral("Down")));
