@@ -321,7 +321,8 @@ TEST_F(E2eWordsTags, AWordChosenFromTheSelectionGreysListTitlesAndComments)
 // The words and tags window, opened from the deny-list dialog, lists the
 // filters and tags kept from before; a phrase added there for comments, to
 // fold, hides the comments holding it behind one warning line each, and a
-// click on "보기" shows that comment again.
+// click on "보기" shows that comment again. A kept tag stands beside its
+// author's name in the comments.
 TEST_F(E2eWordsTags, APhraseAddedInTheWindowFoldsCommentsUntilTheReaderClicksShow)
 {
     const tolva::Article *article = forum().article(tolva::ids::kFreeBoard, tolva::ids::kQuoteReplyArticle);
@@ -431,6 +432,18 @@ TEST_F(E2eWordsTags, APhraseAddedInTheWindowFoldsCommentsUntilTheReaderClicksSho
     };
     EXPECT_TRUE(WaitUntil([&] { return foldedAsWanted(0); }))
         << QJsonDocument(page->evaluate(CommentStatesProbe()).toArray()).toJson().toStdString();
+    // A tag kept from before stands beside its author's name in the comments too.
+    const QString commentTags = QStringLiteral(
+        "Array.from(document.querySelector('iframe.comment_frame').contentDocument"
+        ".querySelectorAll('a[href*=\"/profile/list?key=%1\"]')).map(a => { const n = a.nextSibling;"
+        " return n && n.nodeType === 1 && n.hasAttribute('data-kestrova-tag') ? n.textContent : ''; })").arg(tagged);
+    int taggedComments = 0;
+    for (const tolva::Comment &c : article->comments)
+        taggedComments += text(forum().authors().at(size_t(c.author)).code) == tagged ? 1 : 0;
+    ASSERT_GE(taggedComments, 1);
+    EXPECT_TRUE(WaitUntil([&] {
+        return page->evaluate(commentTags).toArray() == QJsonArray::fromStringList(QStringList(taggedComments, QStringLiteral("요주의")));
+    })) << QJsonDocument(page->evaluate(commentTags).toArray()).toJson().toStdString();
     page->evaluate(QStringLiteral("document.querySelector('iframe.comment_frame').scrollIntoView(),"
                                   " new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => done(true))))"));
     s.screenshot(QStringLiteral("word-fold"));
