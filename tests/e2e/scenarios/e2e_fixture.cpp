@@ -109,6 +109,16 @@ void E2eTest::choosePageMenuItem(const QString &text)
     auto page = m_session->waitForPage([](const QString &) { return true; });
     ASSERT_TRUE(page);
     ASSERT_TRUE(m_session->waitForScript(*page, QStringLiteral("document.readyState === 'complete'")));
+    ASSERT_NO_FATAL_FAILURE(openPageMenu(blank));
+    // The pointer leaves the menu so that no item is active: Up then starts at the end.
+    ASSERT_TRUE(m_session->x().moveTo(blank - QPoint(40, 40)));
+    for (int i = 0; i < ups; ++i)
+        ASSERT_TRUE(m_session->x().key(QStringLiteral("Up")));
+    ASSERT_TRUE(m_session->x().key(QStringLiteral("Return")));
+}
+
+void E2eTest::openPageMenu(QPoint at)
+{
     // The menu is a window that was not there before the click; a click that
     // brought none is made again.
     const QList<qulonglong> before = m_session->x().windowsOf(m_session->pid());
@@ -119,15 +129,10 @@ void E2eTest::choosePageMenuItem(const QString &text)
         return false;
     };
     for (int attempt = 0; attempt < 3 && !menuShown(); ++attempt) {
-        ASSERT_TRUE(m_session->x().click(blank, 3));
+        ASSERT_TRUE(m_session->x().click(at, 3));
         WaitUntil(menuShown);
     }
     ASSERT_TRUE(menuShown()) << "no page menu";
-    // The pointer leaves the menu so that no item is active: Up then starts at the end.
-    ASSERT_TRUE(m_session->x().moveTo(blank - QPoint(40, 40)));
-    for (int i = 0; i < ups; ++i)
-        ASSERT_TRUE(m_session->x().key(QStringLiteral("Up")));
-    ASSERT_TRUE(m_session->x().key(QStringLiteral("Return")));
 }
 
 QMap<int, QJsonObject> TitlesById(const QJsonValue &probe)

@@ -46,6 +46,8 @@ protected:
     // Right-clicks a blank part of the page and chooses an item of the
     // program's own entries at the menu's end (menu 119) by the keys.
     void choosePageMenuItem(const QString &text);
+    // Right-clicks the page at the screen point and waits for its menu.
+    void openPageMenu(QPoint at);
 
     std::unique_ptr<KestrovaSession> m_session;
 };
