@@ -288,7 +288,6 @@ TEST_F(ImportPlanTest, ExpiredEntriesLeaveAtStartAndDuringTheRun)
     DenyListExpiry expiry(stores);
     std::vector<int> reports;
     QObject::connect(&expiry, &DenyListExpiry::removed, [&](int n) { reports.push_back(n); });
-    QObject::connect(&stores.notifier(), &StoresNotifier::denyListChanged, &expiry, &DenyListExpiry::Reschedule);
     expiry.Start();
     EXPECT_EQ(test::CodesOf(stores.denyList()),
               (QStringList{QStringLiteral("forever"), QStringLiteral("soon"), QStringLiteral("later")}));
