@@ -17,6 +17,10 @@ DenyListExpiry::DenyListExpiry(KestrovaStores &stores, QObject *parent)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &DenyListExpiry::RemoveExpiredNow);
+    // Entries come and go with their expiries; an entry's expiry and the
+    // word filters are extras. The profiles change no expiry.
+    connect(&m_stores.notifier(), &StoresNotifier::listChanged, this, &DenyListExpiry::Reschedule);
+    connect(&m_stores.notifier(), &StoresNotifier::extrasChanged, this, &DenyListExpiry::Reschedule);
 }
 
 void DenyListExpiry::Start()
@@ -48,7 +52,7 @@ void DenyListExpiry::Stop()
 
 void DenyListExpiry::RemoveExpiredNow()
 {
-    // The removal notifies the owner, which reschedules; so does the end here.
+    // The removal is announced, which reschedules; so does the end here.
     const qint64 at = m_stores.now();
     const int count = m_stores.RemoveExpired(at);
     const int words = m_stores.RemoveExpiredWordFilters(at);

@@ -1,8 +1,8 @@
 #pragma once
 // Takes expired entries and word filters off the deny list: once when
 // started (the start-up) and then whenever the earliest expiry of either
-// comes, on the owner's thread. The owner hears how many left and calls
-// Reschedule after the list changed.
+// comes, on the owner's thread. It follows the stores' changes of the list
+// and the extras itself; the owner hears how many left.
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -18,7 +18,7 @@ public:
 
     // Removes what has run out by now, then watches the next expiry.
     void Start();
-    // The list changed: watch its earliest expiry.
+    // Watches the earliest expiry as the list now stands.
     void Reschedule();
     // Nothing more is removed (the owner is closing).
     void Stop();

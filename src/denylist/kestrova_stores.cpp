@@ -101,11 +101,6 @@ struct KestrovaStores::BackgroundLoad {
 KestrovaStores::KestrovaStores() = default;
 KestrovaStores::~KestrovaStores() = default;
 
-void KestrovaStores::denyListChanged()
-{
-    emit m_notifier.denyListChanged();
-}
-
 // ---- deny list ----
 
 void KestrovaStores::addObserver(DenyListObserver *observer)
@@ -167,12 +162,13 @@ void KestrovaStores::reindexCodes()
     m_index.rebuild(m_denyList);
 }
 
-void KestrovaStores::appendEntry(DenyListEntry entry)
+bool KestrovaStores::appendEntry(DenyListEntry entry)
 {
     // Denied again: whoever adds it has decided, the removal no longer stands.
-    forgetHandRemoval(entry.code);
+    const bool forgot = forgetHandRemoval(entry.code);
     m_denyList.push_back(std::move(entry));
     m_index.appended(m_denyList.back(), qsizetype(m_denyList.size()) - 1);
+    return forgot;
 }
 
 void KestrovaStores::eraseEntry(qsizetype position)
@@ -225,9 +221,9 @@ void KestrovaStores::AddDenied(const DenyListEntry &entry)
     settle();
     const DenyListChange change{DenyListChange::Kind::Appended, qsizetype(m_denyList.size()), 1, {}};
     aboutToChange(change);
-    appendEntry(entry);
+    const bool forgot = appendEntry(entry);
     changed(change);
-    denyListChanged();
+    announce(forgot ? StoresPart::List | StoresPart::Extras : StoresParts(StoresPart::List));
 }
 
 void KestrovaStores::AddDeniedEntries(std::vector<DenyListEntry> entries)
@@ -238,10 +234,11 @@ void KestrovaStores::AddDeniedEntries(std::vector<DenyListEntry> entries)
     const DenyListChange change{DenyListChange::Kind::Appended, qsizetype(m_denyList.size()), qsizetype(entries.size()), {}};
     aboutToChange(change);
     m_index.reserve(qsizetype(m_denyList.size() + entries.size()));
+    bool forgot = false;
     for (DenyListEntry &entry : entries)
-        appendEntry(std::move(entry));
+        forgot = appendEntry(std::move(entry)) || forgot;
     changed(change);
-    denyListChanged();
+    announce(forgot ? StoresPart::List | StoresPart::Extras : StoresParts(StoresPart::List));
 }
 
 void KestrovaStores::RemoveDenied(const QString &code)
@@ -251,7 +248,7 @@ void KestrovaStores::RemoveDenied(const QString &code)
     if (at < 0)
         return;
     eraseEntry(at);
-    denyListChanged();
+    announce(StoresPart::List);
 }
 
 void KestrovaStores::RemoveDeniedCodes(const QStringList &codes)
@@ -274,7 +271,7 @@ void KestrovaStores::RemoveDeniedCodes(const QStringList &codes)
             toRemove.erase(it);
     }
     eraseEntries(std::move(positions));
-    denyListChanged();
+    announce(StoresPart::List);
 }
 
 void KestrovaStores::ClearDenyList()
@@ -287,7 +284,7 @@ void KestrovaStores::ClearDenyList()
     m_denyList.clear();
     m_index.clear();
     changed(change);
-    denyListChanged();
+    announce(StoresPart::List);
 }
 
 void KestrovaStores::UpdateDeniedProfile(const QString &code, const QString &name, qint64 time)
@@ -307,7 +304,7 @@ void KestrovaStores::MergeDeniedProfile(const DenyListEntry &record)
     if (at < 0)
         return;
     entriesChanged(at, 1);
-    denyListChanged();
+    announce(StoresPart::Profiles);
 }
 
 qsizetype KestrovaStores::mergeProfile(const DenyListEntry &record, qsizetype *next)
@@ -340,7 +337,7 @@ void KestrovaStores::RemoveDeniedByHand(const QString &code)
     });
     m_extras.handRemovals.push_back({code, when, name});
     reindexHandRemovals();
-    denyListChanged();
+    announce(StoresPart::List | StoresPart::Extras);
 }
 
 template <typename T>
@@ -356,7 +353,7 @@ void KestrovaStores::setFirstEntryField(const QString &code, T DenyListEntry::*f
     }
     entry->*field = value;
     entriesChanged(m_index.firstPosition(code), 1, true);
-    denyListChanged();
+    announce(StoresPart::Extras);
 }
 
 void KestrovaStores::SetDeniedNote(const QString &code, const QString &note)
@@ -389,7 +386,7 @@ int KestrovaStores::RemoveExpired(qint64 nowSeconds)
     const int removed = int(positions.size());
     eraseEntries(std::move(positions));
     if (removed > 0)
-        denyListChanged();
+        announce(StoresPart::List);
     return removed;
 }
 
@@ -406,12 +403,13 @@ void KestrovaStores::reindexHandRemovals()
         m_handRemovalsByCode[m_extras.handRemovals[size_t(i)].code].append(i);
 }
 
-void KestrovaStores::forgetHandRemoval(const QString &code)
+bool KestrovaStores::forgetHandRemoval(const QString &code)
 {
     if (!m_handRemovalsByCode.contains(code))
-        return;
+        return false;
     std::erase_if(m_extras.handRemovals, [&](const HandRemoval &r) { return r.code == code; });
     reindexHandRemovals();
+    return true;
 }
 
 const HandRemoval *KestrovaStores::FindHandRemoval(const QString &code, qint64 at) const
@@ -440,14 +438,14 @@ void KestrovaStores::SetSubscriptions(std::vector<DenySubscription> subscription
 {
     settle();
     m_extras.subscriptions = std::move(subscriptions);
-    denyListChanged();
+    announce(StoresPart::Extras);
 }
 
 void KestrovaStores::SetLastImport(ImportUndo undo)
 {
     settle();
     m_extras.lastImport = std::move(undo);
-    denyListChanged();
+    announce(StoresPart::Extras);
 }
 
 ImportUndoCounts KestrovaStores::PreviewUndoLastImport() const
@@ -505,7 +503,10 @@ bool KestrovaStores::UndoLastImport(ImportUndoCounts *done)
     if (done)
         *done = {int(steps.removing.size()), int(steps.restoring.size())};
     changed(reset);
-    denyListChanged();
+    // The undo record goes, sources and hand removals may change; the list
+    // changes when codes leave or come back.
+    const bool listChanged = !steps.removing.isEmpty() || !steps.restoring.empty();
+    announce(listChanged ? StoresPart::List | StoresPart::Extras : StoresParts(StoresPart::Extras));
     return true;
 }
 
@@ -704,7 +705,7 @@ void KestrovaStores::LoadDenyList()
         m_index.appended(m_denyList.back(), qsizetype(m_denyList.size()) - 1);
     }
     changed(change);
-    denyListChanged(); // once for the whole file
+    announce(StoresPart::List); // once for the whole file
 }
 
 bool KestrovaStores::WrittenFile::unchanged(const QString &atPath, quint64 now) const
@@ -793,7 +794,7 @@ void KestrovaStores::LoadProfiles()
     if (!anyChanged)
         return;
     entriesChanged(0, qsizetype(m_denyList.size()));
-    denyListChanged();
+    announce(StoresPart::Profiles);
 }
 
 bool KestrovaStores::SaveProfiles(QString *error)

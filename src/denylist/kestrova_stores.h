@@ -132,8 +132,8 @@ public:
     bool UndoLastImport(ImportUndoCounts *done = nullptr);
 
     // Word filters (by phrase, as WordFilterList tells them apart) and
-    // author tags (by code), kept in the side file. Each change is one of the
-    // deny list's (the owner saves). False when nothing changed.
+    // author tags (by code), kept in the side file: each change is one of
+    // the extras. False when nothing changed.
     bool SetWordFilter(const WordFilter &filter);
     bool RemoveWordFilter(const QString &phrase);
     const WordFilter *FindWordFilter(const QString &phrase) const;
@@ -219,8 +219,8 @@ public:
     BoardArticleList *findBoard(const QString &boardId);
     const BoardArticleList *findBoard(const QString &boardId) const;
 
-    // Announces every change of the deny list (entries added, removed,
-    // cleared, profiles updated, extras changed), so the owner can save soon after.
+    // Announces every change of the deny list by the parts it touched
+    // (stores_notifier.h): the owner saves soon after, the rest follow.
     StoresNotifier &notifier() { return m_notifier; }
     // Views of the list's rows; each removes itself before it goes.
     void addObserver(DenyListObserver *observer);
@@ -243,11 +243,12 @@ private:
             const_cast<KestrovaStores *>(this)->takeLoaded();
     }
     void takeLoaded();
-    void denyListChanged();
+    void announce(StoresParts parts) { m_notifier.announce(parts); }
     void aboutToChange(const DenyListChange &change);
     void changed(const DenyListChange &change);
     DenyListEntry *firstEntry(const QString &code);
-    void appendEntry(DenyListEntry entry);
+    // True when adding the entry ended a hand removal of its code.
+    bool appendEntry(DenyListEntry entry);
     void eraseEntry(qsizetype position);
     // Drops the entries at these positions (ascending) with one notification.
     void eraseEntries(std::vector<qsizetype> positions);
@@ -269,7 +270,8 @@ private:
     void reindexCodes();
     // The hand removals' positions by code; after every change of them.
     void reindexHandRemovals();
-    void forgetHandRemoval(const QString &code);
+    // True when there was one.
+    bool forgetHandRemoval(const QString &code);
 
     // A file as the stores wrote it last, so that an unchanged list is not
     // written again (the files are saved after every change of any kind).

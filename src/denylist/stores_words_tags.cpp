@@ -9,7 +9,7 @@ bool KestrovaStores::SetWordFilter(const WordFilter &filter)
     settle();
     if (!m_extras.wordFilters.set(filter))
         return false;
-    denyListChanged();
+    announce(StoresPart::Extras);
     return true;
 }
 
@@ -18,7 +18,7 @@ bool KestrovaStores::RemoveWordFilter(const QString &phrase)
     settle();
     if (!m_extras.wordFilters.remove(phrase))
         return false;
-    denyListChanged();
+    announce(StoresPart::Extras);
     return true;
 }
 
@@ -33,7 +33,7 @@ int KestrovaStores::RemoveExpiredWordFilters(qint64 nowSeconds)
     settle();
     const int removed = m_extras.wordFilters.removeExpired(nowSeconds);
     if (removed > 0)
-        denyListChanged();
+        announce(StoresPart::Extras);
     return removed;
 }
 
@@ -48,7 +48,7 @@ bool KestrovaStores::SetAuthorTag(const AuthorTag &tag)
     settle();
     if (!m_extras.authorTags.set(tag))
         return false;
-    denyListChanged();
+    announce(StoresPart::Extras);
     return true;
 }
 
@@ -57,7 +57,7 @@ bool KestrovaStores::RemoveAuthorTag(const QString &code)
     settle();
     if (!m_extras.authorTags.remove(code))
         return false;
-    denyListChanged();
+    announce(StoresPart::Extras);
     return true;
 }
 

@@ -46,9 +46,10 @@ DenyListServices::~DenyListServices()
 void DenyListServices::load()
 {
     StoresNotifier *notifier = &m_stores.notifier();
-    connect(notifier, &StoresNotifier::denyListChanged, this, &DenyListServices::scheduleSave);
-    connect(notifier, &StoresNotifier::denyListChanged, &m_expiry, &DenyListExpiry::Reschedule);
-    connect(notifier, &StoresNotifier::denyListChanged, this, &DenyListServices::syncFollowedLists);
+    // Every part is saved (the stores write only the files whose part changed).
+    for (const auto part : {&StoresNotifier::listChanged, &StoresNotifier::profilesChanged, &StoresNotifier::extrasChanged})
+        connect(notifier, part, this, &DenyListServices::scheduleSave);
+    connect(notifier, &StoresNotifier::extrasChanged, this, &DenyListServices::syncFollowedLists);
     m_stores.LoadInBackground(this, [this] { onLoaded(); });
 }
 

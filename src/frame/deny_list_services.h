@@ -36,7 +36,8 @@ public:
 
     // Starts loading the three files on a thread of their own (whatever uses
     // the list first waits for them); every change from now on is saved, and
-    // keeps the expiry and the followed lists in step. Once loaded, expired
+    // the followed lists are kept in step with the stores' (the expiry follows
+    // the stores by itself). Once loaded, expired
     // entries leave and the followed lists are read (when the fetch thread runs).
     void load();
     bool isLoaded() const { return m_loaded; }

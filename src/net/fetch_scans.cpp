@@ -83,7 +83,7 @@ int ScanBestList(const QString &page, const std::function<void(const BestEntry &
         entry.authorCode = page.mid(codeStart, codeEnd - codeStart);
         found(entry);
         ++count;
-        // 10. On after the author name.
+        // On after the author name.
         start = nameEnd;
     }
     return count;

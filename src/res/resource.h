@@ -78,8 +78,4 @@ inline constexpr int AFX_ID_PREVIEW_PRINT = 58116;
 inline constexpr int ID_VIEW_STATUS_BAR = 59393;
 inline constexpr int ID_VIEW_RIBBON = 59398;
 
-// History steps of the tab view's OnBrowseHistory.
-inline constexpr int BROWSE_BACK = 0x10000;
-inline constexpr int BROWSE_FORWARD = 0x20000;
-
 } // namespace kestrova::res

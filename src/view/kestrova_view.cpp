@@ -7,7 +7,6 @@
 #include "platform/workspace.h"
 #include "platform/data_paths.h"
 #include "platform/web/html_document.h"
-#include "res/resource.h"
 #include "view/tab_commands.h"
 #include "view/view_host.h"
 
@@ -138,17 +137,6 @@ void CKestrovaView::OnOpenLinkInNewTab(const QString &url)
         return;
     if (CKestrovaView *tab = m_host->activeView())
         tab->Navigate2(url);
-}
-
-int CKestrovaView::OnBrowseHistory(int wParam)
-{
-    if (wParam == res::BROWSE_BACK || wParam == res::BROWSE_FORWARD)
-        StopListFetch();
-    if (wParam == res::BROWSE_BACK)
-        GoBack();
-    else if (wParam == res::BROWSE_FORWARD)
-        GoForward();
-    return 1;
 }
 
 void CKestrovaView::OnReload()

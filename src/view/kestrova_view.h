@@ -43,8 +43,6 @@ public:
     void OnRecomBest();
     // The address of the article shown, for following its list; empty on other pages.
     QString FollowableArticleUrl() const;
-    // Private message 1124: 0x10000 back, 0x20000 forward. Returns 1.
-    int OnBrowseHistory(int wParam);
     // Private message 1184, posted by the deny-list alert (by name): import
     // the block of this tab's page.
     Q_INVOKABLE void OnImportDenyBlock();
@@ -55,9 +53,6 @@ public:
     ViewHost *host() const { return m_host; }
     CKestrovaDoc *GetDocument() const { return m_pDocument; }
 
-    // Raises the deny-list alert of this tab's page (m_pAlertWnd, cleared when
-    // it closes).
-    void RaiseDenyListAlert();
     // A list page is being taken over (the stop command acts on it).
     bool IsFetchingList() const;
     // Marks the titles of the board's denied authors on the page shown, once
@@ -67,11 +62,9 @@ public:
     const filter::PageDenyCount &denyCount() const { return m_pages.count(); }
     // Command 32781: shows the deny-list dialog, owned by this tab.
     void OnDenyListView();
-    // Word filters and author tags (kestrova_view_words.cpp). The items of
-    // the page shown that hold a new filter's word greyed or folded now; the
-    // stores' tags shown on the page.
+    // Word filters and author tags (kestrova_view_words.cpp): the items of
+    // the page shown that hold a new filter's word greyed or folded now.
     void FilterNewWord(const WordFilter &filter);
-    void ShowTags();
     // The author the tag command names: the one whose profile link was
     // under the pointer when the page's menu opened (NoteMenuTarget), else
     // the author of the article or profile shown; empty when none.
@@ -121,12 +114,17 @@ private:
     void ActOnPage(const PageFindings &findings, const QString &url);
     // Tells the window the page's count, when this is the active tab.
     void ShowDenyCount();
+    // Raises the deny-list alert of this tab's page (m_pAlertWnd, cleared when
+    // it closes).
+    void RaiseDenyListAlert();
     // The list page rewritten (the take-over's rewrite), its titles greyed or
     // folded by the word filters too.
     QString RewriteListText(const QString &page, QList<qint32> *greyed);
     // After the page's (or a frame's) dispatch: its words and tags.
     void FilterWordsAndTags(const QString &url);
     void FilterWords(filter::PageKind kind, const WordFilterList &filters);
+    // The stores' tags shown on the page.
+    void ShowTags();
     // Tags changed anywhere (the page's command, the words and tags window,
     // an import) are shown again on the page.
     void FollowTagChanges();

@@ -100,8 +100,8 @@ void CKestrovaView::FollowTagChanges()
 {
     if (!m_host)
         return;
-    connect(&m_host->stores().notifier(), &StoresNotifier::denyListChanged, this, [this] {
-        // Most changes are the codes': the page is told only of other tags.
+    connect(&m_host->stores().notifier(), &StoresNotifier::extrasChanged, this, [this] {
+        // Most changes of the extras are not the tags': the page is told only of other tags.
         if (m_pHtmlDoc && m_host->stores().extras().authorTags.items() != m_shownTags)
             ShowTags();
     });

@@ -10,7 +10,6 @@
 #include <QPushButton>
 
 #include "platform/hosts.h"
-#include "platform/ui/window_registry.h"
 #include "denylist/ui/deny_list_ctrl.h"
 #include "denylist/ui/deny_list_model.h"
 #include "platform/ui/dialog_units.h"
@@ -101,8 +100,6 @@ CDlgDenyListView::CDlgDenyListView(DenyListHost *host, QWidget *owner)
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
 
-    // Found by the profile page handling through the window registry.
-    WindowHandle(this, kDialogClass);
     OnInitDialog();
 }
 

@@ -29,8 +29,8 @@ QString WordPlacesText(int places)
 WordFilterModel::WordFilterModel(KestrovaStores &stores, QObject *parent)
     : QAbstractTableModel(parent), m_stores(stores)
 {
-    // Any change of the stores resets the model: its rows are few.
-    connect(&stores.notifier(), &StoresNotifier::denyListChanged, this, [this] {
+    // The word filters are extras; a change of them resets the model: its rows are few.
+    connect(&stores.notifier(), &StoresNotifier::extrasChanged, this, [this] {
         beginResetModel();
         endResetModel();
     });
@@ -79,11 +79,15 @@ QVariant WordFilterModel::headerData(int section, Qt::Orientation orientation, i
 AuthorTagModel::AuthorTagModel(KestrovaStores &stores, QObject *parent)
     : QAbstractTableModel(parent), m_stores(stores)
 {
-    // Any change of the stores resets the model: its rows are few.
-    connect(&stores.notifier(), &StoresNotifier::denyListChanged, this, [this] {
+    // The tags are extras, and a tagged author's name is the profile of its
+    // entry, if denied: each part resets the model (its rows are few).
+    const auto reset = [this] {
         beginResetModel();
         endResetModel();
-    });
+    };
+    StoresNotifier *notifier = &stores.notifier();
+    for (const auto part : {&StoresNotifier::listChanged, &StoresNotifier::profilesChanged, &StoresNotifier::extrasChanged})
+        connect(notifier, part, this, reset);
 }
 
 int AuthorTagModel::rowCount(const QModelIndex &parent) const

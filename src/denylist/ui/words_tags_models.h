@@ -1,7 +1,7 @@
 #pragma once
 // The reader's word filters and author tags as table models over the
-// stores, for the deny-list window's tabs. They follow the stores (any
-// change announced resets them: a few hundred rows at most).
+// stores, for the deny-list window's tabs. They follow the stores' parts
+// they show (a change announced resets them: a few hundred rows at most).
 #include <QAbstractTableModel>
 
 namespace kestrova {

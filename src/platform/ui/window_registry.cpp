@@ -9,14 +9,9 @@
 namespace kestrova {
 namespace {
 
-struct Entry {
-    QPointer<QWidget> widget;
-    QString windowClass;
-};
-
-std::map<int, Entry> &entries()
+std::map<int, QPointer<QWidget>> &entries()
 {
-    static std::map<int, Entry> e;
+    static std::map<int, QPointer<QWidget>> e;
     return e;
 }
 
@@ -32,7 +27,7 @@ int nextHandle()
 
 } // namespace
 
-int WindowHandle(QWidget *widget, const QString &windowClass)
+int WindowHandle(QWidget *widget)
 {
     if (!widget)
         return 0;
@@ -40,9 +35,9 @@ int WindowHandle(QWidget *widget, const QString &windowClass)
     if (existing.isValid())
         return existing.toInt();
     int handle = nextHandle();
-    while (entries().count(handle) && entries()[handle].widget)
+    while (entries().count(handle) && entries()[handle])
         handle = nextHandle();
-    entries()[handle] = Entry{widget, windowClass};
+    entries()[handle] = widget;
     widget->setProperty("kestrovaWindowHandle", handle);
     QObject::connect(widget, &QObject::destroyed, [handle] { entries().erase(handle); });
     return handle;
@@ -51,18 +46,7 @@ int WindowHandle(QWidget *widget, const QString &windowClass)
 QWidget *WindowFromHandle(int handle)
 {
     const auto it = entries().find(handle);
-    return it == entries().end() ? nullptr : it->second.widget.data();
-}
-
-QWidget *FindTopLevelWindow(const QString &windowClass, const QString &caption)
-{
-    for (const auto &[handle, entry] : entries()) {
-        QWidget *w = entry.widget;
-        if (w && w->isWindow() && w->isVisible() && entry.windowClass == windowClass
-            && w->windowTitle() == caption)
-            return w;
-    }
-    return nullptr;
+    return it == entries().end() ? nullptr : it->second.data();
 }
 
 } // namespace kestrova

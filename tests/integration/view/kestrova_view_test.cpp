@@ -111,18 +111,19 @@ TEST_F(ViewTest, APopupOpensInItsOwnWindowWhenNewTabsAreOff)
     EXPECT_EQ(frame->tabWidget()->count(), 1);
 }
 
-TEST_F(ViewTest, HistoryMessageGoesBackAndForward)
+TEST_F(ViewTest, BackAndForwardCommandsMoveThroughTheTabsHistory)
 {
     const QString second = ForumBaseUrl() + QStringLiteral("/");
     view->Navigate2(second);
     ASSERT_TRUE(waitForUrl(view, second));
-    EXPECT_EQ(view->OnBrowseHistory(res::BROWSE_BACK), 1);
+    frame->OnCommand(res::ID_GO_BACK);
     ASSERT_TRUE(waitForUrl(view, PortalHomeUrl()));
+    // At the start of the history there is nowhere further back to go.
     LoadWatch loads(view);
-    EXPECT_EQ(view->OnBrowseHistory(0x30000), 1); // neither: nothing happens
+    frame->OnCommand(res::ID_GO_BACK);
     EXPECT_EQ(loads.loadsAfterRoundTrip(), 0) << loads.loads();
     EXPECT_EQ(view->currentUrl(), PortalHomeUrl());
-    EXPECT_EQ(view->OnBrowseHistory(res::BROWSE_FORWARD), 1);
+    frame->OnCommand(res::ID_GO_FORWARD);
     EXPECT_TRUE(waitForUrl(view, second));
 }
 

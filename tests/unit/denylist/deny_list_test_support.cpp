@@ -86,15 +86,21 @@ std::deque<DenyListEntry> LoadAsAtStart(const QString &dir)
 }
 
 ChangeCounter::ChangeCounter(KestrovaStores &stores)
-    : m_stores(stores), m_count(std::make_shared<int>(0))
+    : m_counts(std::make_shared<Counts>())
 {
-    std::shared_ptr<int> count = m_count;
-    m_connection = QObject::connect(&m_stores.notifier(), &StoresNotifier::denyListChanged, [count] { ++*count; });
+    const std::shared_ptr<Counts> counts = m_counts;
+    StoresNotifier *notifier = &stores.notifier();
+    m_connections = {
+        QObject::connect(notifier, &StoresNotifier::listChanged, [counts] { ++counts->list; }),
+        QObject::connect(notifier, &StoresNotifier::profilesChanged, [counts] { ++counts->profiles; }),
+        QObject::connect(notifier, &StoresNotifier::extrasChanged, [counts] { ++counts->extras; }),
+    };
 }
 
 ChangeCounter::~ChangeCounter()
 {
-    QObject::disconnect(m_connection);
+    for (const QMetaObject::Connection &connection : m_connections)
+        QObject::disconnect(connection);
 }
 
 std::unique_ptr<KestrovaStores> RestartedStores(const QString &dir, DenyClock clock)

@@ -41,17 +41,22 @@ std::deque<DenyListEntry> LoadAsAtStart(const QString &dir);
 // the frame does.
 std::unique_ptr<KestrovaStores> RestartedStores(const QString &dir, DenyClock clock);
 
-// Counts the store's deny-list change notifications while it lives.
+// Counts the stores' change announcements while it lives, in all and by part.
 class ChangeCounter {
 public:
     explicit ChangeCounter(KestrovaStores &stores);
     ~ChangeCounter();
-    int count() const { return *m_count; }
+    int count() const { return list() + profiles() + extras(); }
+    int list() const { return m_counts->list; }
+    int profiles() const { return m_counts->profiles; }
+    int extras() const { return m_counts->extras; }
 
 private:
-    KestrovaStores &m_stores;
-    std::shared_ptr<int> m_count;
-    QMetaObject::Connection m_connection;
+    struct Counts {
+        int list = 0, profiles = 0, extras = 0;
+    };
+    std::shared_ptr<Counts> m_counts;
+    std::vector<QMetaObject::Connection> m_connections;
 };
 
 } // namespace kestrova::test

@@ -288,7 +288,6 @@ TEST_F(ImportPlanTest, ExpiredEntriesLeaveAtStartAndDuringTheRun)
     DenyListExpiry expiry(stores);
     std::vector<int> reports;
     QObject::connect(&expiry, &DenyListExpiry::removed, [&](int n) { reports.push_back(n); });
-    QObject::connect(&stores.notifier(), &StoresNotifier::denyListChanged, &expiry, &DenyListExpiry::Reschedule);
     expiry.Start();
     EXPECT_EQ(test::CodesOf(stores.denyList()),
               (QStringList{QStringLiteral("forever"), QStringLiteral("soon"), QStringLiteral("later")}));
@@ -299,6 +298,42 @@ TEST_F(ImportPlanTest, ExpiredEntriesLeaveAtStartAndDuringTheRun)
     EXPECT_TRUE(test::WaitUntil([&] { return stores.denyList().size() == 2; }));
     EXPECT_EQ(test::CodesOf(stores.denyList()), (QStringList{QStringLiteral("forever"), QStringLiteral("later")}));
     EXPECT_EQ(reports, (std::vector<int>{1, 1}));
+}
+
+// The expiry follows the stores by itself: an expiry set, an entry added or
+// taken off, a word filter with a time, each moves the moment it wakes at.
+TEST_F(ImportPlanTest, TheExpiryWatchesTheEarliestExpiryAsTheListChanges)
+{
+    test::SetDenyList(stores, {Entry(QStringLiteral("forever"))});
+    DenyListExpiry expiry(stores);
+    expiry.Start();
+    ASSERT_FALSE(expiry.isWatching());
+
+    stores.SetDeniedExpiry(QStringLiteral("forever"), kNow + kDay);
+    EXPECT_TRUE(expiry.isWatching()) << "an entry's expiry";
+    stores.SetDeniedExpiry(QStringLiteral("forever"), 0);
+    EXPECT_FALSE(expiry.isWatching());
+
+    DenyListEntry soon = Entry(QStringLiteral("soon"));
+    soon.expiresAt = kNow + 1;
+    stores.AddDenied(soon);
+    EXPECT_TRUE(expiry.isWatching()) << "an entry added with its expiry";
+    stores.RemoveDenied(QStringLiteral("soon"));
+    EXPECT_FALSE(expiry.isWatching()) << "the entry gone";
+
+    WordFilter word;
+    word.phrase = QStringLiteral("예산");
+    word.expiresAt = kNow + kDay;
+    stores.SetWordFilter(word);
+    EXPECT_TRUE(expiry.isWatching()) << "a word filter's expiry";
+    stores.RemoveWordFilter(word.phrase);
+    EXPECT_FALSE(expiry.isWatching());
+
+    // An entry added to expire at once leaves when its time comes.
+    stores.AddDenied(soon);
+    now = kNow + 1;
+    EXPECT_TRUE(test::WaitUntil([&] { return stores.denyList().size() == 1; }));
+    EXPECT_EQ(test::CodesOf(stores.denyList()), QStringList{QStringLiteral("forever")});
 }
 
 } // namespace

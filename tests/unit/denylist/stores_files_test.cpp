@@ -419,8 +419,7 @@ TEST(StoresFiles, ALoadInTheBackgroundIsTakenInAtTheFirstUseOrByTheEventLoop)
         KestrovaStores stores;
         stores.setDataDirectory(dir);
         int loadedCalls = 0;
-        int changes = 0;
-        QObject::connect(&stores.notifier(), &StoresNotifier::denyListChanged, [&] { ++changes; });
+        test::ChangeCounter changes(stores);
         stores.LoadInBackground(&context, [&] {
             ++loadedCalls;
             EXPECT_EQ(stores.denyList().size(), entries.size()) << "taken in before it is told";
@@ -437,7 +436,7 @@ TEST(StoresFiles, ALoadInTheBackgroundIsTakenInAtTheFirstUseOrByTheEventLoop)
         EXPECT_EQ(loadedCalls, 1);
         ExpectSameEntries(stores.denyList(), entries);
         EXPECT_EQ(stores.FindDenied(QStringLiteral("abc"))->note, QStringLiteral("메모"));
-        EXPECT_EQ(changes, 0) << "a load is not a change to save";
+        EXPECT_EQ(changes.count(), 0) << "a load is not a change to save";
         QCoreApplication::processEvents(); // the event loop's call finds it taken in
         EXPECT_EQ(loadedCalls, 1);
     }

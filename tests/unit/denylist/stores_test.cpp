@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace kestrova;
 using test::Entry;
 
@@ -68,6 +70,7 @@ TEST(Stores, RemoveAndUpdateActOnTheFirstDuplicateOnly)
     EXPECT_EQ(stores.denyList()[0].profileCheckedAt, 100);
     EXPECT_TRUE(stores.denyList()[2].profileName.isEmpty());
     EXPECT_EQ(stores.denyList()[2].profileCheckedAt, 0);
+    EXPECT_EQ(changes.profiles(), 1);
     EXPECT_EQ(changes.count(), 1);
 
     stores.RemoveDenied(QStringLiteral("a"));
@@ -101,6 +104,74 @@ TEST(Stores, MergeCopiesProfileIntoTheFirstEntryWithTheCode)
     EXPECT_EQ(changes.count(), 1);
     stores.MergeDeniedProfile(Entry(QStringLiteral("b"), QStringLiteral("닉네임"), 1700000000)); // same again
     EXPECT_EQ(changes.count(), 1);
+}
+
+// Each change announces the parts of the stores it touched, and only those:
+// the listeners of a part (the expiry, the followed lists, the tags) rely on
+// hearing of every change of it.
+TEST(Stores, EachChangeAnnouncesThePartsItTouched)
+{
+    constexpr qint64 kNow = 1700000000;
+    const DenySource file{DenySourceKind::File, QStringLiteral("/tmp/list.txt")};
+    struct Case {
+        const char *name;
+        std::function<void(KestrovaStores &)> before; // not counted
+        std::function<void(KestrovaStores &)> change;
+        int list, profiles, extras;
+    };
+    const auto importOfX = [&](KestrovaStores &s) {
+        DenyListEntry x = Entry(QStringLiteral("x"));
+        x.source = file;
+        s.AddDenied(x);
+        s.SetLastImport({kNow, file, {QStringLiteral("x")}, {}, {}});
+    };
+    const Case cases[] = {
+        {"add", {}, [](KestrovaStores &s) { s.AddDenied(Entry(QStringLiteral("n"))); }, 1, 0, 0},
+        {"add a code removed by hand", [](KestrovaStores &s) { s.RemoveDeniedByHand(QStringLiteral("a")); },
+         [](KestrovaStores &s) { s.AddDenied(Entry(QStringLiteral("a"))); }, 1, 0, 1},
+        {"add several", {},
+         [](KestrovaStores &s) { s.AddDeniedEntries({Entry(QStringLiteral("n")), Entry(QStringLiteral("m"))}); }, 1, 0, 0},
+        {"add several, one removed by hand", [](KestrovaStores &s) { s.RemoveDeniedByHand(QStringLiteral("a")); },
+         [](KestrovaStores &s) { s.AddDeniedEntries({Entry(QStringLiteral("n")), Entry(QStringLiteral("a"))}); }, 1, 0, 1},
+        {"remove", {}, [](KestrovaStores &s) { s.RemoveDenied(QStringLiteral("a")); }, 1, 0, 0},
+        {"remove several", {},
+         [](KestrovaStores &s) { s.RemoveDeniedCodes({QStringLiteral("a"), QStringLiteral("b")}); }, 1, 0, 0},
+        {"remove by hand", {}, [](KestrovaStores &s) { s.RemoveDeniedByHand(QStringLiteral("a")); }, 1, 0, 1},
+        {"clear", {}, [](KestrovaStores &s) { s.ClearDenyList(); }, 1, 0, 0},
+        {"expired", {}, [&](KestrovaStores &s) { EXPECT_EQ(s.RemoveExpired(kNow), 1); }, 1, 0, 0},
+        {"profile", {},
+         [](KestrovaStores &s) { s.UpdateDeniedProfile(QStringLiteral("a"), QStringLiteral("이름"), 5); }, 0, 1, 0},
+        {"note", {}, [](KestrovaStores &s) { s.SetDeniedNote(QStringLiteral("a"), QStringLiteral("메모")); }, 0, 0, 1},
+        {"expiry", {}, [&](KestrovaStores &s) { s.SetDeniedExpiry(QStringLiteral("a"), kNow + 60); }, 0, 0, 1},
+        {"source", {}, [&](KestrovaStores &s) { s.SetDeniedSource(QStringLiteral("a"), file); }, 0, 0, 1},
+        {"followed lists", {},
+         [](KestrovaStores &s) { s.SetSubscriptions({DenySubscription{QStringLiteral("http://f/1"), 0, {}, {}}}); }, 0, 0, 1},
+        {"last import", {}, [&](KestrovaStores &s) { s.SetLastImport({kNow, file, {}, {}, {}}); }, 0, 0, 1},
+        {"undo taking codes off", importOfX, [](KestrovaStores &s) { EXPECT_TRUE(s.UndoLastImport()); }, 1, 0, 1},
+        {"undo of codes gone since", [&](KestrovaStores &s) { importOfX(s); s.RemoveDenied(QStringLiteral("x")); },
+         [](KestrovaStores &s) { EXPECT_TRUE(s.UndoLastImport()); }, 0, 0, 1},
+        {"word filter", {}, [](KestrovaStores &s) { s.SetWordFilter({QStringLiteral("예산")}); }, 0, 0, 1},
+        {"author tag", {},
+         [](KestrovaStores &s) { s.SetAuthorTag({QStringLiteral("a"), QStringLiteral("친구"), QStringLiteral("#3366FF")}); },
+         0, 0, 1},
+        {"nothing", {}, [](KestrovaStores &s) { s.RemoveDenied(QStringLiteral("none")); s.SetDeniedNote(QStringLiteral("none"), QStringLiteral("n")); },
+         0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KestrovaStores stores;
+        stores.setClock([&] { return kNow; });
+        DenyListEntry expired = Entry(QStringLiteral("c"));
+        expired.expiresAt = kNow - 1;
+        test::SetDenyList(stores, {Entry(QStringLiteral("a")), Entry(QStringLiteral("b")), expired});
+        if (c.before)
+            c.before(stores);
+        test::ChangeCounter changes(stores);
+        c.change(stores);
+        EXPECT_EQ(changes.list(), c.list);
+        EXPECT_EQ(changes.profiles(), c.profiles);
+        EXPECT_EQ(changes.extras(), c.extras);
+    }
 }
 
 TEST(Stores, CachedAuthorIsTheFirstMatchingRecord)

@@ -140,7 +140,6 @@ protected:
         dir = test::MakeTempDir(QStringLiteral("words"));
         stores.setDataDirectory(dir);
         stores.setClock([this] { return now; });
-        QObject::connect(&stores.notifier(), &StoresNotifier::denyListChanged, [this] { ++changes; });
     }
     void SaveAll(KestrovaStores &s) { ASSERT_TRUE(s.SaveFiles().empty()); }
     std::unique_ptr<KestrovaStores> Restarted()
@@ -150,11 +149,11 @@ protected:
 
     QString dir;
     qint64 now = kNow;
-    int changes = 0;
     KestrovaStores stores;
+    test::ChangeCounter changes{stores};
 };
 
-// Every change is one to save; one that changes nothing is not.
+// Every change is one of the extras, to save; one that changes nothing is not.
 TEST_F(StoresWordsTagsTest, ChangesAreAnnouncedOnlyWhenTheyChangeSomething)
 {
     EXPECT_TRUE(stores.SetWordFilter(Word(QStringLiteral("예산"))));
@@ -163,7 +162,8 @@ TEST_F(StoresWordsTagsTest, ChangesAreAnnouncedOnlyWhenTheyChangeSomething)
     EXPECT_FALSE(stores.SetAuthorTag({QStringLiteral("c1"), QStringLiteral("친구"), QStringLiteral("#3366ff")}));
     EXPECT_FALSE(stores.RemoveWordFilter(QStringLiteral("없음")));
     EXPECT_TRUE(stores.RemoveAuthorTag(QStringLiteral("c1")));
-    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(changes.extras(), 3);
+    EXPECT_EQ(changes.count(), 3) << "neither the list nor the profiles changed";
     EXPECT_NE(stores.FindWordFilter(QStringLiteral("예산")), nullptr);
     EXPECT_EQ(stores.FindAuthorTag(QStringLiteral("c1")), nullptr);
 }
@@ -278,7 +278,6 @@ TEST_F(StoresWordsTagsTest, ExpiredWordFiltersLeaveAtStartAndDuringTheRun)
     std::vector<std::pair<int, int>> reports;
     QObject::connect(&expiry, &DenyListExpiry::removedWithWords,
                      [&](int codes, int words) { reports.emplace_back(codes, words); });
-    QObject::connect(&stores.notifier(), &StoresNotifier::denyListChanged, &expiry, &DenyListExpiry::Reschedule);
     expiry.Start();
     EXPECT_EQ(Phrases(stores.extras().wordFilters),
               (QStringList{QStringLiteral("영구"), QStringLiteral("곧"), QStringLiteral("나중")}));

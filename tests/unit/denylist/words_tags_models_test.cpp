@@ -61,6 +61,16 @@ TEST(AuthorTagModelTest, RowsFollowTheTagsAndEditsKeepTheirForm)
     EXPECT_EQ(Column(model, AuthorTagModel::CodeColumn), (QStringList{"K8724j13uI8D", "Qw7RtPz3LmKa"}));
     // The profile name the deny list knows; none for an author not denied.
     EXPECT_EQ(Column(model, AuthorTagModel::NameColumn), (QStringList{"", "토론왕"}));
+    // A view learns that the name changed with the deny list: a profile read,
+    // the entry gone.
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    stores.UpdateDeniedProfile(QStringLiteral("Qw7RtPz3LmKa"), QStringLiteral("새이름"), kNow + 1);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(Column(model, AuthorTagModel::NameColumn), (QStringList{"", "새이름"}));
+    stores.RemoveDenied(QStringLiteral("Qw7RtPz3LmKa"));
+    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(Column(model, AuthorTagModel::NameColumn), (QStringList{"", ""}));
     EXPECT_TRUE(model.flags(model.index(0, AuthorTagModel::LabelColumn)) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.flags(model.index(0, AuthorTagModel::CodeColumn)) & Qt::ItemIsEditable);
 

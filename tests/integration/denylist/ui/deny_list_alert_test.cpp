@@ -45,7 +45,7 @@ using DenyListAlertTest = DenyListUiTest;
 
 TEST_F(DenyListAlertTest, AlertWindowShowsTheNoticeInTheCorner)
 {
-    view->RaiseDenyListAlert();
+    ASSERT_NO_FATAL_FAILURE(ShowPostedList(view, {QStringLiteral("code1")}));
     QWidget *alert = view->alertWindow();
     ASSERT_NE(alert, nullptr);
     auto *desktop = qobject_cast<DesktopAlertWnd *>(alert);
@@ -82,7 +82,7 @@ TEST_F(DenyListAlertTest, AlertWindowShowsTheNoticeInTheCorner)
 
 TEST_F(DenyListAlertTest, LinkUnderlinesOnlyUnderTheMouse)
 {
-    view->RaiseDenyListAlert();
+    ASSERT_NO_FATAL_FAILURE(ShowPostedList(view, {QStringLiteral("code1")}));
     LinkButton *link = AlertLink(view->alertWindow());
     ASSERT_NE(link, nullptr);
     EXPECT_FALSE(link->isHovered());
@@ -98,8 +98,7 @@ TEST_F(DenyListAlertTest, LinkUnderlinesOnlyUnderTheMouse)
 TEST_F(DenyListAlertTest, ClickPostsTheImportToTheTab)
 {
     SetDenyList({{QStringLiteral("old"), {}, 0}, {QStringLiteral("old2"), {}, 0}});
-    ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("code1"), QStringLiteral("code2")})));
-    view->RaiseDenyListAlert();
+    ASSERT_NO_FATAL_FAILURE(ShowPostedList(view, {QStringLiteral("code1"), QStringLiteral("code2")}));
     QPointer<QWidget> alert = view->alertWindow();
     answers = {PromptResult::Yes, PromptResult::No};
 
@@ -117,16 +116,14 @@ TEST_F(DenyListAlertTest, ClickGoesToTheNewestAlertsTabAndNowhereOnceItIsClosed)
 {
     SetDenyList({});
     CKestrovaView *first = view;
-    ShowDocument(first, ArticleHtml(PostedBlock({QStringLiteral("first1")})));
-    first->RaiseDenyListAlert();
+    ASSERT_NO_FATAL_FAILURE(ShowPostedList(first, {QStringLiteral("first1")}));
 
     ASSERT_TRUE(frame->OnFileNew());
     CKestrovaView *second = frame->activeView();
     ASSERT_NE(second, first);
     QSignalSpy completed(second, &web::HtmlView::documentCompleted);
     ASSERT_TRUE(completed.wait(30000));
-    ShowDocument(second, ArticleHtml(PostedBlock({QStringLiteral("second1")})));
-    second->RaiseDenyListAlert();
+    ASSERT_NO_FATAL_FAILURE(ShowPostedList(second, {QStringLiteral("second1")}));
     EXPECT_EQ(ReadWorkspaceInt(QStringLiteral("KestrovaView"), 0), WindowHandle(second));
 
     // The older alert imports into the tab of the newer one.
@@ -153,10 +150,9 @@ TEST_F(DenyListAlertTest, ImportPostedToATabThatGoesBeforeItRunsIsDropped)
 {
     ASSERT_TRUE(frame->OnFileNew());
     CKestrovaView *second = frame->activeView();
-    ShowDocument(second, ArticleHtml(PostedBlock({QStringLiteral("second1")})));
-    second->RaiseDenyListAlert();
+    ASSERT_NO_FATAL_FAILURE(ShowPostedList(second, {QStringLiteral("second1")}));
     // A click, then the tab goes before the posted import is delivered.
-    view->RaiseDenyListAlert();
+    ASSERT_NO_FATAL_FAILURE(ShowPostedList(view, {QStringLiteral("first1")}));
     QWidget *firstAlert = view->alertWindow();
     WriteWorkspaceInt(QStringLiteral("KestrovaView"), WindowHandle(second));
     answers = {PromptResult::Yes, PromptResult::Yes};
@@ -180,17 +176,9 @@ TEST_F(DenyListAlertTest, ImportPostedToATabThatGoesBeforeItRunsIsDropped)
 TEST_F(DenyListAlertTest, ImportsTheBlockOfAPageTheEngineLoaded)
 {
     // The forum writes its line breaks in lower case; the page HTML has them as "<BR>".
-    Site().setPage(QStringLiteral("/posted-list.html"),
-                   "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Kestrova 차단 리스트</title></head>"
-                   "<body><div class=\"article\"><p>제 목록입니다</p><p>KestrovaDenyListStart<br>Qw7RtPz3LmKa<br>"
-                   "Ab3Cd4Ef5Gh6<br>&lt;b&gt;x<br>n0123456789abcd<br>KestrovaDenyListEnd</p></div></body></html>");
-    QSignalSpy completed(view, &web::HtmlView::documentCompleted);
-    view->Navigate2(Site().url(QStringLiteral("/posted-list.html")));
-    ASSERT_TRUE(WaitUntil([&] {
-        return !completed.isEmpty() && completed.last().value(0).toString().contains(QStringLiteral("posted-list"));
-    }));
+    ASSERT_NO_FATAL_FAILURE(ShowPostedArticle(view, QStringLiteral("<p>제 목록입니다</p><p>KestrovaDenyListStart<br>Qw7RtPz3LmKa<br>"
+                                                                  "Ab3Cd4Ef5Gh6<br>&lt;b&gt;x<br>n0123456789abcd<br>KestrovaDenyListEnd</p>")));
     SetDenyList({{QStringLiteral("Ab3Cd4Ef5Gh6"), {}, 0}});
-    view->RaiseDenyListAlert();
     answers = {PromptResult::Yes, PromptResult::No};
     AlertLink(view->alertWindow())->click();
     ASSERT_TRUE(WaitUntil([&] { return prompts.size() == 3; }));

@@ -21,7 +21,6 @@
 #include "deny_list_ui_fixture.h"
 #include "load_watch.h"
 #include "platform/settings_store.h"
-#include "platform/ui/window_registry.h"
 #include "res/resource.h"
 #include "stores_setup.h"
 
@@ -121,7 +120,6 @@ TEST_F(DenyListDialogTest, ShowsTheListWithNumbersAndProfileTimes)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("차단 리스트"));
     EXPECT_FALSE(dialog->isModal());
-    EXPECT_EQ(FindTopLevelWindow(kDialogClass, QStringLiteral("차단 리스트")), dialog);
     // The template's size, with the followed lists below it.
     EXPECT_EQ(dialog->size(),
               MapDialogSize(BaseUnitsOf(dialog->font()), 246 + CDlgDenyListView::kExtrasWidth,
@@ -238,7 +236,7 @@ TEST_F(DenyListDialogTest, AutoProfileOpensOnClickAndIsRemembered)
     dialog->findChild<QPushButton *>(QStringLiteral("closeButton"))->click();
     EXPECT_TRUE(WaitUntil([&] { return dialog.isNull(); }));
     EXPECT_EQ(ReadWorkspaceInt(QStringLiteral("UseAutoProfile"), 0), 1);
-    EXPECT_EQ(FindTopLevelWindow(kDialogClass, QStringLiteral("차단 리스트")), nullptr);
+    EXPECT_EQ(view->denyListDialog(), nullptr);
 
     dialog = OpenDialog();
     ASSERT_TRUE(dialog);

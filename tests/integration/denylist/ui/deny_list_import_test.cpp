@@ -109,9 +109,8 @@ TEST_F(DenyListImportTest, PagesWithoutAWholeBlockAskNothing)
 TEST_F(DenyListImportTest, AnsweringNoToTheWarningChangesNothing)
 {
     // The list is set after the page has loaded: its own save waits for the event loop.
-    ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("new1")})));
+    ASSERT_NO_FATAL_FAILURE(ShowPostedList(view, {QStringLiteral("new1")}));
     SetDenyList({{QStringLiteral("old"), QStringLiteral("이름"), 1215579909}});
-    view->RaiseDenyListAlert();
     answers = {PromptResult::No};
     view->OnImportDenyBlock();
     EXPECT_EQ(promptTexts(), QStringList{kWarning});
@@ -169,9 +168,8 @@ TEST_F(DenyListImportTest, AlertImportKeepsTheProfilesOfKeptCodes)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetDenyList({keep1, drop1, keep2});
-        ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("keep2"), QStringLiteral("new1"), QStringLiteral("keep1"),
-                                                    QStringLiteral("n0123456789abcd")})));
-        view->RaiseDenyListAlert();
+        ASSERT_NO_FATAL_FAILURE(ShowPostedList(view, {QStringLiteral("keep2"), QStringLiteral("new1"), QStringLiteral("keep1"),
+                                                      QStringLiteral("n0123456789abcd")}));
         QPointer<QWidget> alert = view->alertWindow();
         prompts.clear();
         answers = {PromptResult::Yes, c.clearFirst};
@@ -195,8 +193,7 @@ TEST_F(DenyListImportTest, ArticleImportTakesCodesOnlyAndLeavesAlertAndFilesAlon
 {
     const QString long400(400, QLatin1Char('q'));
     SetDenyList({{QStringLiteral("keep1"), QStringLiteral("가나다"), 1215579909}, {QStringLiteral("drop1"), {}, 0}});
-    ShowDocument(view, ArticleHtml(PostedBlock({QStringLiteral("keep1"), long400, QStringLiteral("new1"), QString()})));
-    view->RaiseDenyListAlert();
+    ASSERT_NO_FATAL_FAILURE(ShowPostedList(view, {QStringLiteral("keep1"), long400, QStringLiteral("new1"), QString()}));
     const QByteArray profilesBefore = ReadFileBytes(frame->stores().profilesPath());
     answers = {PromptResult::Yes, PromptResult::No};
     ImportFromArticlePage(view);

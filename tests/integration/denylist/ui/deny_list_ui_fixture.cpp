@@ -54,14 +54,14 @@ QString ArticleHtml(const QString &body)
         + QStringLiteral("</DIV></BODY>");
 }
 
-QString AuthoredArticleHtml(const QString &authorCode)
+QString AuthoredArticleHtml(const QString &authorCode, const QString &body)
 {
     const QString author = authorCode.isEmpty()
         ? QString()
         : QStringLiteral("<div class=\"author\"><a href=\"%1/profile/list?key=%2&amp;group_id=1\">글쓴이</a></div>")
               .arg(ForumBaseUrl(), authorCode);
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>article</title></head><body>")
-        + author + QStringLiteral("<div class=\"article\"><p>본문</p></div></body></html>");
+        + author + QStringLiteral("<div class=\"article\">") + body + QStringLiteral("</div></body></html>");
 }
 
 QString PostedBlock(const QStringList &codes)
@@ -141,6 +141,20 @@ void DenyListUiTest::ShowPage(CKestrovaView *tab, const QString &url, const QStr
 void DenyListUiTest::ShowDocument(CKestrovaView *tab, const QString &html)
 {
     ShowPage(tab, Site().url(QStringLiteral("/shown-%1.html").arg(++m_shownPages)), html);
+}
+
+void DenyListUiTest::ShowPostedArticle(CKestrovaView *tab, const QString &body)
+{
+    const QString url =
+        ForumBaseUrl() + QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=%1").arg(++m_postedArticles);
+    ASSERT_FALSE(tab->alertWindow()) << "a tab with its alert open imports the article instead";
+    ASSERT_NO_FATAL_FAILURE(ShowPage(tab, url, AuthoredArticleHtml(QStringLiteral("Poster1"), body)));
+    ASSERT_TRUE(tab->alertWindow()) << "the article's completion raises the alert";
+}
+
+void DenyListUiTest::ShowPostedList(CKestrovaView *tab, const QStringList &codes)
+{
+    ShowPostedArticle(tab, PostedBlock(codes));
 }
 
 void DenyListUiTest::SetDenyList(const std::vector<DenyListEntry> &entries)

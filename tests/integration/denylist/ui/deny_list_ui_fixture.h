@@ -33,8 +33,9 @@ LoopbackServer &Site();
 // The page HTML of a forum article whose body is `body`, as the rendering
 // control serialises it.
 QString ArticleHtml(const QString &body);
-// The HTML of a forum article by `authorCode` (no author link when empty).
-QString AuthoredArticleHtml(const QString &authorCode);
+// The HTML of a forum article by `authorCode` (no author link when empty)
+// whose body is `body`.
+QString AuthoredArticleHtml(const QString &authorCode, const QString &body = QStringLiteral("<p>본문</p>"));
 // "KestrovaDenyListStart<BR>" + each code + "<BR>" + "KestrovaDenyListEnd",
 // the way a posted block reads in the page HTML.
 QString PostedBlock(const QStringList &codes);
@@ -62,6 +63,13 @@ protected:
     void ShowPage(CKestrovaView *tab, const QString &url, const QString &html);
     // The same at an address of its own that is no forum page.
     void ShowDocument(CKestrovaView *tab, const QString &html);
+    // Loads an article of its own at a forum article address, by an author
+    // with a profile link, whose body is `body`, and checks that the tab
+    // raised its deny-list alert on completing it, as it does for an article
+    // that posts a deny list while the tab has no alert open.
+    void ShowPostedArticle(CKestrovaView *tab, const QString &body);
+    // The same with a block of `codes` as the body (PostedBlock).
+    void ShowPostedList(CKestrovaView *tab, const QStringList &codes);
     void SetDenyList(const std::vector<DenyListEntry> &entries);
 
     QStringList promptTexts() const;
@@ -72,6 +80,7 @@ protected:
 
 private:
     int m_shownPages = 0;
+    int m_postedArticles = 0;
 };
 
 } // namespace kestrova::test
