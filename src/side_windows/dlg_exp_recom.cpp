@@ -17,14 +17,14 @@ CDlgExpRecom::CDlgExpRecom(RecomWindows *windows)
     setAttribute(Qt::WA_ShowWithoutActivating);
     const DialogBaseUnits units = BaseUnitsOf(DialogFont());
     SetWindowSize(MapDialogSize(units, 296, 343));
-    m_wndExplorer = new CExp1(client());
-    PlaceControl(m_wndExplorer, units, 0, 0, 295, 343);
-    connect(m_wndExplorer, &CExp1::beforeNavigate, this, &CDlgExpRecom::OnBeforeNavigate2, Qt::DirectConnection);
+    m_explorer = new CExp1(client());
+    PlaceControl(m_explorer, units, 0, 0, 295, 343);
+    connect(m_explorer, &CExp1::beforeNavigate, this, &CDlgExpRecom::OnBeforeNavigate2, Qt::DirectConnection);
 }
 
 void CDlgExpRecom::OnInitDialog()
 {
-    m_wndExplorer->Navigate2(RecomListUrl());
+    m_explorer->Navigate2(RecomListUrl());
 }
 
 void CDlgExpRecom::RefreshIfDue()
@@ -33,7 +33,7 @@ void CDlgExpRecom::RefreshIfDue()
     if (!RecomRefreshDue(now, m_dwLastRefresh))
         return;
     m_dwLastRefresh = now;
-    m_wndExplorer->Refresh();
+    m_explorer->Refresh();
 }
 
 void CDlgExpRecom::SetTickSource(TickSource ticks)

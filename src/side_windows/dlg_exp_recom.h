@@ -25,7 +25,7 @@ public:
     // Replaces the clock the refresh rule reads (tests).
     void SetTickSource(TickSource ticks);
 
-    CExp1 *browser() const { return m_wndExplorer; }
+    CExp1 *browser() const { return m_explorer; }
 
     quint32 m_dwLastRefresh = 0; // tick count of the last refresh
 
@@ -33,7 +33,7 @@ private:
     void OnBeforeNavigate2(const QString &url, bool isTopLevel, bool *cancel);
 
     QPointer<RecomWindows> m_windows;
-    CExp1 *m_wndExplorer = nullptr;
+    CExp1 *m_explorer = nullptr;
     TickSource m_ticks;
 };
 

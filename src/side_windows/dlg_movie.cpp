@@ -17,7 +17,7 @@ CDlgMovie::CDlgMovie(QWidget *parentView)
     // Any part that no control covers drags the window.
     SetDraggable(true);
     m_btnClose = new QPushButton(QStringLiteral("X"), client());
-    m_wndExplorer = new CExp1(client());
+    m_explorer = new CExp1(client());
     connect(m_btnClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -26,7 +26,7 @@ void CDlgMovie::Create()
     const DialogBaseUnits units = BaseUnitsOf(DialogFont());
     SetWindowSize(MapDialogSize(units, 316, 181));
     PlaceControl(m_btnClose, units, 297, 0, 18, 11);
-    PlaceControl(m_wndExplorer, units, 9, 25, 297, 138);
+    PlaceControl(m_explorer, units, 9, 25, 297, 138);
     if (QWidget *owner = parentWidget())
         move(owner->mapToGlobal(QPoint(0, 0)));
     OnInitDialog();
@@ -46,9 +46,9 @@ void CDlgMovie::OnInitDialog()
     setGeometry(layout->window);
     show();
     raise();
-    m_wndExplorer->setGeometry(layout->browser);
+    m_explorer->setGeometry(layout->browser);
     m_btnClose->setGeometry(layout->closeButton);
-    m_wndExplorer->Navigate2(m_strURL);
+    m_explorer->Navigate2(m_strURL);
 }
 
 } // namespace kestrova

@@ -23,7 +23,7 @@ public:
     // Lays the window out as its template, then sizes and loads it from the address.
     void Create();
 
-    CExp1 *browser() const { return m_wndExplorer; }
+    CExp1 *browser() const { return m_explorer; }
     QPushButton *closeButton() const { return m_btnClose; }
 
     QString m_strURL;
@@ -31,7 +31,7 @@ public:
 private:
     void OnInitDialog();
 
-    CExp1 *m_wndExplorer = nullptr;
+    CExp1 *m_explorer = nullptr;
     QPushButton *m_btnClose = nullptr;
 };
 

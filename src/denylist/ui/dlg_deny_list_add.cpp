@@ -25,12 +25,12 @@ CDlgDenyListAdd::CDlgDenyListAdd(QWidget *parent)
     PlaceControl(m_wndCode, units, 121, 23, 91, 14);
     auto *durationLabel = new QLabel(QStringLiteral("차단 기간"), this);
     PlaceControl(durationLabel, units, 10, 25, 40, 8);
-    m_wndDuration = new QComboBox(this);
-    m_wndDuration->setObjectName(QStringLiteral("durationCombo"));
+    m_duration = new QComboBox(this);
+    m_duration->setObjectName(QStringLiteral("durationCombo"));
     for (const DenyDuration &duration : kDenyDurations)
-        m_wndDuration->addItem(QString::fromUtf16(duration.text), duration.days);
-    m_wndDuration->setCurrentIndex(m_wndDuration->count() - 1); // for good
-    PlaceControl(m_wndDuration, units, 52, 23, 60, 14);
+        m_duration->addItem(QString::fromUtf16(duration.text), duration.days);
+    m_duration->setCurrentIndex(m_duration->count() - 1); // for good
+    PlaceControl(m_duration, units, 52, 23, 60, 14);
     auto *okButton = new QPushButton(QStringLiteral("확인"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setDefault(true);
@@ -49,7 +49,7 @@ CDlgDenyListAdd::~CDlgDenyListAdd() = default;
 void CDlgDenyListAdd::OnOK()
 {
     m_code = m_wndCode->text();
-    m_days = m_wndDuration->currentData().toInt();
+    m_days = m_duration->currentData().toInt();
     accept();
 }
 

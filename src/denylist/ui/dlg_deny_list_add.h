@@ -20,13 +20,13 @@ public:
     int days() const { return m_days; }
 
     QLineEdit *codeEdit() const { return m_wndCode; }
-    QComboBox *durationCombo() const { return m_wndDuration; }
+    QComboBox *durationCombo() const { return m_duration; }
 
 private:
     void OnOK();
 
     QLineEdit *m_wndCode = nullptr;
-    QComboBox *m_wndDuration = nullptr;
+    QComboBox *m_duration = nullptr;
     QString m_code;
     int m_days = 0;
 };

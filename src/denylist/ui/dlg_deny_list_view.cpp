@@ -60,11 +60,11 @@ CDlgDenyListView::CDlgDenyListView(DenyListHost *host, QWidget *owner)
     m_wndAutoProfile->setObjectName(QStringLiteral("autoProfileCheck"));
     PlaceControl(m_wndAutoProfile, units, 5, 199, 118, 10);
     // The search, between the buttons: it narrows the rows as it is typed.
-    m_wndSearch = new QLineEdit(this);
-    m_wndSearch->setObjectName(QStringLiteral("searchEdit"));
-    m_wndSearch->setPlaceholderText(QStringLiteral("아이디, 프로필명, 메모 찾기"));
-    m_wndSearch->setClearButtonEnabled(true);
-    PlaceControl(m_wndSearch, units, 136, 211, 180, 14);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("searchEdit"));
+    m_search->setPlaceholderText(QStringLiteral("아이디, 프로필명, 메모 찾기"));
+    m_search->setClearButtonEnabled(true);
+    PlaceControl(m_search, units, 136, 211, 180, 14);
     if (m_host) {
         // The reader's word filters and author tags, in a window of their own.
         auto *wordsButton = new QPushButton(QStringLiteral("단어 차단 · 태그"), this);
@@ -84,15 +84,15 @@ CDlgDenyListView::CDlgDenyListView(DenyListHost *host, QWidget *owner)
     setTabOrder(m_wndList, m_wndAutoProfile);
     setTabOrder(m_wndAutoProfile, viewButton);
     setTabOrder(viewButton, deleteButton);
-    setTabOrder(deleteButton, m_wndSearch);
-    setTabOrder(m_wndSearch, closeButton);
+    setTabOrder(deleteButton, m_search);
+    setTabOrder(m_search, closeButton);
 
     connect(closeButton, &QPushButton::clicked, this, &CDlgDenyListView::OnCloseButton);
     connect(viewButton, &QPushButton::clicked, this, &CDlgDenyListView::OnViewProfile);
     connect(deleteButton, &QPushButton::clicked, this, &CDlgDenyListView::OnDeleteEntry);
     connect(m_wndAutoProfile, &QCheckBox::clicked, this, &CDlgDenyListView::OnAutoProfile);
     connect(m_wndList, &CDenyListCtrl::clicked, this, &CDlgDenyListView::OnListClick);
-    connect(m_wndSearch, &QLineEdit::textChanged, m_wndList, &CDenyListCtrl::SetSearchText);
+    connect(m_search, &QLineEdit::textChanged, m_wndList, &CDenyListCtrl::SetSearchText);
     // Escape and the window's close box end the dialog as the close button does.
     connect(this, &QDialog::finished, this, &QObject::deleteLater);
 

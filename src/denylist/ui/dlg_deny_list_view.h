@@ -39,7 +39,7 @@ public:
     CDenyListCtrl *listCtrl() const { return m_wndList; }
     // The rows in list order (null without a host).
     DenyListModel *listModel() const { return m_model; }
-    QLineEdit *searchEdit() const { return m_wndSearch; }
+    QLineEdit *searchEdit() const { return m_search; }
     // The columns beside the four of the list: the note (edited in place) and the expiry.
     static constexpr int kNoteColumn = 4;
     static constexpr int kExpiryColumn = 5;
@@ -61,7 +61,7 @@ private:
     DenyListHost *m_host;
     DenyListModel *m_model = nullptr;
     CDenyListCtrl *m_wndList = nullptr;
-    QLineEdit *m_wndSearch = nullptr;
+    QLineEdit *m_search = nullptr;
     FollowedListsBox *m_followedLists = nullptr;
     QCheckBox *m_wndAutoProfile = nullptr;
     int m_bAutoProfile = 0;
