@@ -1,6 +1,7 @@
 #include "filter/article_page.h"
 
 #include "denylist/deny_list_block.h"
+#include "platform/hosts.h"
 
 namespace kestrova::filter {
 
@@ -8,7 +9,7 @@ std::optional<QString> FindArticleAuthorCode(const QString &html, const QString 
 {
     // Without a profile link the search starts at the third character, as if
     // the link stood just before the page.
-    const qsizetype link = html.indexOf(forumBaseUrl + QStringLiteral("/profile/list"));
+    const qsizetype link = html.indexOf(forumBaseUrl + kForumProfilePath);
     const qsizetype from = (link < 0 ? -1 : link) + 3;
     const qsizetype key = html.indexOf(QStringLiteral("key="), from);
     if (key < 0)

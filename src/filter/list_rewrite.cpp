@@ -4,6 +4,7 @@
 
 #include "filter/board_scan.h"
 #include "filter/page_words.h"
+#include "platform/hosts.h"
 #include "platform/c_integer.h"
 #include "platform/web/dom_script_protocol.h"
 
@@ -14,7 +15,8 @@ namespace {
 
 void ReplaceRelativeLinks(QString &page, const QString &boardServerUrl)
 {
-    const QString debate = boardServerUrl + QStringLiteral("gaia/do/debate/");
+    // The board server's address ends with its slash.
+    const QString debate = boardServerUrl + kForumDebateFolder.sliced(1);
     page.replace(QStringLiteral("read?bbsId"), debate + QStringLiteral("read?bbsId"));
     page.replace(QStringLiteral("<form name=\"searchForm\" method=\"get\" action=\"list\" "
                                 "onsubmit=\"return searchSubmitForm(this)\" >"),
@@ -38,7 +40,7 @@ qint32 LinkArticleId(const QString &page, qsizetype link, qsizetype linkEnd, int
 void MarkDeniedLinks(QString &page, const QString &boardServerUrl, const IsDeniedFn &isDenied,
                      bool wholeWhite, QList<qint32> *greyedArticles, const ListRewriteWords &words)
 {
-    const QString articleLink = QStringLiteral("a href=\"") + boardServerUrl + QStringLiteral("gaia/do/debate/read");
+    const QString articleLink = QStringLiteral("a href=\"") + boardServerUrl + kForumArticlePath.sliced(1);
     const QString openTag = wholeWhite ? QStringLiteral("<font color=#FFFFFF>") : QStringLiteral("<font color=#DFDFDF>");
     const bool anyWords = words.words && !words.words->isEmpty();
     qsizetype pos = 0;

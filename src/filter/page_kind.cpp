@@ -13,10 +13,10 @@ PageKind ClassifyPage(const QString &url, const QString &forumHost)
     // and every forum path before the temporary page.
     static const std::array<std::pair<QLatin1String, PageKind>, 5> forumPaths{{
         {kForumArticlePath, PageKind::Article},
-        {QLatin1String("/gaia/do/debate/commentList"), PageKind::CommentList},
+        {kForumCommentListPath, PageKind::CommentList},
         {kForumListPath, PageKind::List},
-        {QLatin1String("/gaia/do/debate/agreeBasedBestArticleContent"), PageKind::BestContent},
-        {QLatin1String("/profile/list"), PageKind::Profile},
+        {kForumBestListPath, PageKind::BestContent},
+        {kForumProfilePath, PageKind::Profile},
     }};
     for (const auto &[path, kind] : forumPaths) {
         if (url.contains(forumHost + path))

@@ -7,11 +7,11 @@ namespace kestrova::filter {
 
 enum class PageKind {
     None,          // no forum work
-    Article,       // ForumHost + "/gaia/do/debate/read"
-    CommentList,   // ForumHost + "/gaia/do/debate/commentList"
-    List,          // ForumHost + "/gaia/do/debate/list"
-    BestContent,   // ForumHost + "/gaia/do/debate/agreeBasedBestArticleContent"
-    Profile,       // ForumHost + "/profile/list"
+    Article,       // ForumHost + kForumArticlePath (platform/hosts.h)
+    CommentList,   // ForumHost + kForumCommentListPath
+    List,          // ForumHost + kForumListPath
+    BestContent,   // ForumHost + kForumBestListPath
+    Profile,       // ForumHost + kForumProfilePath
     TempPage,      // the rewritten list page, "Temp.html"
 };
 

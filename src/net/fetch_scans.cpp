@@ -1,6 +1,7 @@
 #include "fetch_scans.h"
 
 #include "platform/c_integer.h"
+#include "platform/hosts.h"
 
 #include <algorithm>
 #include <limits>
@@ -91,7 +92,7 @@ int ScanBestList(const QString &page, const std::function<void(const BestEntry &
 
 std::optional<QString> FindArticleAuthor(const QString &page)
 {
-    const qsizetype profile = Find(page, QLatin1StringView("profile/list"), 0);
+    const qsizetype profile = Find(page, kForumProfilePath.sliced(1), 0);
     if (profile < 0)
         return std::nullopt;
     const qsizetype key = Find(page, QLatin1StringView("key"), profile);

@@ -55,8 +55,7 @@ struct CHttpThread::Delivery {
 
 QString BestListPath(const QString &boardId)
 {
-    return QStringLiteral("/gaia/do/debate/agreeBasedBestArticleContent?bbsId=%1")
-        .arg(EncodeQueryValue(boardId));
+    return kForumBestListPath + QStringLiteral("?bbsId=") + EncodeQueryValue(boardId);
 }
 
 QString ArticlePath(const QString &boardId, qint32 articleId)

@@ -19,10 +19,15 @@ namespace kestrova {
 
 inline constexpr int kDemoForumPort = 18470;
 
-// The forum's paths of a board's list and of an article (on the forum host
-// and on the board server alike).
+// The forum's paths (on the forum host and on the board server alike): the
+// debate folder, and in it a board's list, an article, an article's comment
+// list and a board's best articles; an author's profile.
+inline constexpr QLatin1String kForumDebateFolder("/gaia/do/debate/");
 inline constexpr QLatin1String kForumListPath("/gaia/do/debate/list");
 inline constexpr QLatin1String kForumArticlePath("/gaia/do/debate/read");
+inline constexpr QLatin1String kForumCommentListPath("/gaia/do/debate/commentList");
+inline constexpr QLatin1String kForumBestListPath("/gaia/do/debate/agreeBasedBestArticleContent");
+inline constexpr QLatin1String kForumProfilePath("/profile/list");
 
 // The forum host ("tolva.localhost:18470"); also the tail of the board server's host.
 const QString &ForumHost();

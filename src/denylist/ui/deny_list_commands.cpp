@@ -63,7 +63,7 @@ void ToggleAuthor(QWidget *owner, KestrovaStores &stores, const QString &pageUrl
                   int days)
 {
     const bool onAuthorPage = pageUrl.contains(ForumHost() + kForumArticlePath)
-        || pageUrl.contains(ForumHost() + QStringLiteral("/profile/list"));
+        || pageUrl.contains(ForumHost() + kForumProfilePath);
     if (!onAuthorPage) {
         MessageBox(owner, QStringLiteral("현재 읽고있는 글을 쓴 아이디 또는 프로필을 차단 하는 기능입니다. "
                                          "차단하려면 차단하려는 글 또는 프로필을 보고 있는 상태에서 가능합니다."));

@@ -138,7 +138,7 @@ void CDlgDenyListView::OnViewProfile()
     // The code is percent-encoded: a code from a forum page must not be able
     // to end the key's value or add keys of its own.
     const QString code = m_wndList->GetItemText(row, 1);
-    const QString url = ForumBaseUrl() + QStringLiteral("/profile/list?key=")
+    const QString url = ForumBaseUrl() + kForumProfilePath + QStringLiteral("?key=")
         + EncodeQueryValue(code) + QStringLiteral("&group_id=1");
     if (m_host)
         m_host->NavigateActiveTab(url);
