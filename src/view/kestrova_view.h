@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "denylist/author_tags.h"
+#include "denylist/ui/deny_list_alert_wnd.h"
 #include "filter/deny_count.h"
 #include "filter/page_kind.h"
 #include "platform/web/html_view.h"
@@ -24,7 +25,7 @@ class CKestrovaDoc;
 class ListTakeover;
 struct ListTakeoverResult;
 
-class CKestrovaView : public web::HtmlView {
+class CKestrovaView : public web::HtmlView, public DenyBlockImporter {
     Q_OBJECT
 public:
     CKestrovaView(ViewHost *host, CKestrovaDoc *document, QWidget *parent = nullptr);
@@ -43,9 +44,9 @@ public:
     void OnRecomBest();
     // The address of the article shown, for following its list; empty on other pages.
     QString FollowableArticleUrl() const;
-    // Private message 1184, posted by the deny-list alert (by name): import
-    // the block of this tab's page.
-    Q_INVOKABLE void OnImportDenyBlock();
+    // Private message 1184, posted by the deny-list alert: import the block
+    // of this tab's page.
+    void OnImportDenyBlock() override;
 
     // Shows the page's address in the main frame's address box (`replaceTyped`:
     // even over what the reader is typing there).

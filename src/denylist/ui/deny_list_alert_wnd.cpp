@@ -56,11 +56,12 @@ void CDenyListAlertWnd::OnAlertClick()
         return;
     // A handle of a closed tab finds nothing, and nothing happens.
     QWidget *view = WindowFromHandle(handle);
-    if (!view)
+    auto *importer = dynamic_cast<DenyBlockImporter *>(view);
+    if (!importer)
         return;
     // Posted: the import runs after the click has been handled. A view that
     // goes before then takes the call with it.
-    QMetaObject::invokeMethod(view, "OnImportDenyBlock", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(view, [importer] { importer->OnImportDenyBlock(); }, Qt::QueuedConnection);
 }
 
 QWidget *ShowDenyListAlert(QWidget *view, std::function<void(QWidget *alert)> closed)

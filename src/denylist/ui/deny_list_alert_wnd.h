@@ -10,6 +10,16 @@ namespace kestrova {
 
 class LinkButton;
 
+// What the alert's link reaches: the tab whose page raised it.
+class DenyBlockImporter {
+public:
+    // Private message 1184: import the block of the tab's page.
+    virtual void OnImportDenyBlock() = 0;
+
+protected:
+    ~DenyBlockImporter() = default;
+};
+
 // The alert's content.
 class CDenyListAlertWnd : public QWidget {
     Q_OBJECT
@@ -17,9 +27,9 @@ public:
     explicit CDenyListAlertWnd(QWidget *parent = nullptr);
     ~CDenyListAlertWnd() override;
 
-    // The link: posts the import (the window's invokable OnImportDenyBlock,
-    // what was private message 1184) to the window whose handle is in the
-    // setting "KestrovaView", if that window still exists. The alert stays open.
+    // The link: posts the import (DenyBlockImporter::OnImportDenyBlock, what
+    // was private message 1184) to the window whose handle is in the setting
+    // "KestrovaView", if that window still exists. The alert stays open.
     void OnAlertClick();
 
     LinkButton *link() const { return m_wndLink; }
@@ -30,8 +40,7 @@ private:
     LinkButton *m_wndLink = nullptr;
 };
 
-// Raises the alert for `view` (its owner, which must have an invokable
-// OnImportDenyBlock), remembers the view's handle in the setting
+// Raises the alert for `view` (its owner, a DenyBlockImporter), remembers the view's handle in the setting
 // "KestrovaView" and returns the alert. `closed` is told when it closes.
 QWidget *ShowDenyListAlert(QWidget *view, std::function<void(QWidget *alert)> closed);
 
