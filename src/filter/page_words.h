@@ -54,6 +54,9 @@ private:
     // character: the second is 0xFFFF): a line is read once, whatever the
     // number of filters.
     QHash<quint32, QList<int>> m_byStart;
+    // The first characters of the patterns, a bit each: most characters of a
+    // line start none, and are passed over without a lookup.
+    std::vector<quint64> m_firstChars;
     bool m_anySingle = false;
 };
 

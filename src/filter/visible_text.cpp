@@ -98,6 +98,15 @@ bool DecodeReference(QStringView body, char32_t &codePoint)
         codePoint = value;
         return true;
     }
+    // The page's own serialisation writes these; no table lookup for them.
+    static constexpr std::pair<char16_t, const char16_t *> kCommon[] = {
+        {u'<', u"lt"}, {u'>', u"gt"}, {u'&', u"amp"}, {u'"', u"quot"}, {0xA0, u"nbsp"}};
+    for (const auto &[character, name] : kCommon) {
+        if (body == QStringView(name)) {
+            codePoint = character;
+            return true;
+        }
+    }
     const auto it = EntityNames().constFind(body.toString());
     if (it == EntityNames().constEnd())
         return false;
@@ -168,25 +177,31 @@ QString DecodeHtmlEntities(const QString &text)
 QStringList VisibleTextLines(const QString &markup)
 {
     QStringList lines;
-    QString piece;
-    auto endPiece = [&] {
-        const QString line = DecodeHtmlEntities(piece).trimmed();
+    // Plain text (no tag, no entity) is its one line, without the cost of cutting it.
+    if (!markup.contains(u'<') && !markup.contains(u'&')) {
+        const QString line = markup.trimmed();
         if (!line.isEmpty())
             lines.append(line);
-        piece.clear();
-    };
-    qsizetype i = 0;
-    while (i < markup.size()) {
-        const QChar c = markup.at(i);
-        if (c == u'<' && i + 1 < markup.size() && CanStartTag(markup.at(i + 1))) {
-            endPiece();
-            i = SkipTag(markup, i);
-            continue;
-        }
-        piece += c;
-        ++i;
+        return lines;
     }
-    endPiece();
+    auto addPiece = [&](qsizetype from, qsizetype to) {
+        const QString line = DecodeHtmlEntities(markup.mid(from, to - from)).trimmed();
+        if (!line.isEmpty())
+            lines.append(line);
+    };
+    // Text between tags is taken a piece at a time, not a character at a time.
+    qsizetype pieceStart = 0;
+    qsizetype i = markup.indexOf(u'<');
+    while (i >= 0 && i < markup.size()) {
+        if (i + 1 < markup.size() && CanStartTag(markup.at(i + 1))) {
+            addPiece(pieceStart, i);
+            i = pieceStart = SkipTag(markup, i);
+        } else {
+            ++i;
+        }
+        i = markup.indexOf(u'<', i);
+    }
+    addPiece(pieceStart, markup.size());
     return lines;
 }
 

@@ -52,8 +52,13 @@ QString FoldLatin(QStringView text)
 {
     QString folded = text.toString();
     for (QChar &c : folded) {
-        if (c.script() == QChar::Script_Latin)
-            c = c.toCaseFolded();
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (u >= u'A' && u <= u'Z')
+                c = QChar(char16_t(u + 32));
+        } else if ((u < 0xAC00 || u > 0xD7A3) && c.script() == QChar::Script_Latin) {
+            c = c.toCaseFolded(); // Hangul syllables, the common case, are never Latin
+        }
     }
     return folded;
 }

@@ -126,7 +126,6 @@ private:
     QString RewriteListText(const QString &page, QList<qint32> *greyed);
     // After the page's (or a frame's) dispatch: its words and tags.
     void FilterWordsAndTags(const QString &url);
-    void FilterWords(filter::PageKind kind, const WordFilterList &filters);
     // Tags changed anywhere (the page's command, the words and tags window,
     // an import) are shown again on the page.
     void FollowTagChanges();
