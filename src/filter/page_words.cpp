@@ -68,7 +68,7 @@ const WordHit *PlaceWords::firstMatch(const QStringList &visibleLines) const
 {
     int best = int(m_entries.size());
     for (const QString &line : visibleLines) {
-        const int i = firstIn(FoldLatin(line), best);
+        const int i = NeedsLatinFolding(line) ? firstIn(FoldLatin(line), best) : firstIn(line, best);
         if (i >= 0)
             best = i;
     }

@@ -151,26 +151,31 @@ qsizetype SkipTag(const QString &markup, qsizetype open)
 
 QString DecodeHtmlEntities(const QString &text)
 {
-    if (!text.contains(u'&'))
+    qsizetype amp = text.indexOf(u'&');
+    if (amp < 0)
         return text;
     QString out;
     out.reserve(text.size());
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const QChar c = text.at(i);
-        if (c == u'&') {
-            const qsizetype semicolon = text.indexOf(u';', i + 1);
-            char32_t codePoint = 0;
-            if (semicolon > i + 1 && semicolon - i - 1 <= kLongestReference
-                && DecodeReference(QStringView(text).mid(i + 1, semicolon - i - 1), codePoint)) {
-                out += QString::fromUcs4(&codePoint, 1);
-                i = semicolon + 1;
-                continue;
+    qsizetype copied = 0; // text before this is in `out`
+    while (amp >= 0) {
+        const qsizetype semicolon = text.indexOf(u';', amp + 1);
+        char32_t codePoint = 0;
+        if (semicolon > amp + 1 && semicolon - amp - 1 <= kLongestReference
+            && DecodeReference(QStringView(text).mid(amp + 1, semicolon - amp - 1), codePoint)) {
+            out += QStringView(text).mid(copied, amp - copied);
+            if (QChar::requiresSurrogates(codePoint)) {
+                out += QChar(QChar::highSurrogate(codePoint));
+                out += QChar(QChar::lowSurrogate(codePoint));
+            } else {
+                out += QChar(char16_t(codePoint));
             }
+            copied = semicolon + 1;
+            amp = text.indexOf(u'&', copied);
+        } else {
+            amp = text.indexOf(u'&', amp + 1);
         }
-        out += c;
-        ++i;
     }
+    out += QStringView(text).mid(copied);
     return out;
 }
 
