@@ -144,10 +144,23 @@ std::optional<QString> ReadArticleBody(const QString &html)
     const qsizetype open = html.indexOf(QLatin1Char('>'), start);
     if (open < 0)
         return std::nullopt;
-    const qsizetype end = html.indexOf(QStringLiteral("<IFRAME"), open);
-    if (end < 0)
-        return std::nullopt;
-    return html.mid(open + 1, end - open - 1);
+    const QString divOpen = QStringLiteral("<DIV");
+    const QString divClose = QStringLiteral("</DIV>");
+    int depth = 1;
+    for (qsizetype at = open + 1;;) {
+        const qsizetype nextClose = html.indexOf(divClose, at);
+        if (nextClose < 0)
+            return std::nullopt;
+        const qsizetype nextOpen = html.indexOf(divOpen, at);
+        if (nextOpen >= 0 && nextOpen < nextClose) {
+            ++depth;
+            at = nextOpen + divOpen.size();
+            continue;
+        }
+        if (--depth == 0)
+            return html.mid(open + 1, nextClose - open - 1);
+        at = nextClose + divClose.size();
+    }
 }
 
 std::optional<WordItem> FindWordArticleBody(const QString &html, const PlaceWords &words)

@@ -79,10 +79,10 @@ QList<WordItem> FindWordListRows(const QString &html, const PlaceWords &words);
 QList<WordItem> FindWordBestTitles(const QString &html, const PlaceWords &words);
 QList<WordItem> FindWordComments(const QString &html, const QString &forumBaseUrl, const PlaceWords &words);
 
-// An article page's body: what stands between the start tag of the element of
-// class "article_body" (<DIV class=article_body ...>) and the first embedded
-// frame behind it (<IFRAME), the first frame of the page following the body.
-// No value when either is missing.
+// An article page's body: the content of the element of class
+// "article_body" (<DIV class=article_body ...> up to its own </DIV>, the
+// DIVs inside it counted), so a post holding a frame or a DIV of its own is
+// read whole. No value when the element or its end is missing.
 std::optional<QString> ReadArticleBody(const QString &html);
 std::optional<WordItem> FindWordArticleBody(const QString &html, const PlaceWords &words);
 

@@ -225,11 +225,23 @@ TEST(WordArticlePageTest, NothingWithoutAFilterForThePlaceOrABody)
     HtmlDocument document(snapshot);
     FilterWordsOnPage(&document, PageKind::Article, {&titlesOnly, kNow, false, ForumBaseUrl()});
     EXPECT_TRUE(document.Insertions().empty());
-    // A page without the body element (or its frame) has no body to read.
-    EXPECT_FALSE(ReadArticleBody(QStringLiteral("<DIV class=article_body><P>x</P>")).has_value());
-    EXPECT_FALSE(ReadArticleBody(QStringLiteral("<P>x</P><IFRAME>")).has_value());
-    EXPECT_EQ(ReadArticleBody(QStringLiteral("<DIV class=article_body id=b><P>x</P></DIV><IFRAME>")),
-              QStringLiteral("<P>x</P></DIV>"));
+    // The body is its element's content, up to the element's own end: a
+    // post's frame or DIV inside it does not cut it short.
+    const struct {
+        const char *page;
+        std::optional<QString> body;
+    } bodies[] = {
+        {"<DIV class=article_body><P>x</P>", std::nullopt},
+        {"<P>x</P><IFRAME>", std::nullopt},
+        {"<DIV class=article_body id=b><P>x</P></DIV><IFRAME>", QStringLiteral("<P>x</P>")},
+        {"<DIV class=article_body><P>a</P><IFRAME class=peek></IFRAME><P>b</P></DIV><IFRAME>",
+         QStringLiteral("<P>a</P><IFRAME class=peek></IFRAME><P>b</P>")},
+        {"<DIV class=article_body><DIV class=quote>a</DIV><P>b</P></DIV><DIV>c</DIV>",
+         QStringLiteral("<DIV class=quote>a</DIV><P>b</P>")},
+        {"<DIV class=article_body><DIV>a</DIV>", std::nullopt},
+    };
+    for (const auto &b : bodies)
+        EXPECT_EQ(ReadArticleBody(QString::fromUtf8(b.page)), b.body) << b.page;
     const WordFilterList empty;
     EXPECT_EQ(FilterWordsOnPage(nullptr, PageKind::Article, {&empty, kNow, false, ForumBaseUrl()}).folded, 0);
 }
