@@ -147,6 +147,14 @@ qsizetype SkipTag(const QString &markup, qsizetype open)
     return markup.size();
 }
 
+// True when the tag at `open` (its '<') opens `element`.
+bool OpensElement(const QString &markup, qsizetype open, QLatin1StringView element)
+{
+    const qsizetype after = open + 1 + element.size();
+    return QStringView(markup).mid(open + 1, element.size()).compare(element, Qt::CaseInsensitive) == 0
+        && after < markup.size() && !markup.at(after).isLetterOrNumber();
+}
+
 } // namespace
 
 QString DecodeHtmlEntities(const QString &text)
@@ -200,7 +208,16 @@ QStringList VisibleTextLines(const QString &markup)
     while (i >= 0 && i < markup.size()) {
         if (i + 1 < markup.size() && CanStartTag(markup.at(i + 1))) {
             addPiece(pieceStart, i);
-            i = pieceStart = SkipTag(markup, i);
+            const qsizetype open = i;
+            i = pieceStart = SkipTag(markup, open);
+            // A script's or a style's text is never shown.
+            for (const QLatin1StringView element : {QLatin1StringView("script"), QLatin1StringView("style")}) {
+                if (OpensElement(markup, open, element)) {
+                    const qsizetype close = markup.indexOf(QStringLiteral("</") + element, i, Qt::CaseInsensitive);
+                    i = pieceStart = close < 0 ? markup.size() : SkipTag(markup, close);
+                    break;
+                }
+            }
         } else {
             ++i;
         }
