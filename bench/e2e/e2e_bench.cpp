@@ -6,9 +6,10 @@
 //   2. memory (RSS and PSS of the program and its web-engine children) with 1 and 10 tabs,
 //      and the bare window's with its one page;
 //   3. a click on a board-list link until the greyed titles are on screen, against the
-//      same list loaded without filtering, click for click (the ratio, with its spread);
+//      same list loaded without filtering, click for click (the ratio, with its spread),
+//      and the same with 200 word filters and 500 author tags beside the deny list;
 //   4. document complete to the marked comments of the 200-comment article with a
-//      6000-code deny list;
+//      6000-code deny list, without and with the 200 words and 500 tags;
 //   5. the longest stall of the user-interface thread while a list fetch waits on a
 //      silent server (the slowest answer to an accessibility call);
 //   6. the list rewrite's throughput on the forum's own list page;
@@ -23,8 +24,10 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "demo_site.h"
+#include "denylist/kestrova_stores.h"
 #include "filter/list_rewrite.h"
 #include "forum_data.h"
 #include "harness.h"
@@ -90,6 +93,31 @@ bool Start(KestrovaSession &s, const std::function<void(KestrovaSession &)> &see
     if (!error.isEmpty())
         std::fprintf(stderr, "e2e_bench: %s\n", qPrintable(error));
     return error.isEmpty();
+}
+
+// The reader's 200 word filters (every place; one is a topic of the free
+// board's first page, the others stand nowhere) and 500 author tags (every
+// author of the forum, the rest made up), written with the deny list by the
+// program's own stores.
+constexpr int kWordFilters = 200;
+constexpr int kAuthorTags = 500;
+bool WriteListWithWordsAndTags(const QString &dataDir, const QStringList &codes)
+{
+    kestrova::KestrovaStores stores;
+    stores.setDataDirectory(dataDir);
+    for (const QString &code : codes)
+        stores.AddDenied({code, QString(), 0});
+    stores.SetWordFilter({QStringLiteral("재택근무"), kestrova::kAllWordPlaces, false, 0, kestrova::WordAction::Grey});
+    for (int i = 1; i < kWordFilters; ++i)
+        stores.SetWordFilter({QStringLiteral("금칙어%1 표현").arg(i), kestrova::kAllWordPlaces, i % 3 == 0, 0,
+                              i % 5 == 0 ? kestrova::WordAction::Fold : kestrova::WordAction::Grey});
+    int tags = 0;
+    for (const tolva::Author &a : tolva::ForumData::instance().authors())
+        tags += stores.SetAuthorTag({QString::fromStdString(a.code), QStringLiteral("태그"), QStringLiteral("#3366FF")});
+    for (int i = 0; tags < kAuthorTags; ++i)
+        tags += stores.SetAuthorTag({QStringLiteral("Tg%1Zz").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("태그%1").arg(i),
+                                     QStringLiteral("#CC0000")});
+    return stores.SaveFiles().empty();
 }
 
 std::unique_ptr<DevToolsPage> HomePage(KestrovaSession &s)
@@ -201,9 +229,13 @@ if (window === window.top) document.addEventListener('DOMContentLoaded', () => {
 // turns, click by click, so that each pair sees the same machine.
 class ListClicker {
 public:
-    explicit ListClicker(bool filtered)
+    explicit ListClicker(bool filtered, bool wordsAndTags = false)
         : m_filtered(filtered)
-        , m_session(filtered ? QStringLiteral("bench-list-filtered") : QStringLiteral("bench-list-plain"), Options())
+        , m_wordsAndTags(wordsAndTags)
+        , m_session(wordsAndTags ? QStringLiteral("bench-list-words")
+                    : filtered   ? QStringLiteral("bench-list-filtered")
+                                 : QStringLiteral("bench-list-plain"),
+                    Options())
     {
     }
 
@@ -211,7 +243,9 @@ public:
     {
         const QStringList denied = {QStringLiteral("K8724j13uI8D"), QStringLiteral("nnz0QJWsU7kW")};
         if (!Start(m_session, [&](KestrovaSession &k) {
-                if (m_filtered)
+                if (m_wordsAndTags)
+                    WriteListWithWordsAndTags(k.dataDir(), denied);
+                else if (m_filtered)
                     WriteDenyListFile(k.dataDir(), denied);
                 else
                     WriteWorkspaceSettings(k.configHome(), {{QStringLiteral("UseWebFilter"), 1}});
@@ -261,6 +295,7 @@ private:
     }
 
     bool m_filtered;
+    bool m_wordsAndTags;
     KestrovaSession m_session;
     std::unique_ptr<DevToolsPage> m_page;
 };
@@ -269,22 +304,27 @@ void ListClick()
 {
     ListClicker filtered(true);
     ListClicker plain(false);
-    if (!filtered.start() || !plain.start())
+    ListClicker words(true, true);
+    if (!filtered.start() || !plain.start() || !words.start())
         return;
-    QList<double> filteredMs, plainMs;
+    QList<double> filteredMs, plainMs, wordsMs;
     for (int i = 0; i < g_runs + 1; ++i) {
         const double f = filtered.click();
         const double p = plain.click();
-        if (f < 0 || p < 0)
+        const double w = words.click();
+        if (f < 0 || p < 0 || w < 0)
             break;
         if (i > 0) { // the first clicks warm the caches
             filteredMs << f;
             plainMs << p;
+            wordsMs << w;
         }
     }
     Report("list click to greyed titles (rewritten)", filteredMs, "ms");
     Report("list click to titles (no filtering)", plainMs, "ms");
+    Report("list click, 200 words and 500 tags", wordsMs, "ms");
     RatioSpread("ratio rewritten / no filtering", filteredMs, plainMs, 1.10);
+    RatioSpread("ratio with words and tags / rewritten", wordsMs, filteredMs, 1.10);
 }
 
 // Records, in the top document, when it finished loading and when the
@@ -305,8 +345,10 @@ if (window === window.top) {
 }
 )JS");
 
-// 4. The 200-comment article with 6000 codes on the deny list.
-void ManyComments()
+// 4. The 200-comment article with 6000 codes on the deny list (and the
+// reader's 200 words and 500 tags): the medians of complete to the first and
+// to the last mark, or nothing when it could not run.
+std::optional<std::pair<QList<double>, QList<double>>> CommentMarks(bool wordsAndTags)
 {
     const tolva::ForumData &forum = tolva::ForumData::instance();
     QStringList codes;
@@ -324,12 +366,17 @@ void ManyComments()
 
     SessionOptions options;
     options.accessibility = false;
-    KestrovaSession s(QStringLiteral("bench-comments"), options);
-    if (!Start(s, [&](KestrovaSession &k) { WriteDenyListFile(k.dataDir(), codes); }))
-        return;
+    KestrovaSession s(wordsAndTags ? QStringLiteral("bench-comments-words") : QStringLiteral("bench-comments"), options);
+    if (!Start(s, [&](KestrovaSession &k) {
+            if (wordsAndTags)
+                WriteListWithWordsAndTags(k.dataDir(), codes);
+            else
+                WriteDenyListFile(k.dataDir(), codes);
+        }))
+        return std::nullopt;
     auto page = HomePage(s);
     if (!page)
-        return;
+        return std::nullopt;
     page->call(QStringLiteral("Page.enable"));
     page->call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"), {{QStringLiteral("source"), kMarkRecorder}});
     const QString url = s.forum().boardServerUrl()
@@ -353,11 +400,27 @@ void ManyComments()
         last << page->evaluate(QStringLiteral("window.__lastMarkAt")).toDouble() - load;
         marks = seen;
     }
-    Report("200 comments, 6000 codes: complete to 1st mark", first, "ms");
-    Report("200 comments, 6000 codes: complete to all marks", last, "ms");
-    Target("200 comments: complete to all marks", Median(last), "ms", "<=", 50);
-    std::printf("%-44s %8d\n", "  marks inserted per load", marks);
+    std::printf("%-44s %8d\n", wordsAndTags ? "  marks inserted per load (words and tags)" : "  marks inserted per load", marks);
     std::fflush(stdout);
+    return std::pair{first, last};
+}
+
+void ManyComments()
+{
+    const auto plain = CommentMarks(false);
+    const auto words = CommentMarks(true);
+    if (plain) {
+        Report("200 comments, 6000 codes: complete to 1st mark", plain->first, "ms");
+        Report("200 comments, 6000 codes: complete to all marks", plain->second, "ms");
+        Target("200 comments: complete to all marks", Median(plain->second), "ms", "<=", 50);
+    }
+    if (words) {
+        Report("  with 200 words, 500 tags: to 1st mark", words->first, "ms");
+        Report("  with 200 words, 500 tags: to all marks", words->second, "ms");
+        if (plain && Median(plain->second) > 0)
+            Target("  all marks, words and tags / deny list alone", Median(words->second) / Median(plain->second), "x", "<=",
+                   1.10);
+    }
 }
 
 // 5. The user-interface thread while a list page's server stays silent: the
