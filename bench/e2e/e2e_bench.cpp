@@ -24,7 +24,6 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 
 #include "demo_site.h"
 #include "denylist/kestrova_stores.h"
@@ -345,82 +344,110 @@ if (window === window.top) {
 }
 )JS");
 
-// 4. The 200-comment article with 6000 codes on the deny list (and the
-// reader's 200 words and 500 tags): the medians of complete to the first and
-// to the last mark, or nothing when it could not run.
-std::optional<std::pair<QList<double>, QList<double>>> CommentMarks(bool wordsAndTags)
-{
-    const tolva::ForumData &forum = tolva::ForumData::instance();
-    QStringList codes;
-    QRandomGenerator random(7);
-    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
-    while (codes.size() < 6000 - int(forum.authors().size())) {
-        QString code;
-        for (int i = 0; i < 12; ++i)
-            code += letters.at(random.bounded(letters.size()));
-        codes << code;
+// 4. The 200-comment article with 6000 codes on the deny list, and the same
+// with the reader's 200 words and 500 tags; the two programs run side by side
+// and take turns, load for load.
+class CommentLoader {
+public:
+    explicit CommentLoader(bool wordsAndTags)
+        : m_wordsAndTags(wordsAndTags)
+        , m_session(wordsAndTags ? QStringLiteral("bench-comments-words") : QStringLiteral("bench-comments"), Options())
+    {
     }
-    // The real authors last: every lookup walks the whole list.
-    for (const tolva::Author &a : forum.authors())
-        codes << QString::fromStdString(a.code);
 
-    SessionOptions options;
-    options.accessibility = false;
-    KestrovaSession s(wordsAndTags ? QStringLiteral("bench-comments-words") : QStringLiteral("bench-comments"), options);
-    if (!Start(s, [&](KestrovaSession &k) {
-            if (wordsAndTags)
-                WriteListWithWordsAndTags(k.dataDir(), codes);
-            else
-                WriteDenyListFile(k.dataDir(), codes);
-        }))
-        return std::nullopt;
-    auto page = HomePage(s);
-    if (!page)
-        return std::nullopt;
-    page->call(QStringLiteral("Page.enable"));
-    page->call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"), {{QStringLiteral("source"), kMarkRecorder}});
-    const QString url = s.forum().boardServerUrl()
-        + QStringLiteral("gaia/do/debate/read?bbsId=D003&articleId=%1").arg(tolva::ids::kManyCommentsArticle);
-    QList<double> first, last;
-    int marks = 0;
-    for (int i = 0; i < g_runs; ++i) {
-        page->call(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), url}});
-        if (!s.waitForScript(*page, QStringLiteral("typeof window.__loadAt === 'number' && typeof window.__lastMarkAt === 'number'")))
-            break;
+    bool start()
+    {
+        const tolva::ForumData &forum = tolva::ForumData::instance();
+        QStringList codes;
+        QRandomGenerator random(7);
+        const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+        while (codes.size() < 6000 - int(forum.authors().size())) {
+            QString code;
+            for (int i = 0; i < 12; ++i)
+                code += letters.at(random.bounded(letters.size()));
+            codes << code;
+        }
+        // The real authors last: every lookup walks the whole list.
+        for (const tolva::Author &a : forum.authors())
+            codes << QString::fromStdString(a.code);
+        if (!Start(m_session, [&](KestrovaSession &k) {
+                if (m_wordsAndTags)
+                    WriteListWithWordsAndTags(k.dataDir(), codes);
+                else
+                    WriteDenyListFile(k.dataDir(), codes);
+            }))
+            return false;
+        m_page = HomePage(m_session);
+        if (!m_page)
+            return false;
+        m_page->call(QStringLiteral("Page.enable"));
+        m_page->call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"), {{QStringLiteral("source"), kMarkRecorder}});
+        return true;
+    }
+
+    // One load: complete to the first and to the last mark; false when it failed.
+    bool load(double &first, double &last)
+    {
+        const QString url = m_session.forum().boardServerUrl()
+            + QStringLiteral("gaia/do/debate/read?bbsId=D003&articleId=%1").arg(tolva::ids::kManyCommentsArticle);
+        m_page->call(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), url}});
+        if (!m_session.waitForScript(*m_page, QStringLiteral("typeof window.__loadAt === 'number' && typeof window.__lastMarkAt === 'number'")))
+            return false;
         // Settled: no new mark for a second.
         int seen = -1;
         WaitUntil([&] {
-            const int now = page->evaluate(QStringLiteral("window.__marks")).toInt();
+            const int now = m_page->evaluate(QStringLiteral("window.__marks")).toInt();
             const bool same = now == seen;
             seen = now;
             return same;
         }, {.pollMs = 1000});
-        const double load = page->evaluate(QStringLiteral("window.__loadAt")).toDouble();
-        first << page->evaluate(QStringLiteral("window.__firstMarkAt")).toDouble() - load;
-        last << page->evaluate(QStringLiteral("window.__lastMarkAt")).toDouble() - load;
+        const double loadAt = m_page->evaluate(QStringLiteral("window.__loadAt")).toDouble();
+        first = m_page->evaluate(QStringLiteral("window.__firstMarkAt")).toDouble() - loadAt;
+        last = m_page->evaluate(QStringLiteral("window.__lastMarkAt")).toDouble() - loadAt;
         marks = seen;
+        return true;
     }
-    std::printf("%-44s %8d\n", wordsAndTags ? "  marks inserted per load (words and tags)" : "  marks inserted per load", marks);
-    std::fflush(stdout);
-    return std::pair{first, last};
-}
+
+    int marks = 0;
+
+private:
+    static SessionOptions Options()
+    {
+        SessionOptions options;
+        options.accessibility = false;
+        return options;
+    }
+
+    bool m_wordsAndTags;
+    KestrovaSession m_session;
+    std::unique_ptr<DevToolsPage> m_page;
+};
 
 void ManyComments()
 {
-    const auto plain = CommentMarks(false);
-    const auto words = CommentMarks(true);
-    if (plain) {
-        Report("200 comments, 6000 codes: complete to 1st mark", plain->first, "ms");
-        Report("200 comments, 6000 codes: complete to all marks", plain->second, "ms");
-        Target("200 comments: complete to all marks", Median(plain->second), "ms", "<=", 50);
+    CommentLoader plain(false);
+    CommentLoader words(true);
+    if (!plain.start() || !words.start())
+        return;
+    QList<double> first, last, wordsFirst, wordsLast;
+    for (int i = 0; i < g_runs; ++i) {
+        double f = 0, l = 0, wf = 0, wl = 0;
+        if (!plain.load(f, l) || !words.load(wf, wl))
+            break;
+        first << f;
+        last << l;
+        wordsFirst << wf;
+        wordsLast << wl;
     }
-    if (words) {
-        Report("  with 200 words, 500 tags: to 1st mark", words->first, "ms");
-        Report("  with 200 words, 500 tags: to all marks", words->second, "ms");
-        if (plain && Median(plain->second) > 0)
-            Target("  all marks, words and tags / deny list alone", Median(words->second) / Median(plain->second), "x", "<=",
-                   1.10);
-    }
+    Report("200 comments, 6000 codes: complete to 1st mark", first, "ms");
+    Report("200 comments, 6000 codes: complete to all marks", last, "ms");
+    Target("200 comments: complete to all marks", Median(last), "ms", "<=", 50);
+    std::printf("%-44s %8d\n", "  marks inserted per load", plain.marks);
+    Report("  with 200 words, 500 tags: to 1st mark", wordsFirst, "ms");
+    Report("  with 200 words, 500 tags: to all marks", wordsLast, "ms");
+    std::printf("%-44s %8d\n", "  marks inserted per load (words and tags)", words.marks);
+    RatioSpread("  all marks, words and tags / deny list alone", wordsLast, last, 1.10);
+    std::fflush(stdout);
 }
 
 // 5. The user-interface thread while a list page's server stays silent: the

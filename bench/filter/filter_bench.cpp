@@ -238,9 +238,9 @@ void BM_RewriteListPageWords(benchmark::State &state)
 }
 BENCHMARK(BM_RewriteListPageWords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The comment marks of an article page as its completion runs them: the deny
-// marks, and (1) the word pass over the comments, on a comment list of the
-// forum's 80 comments.
+// The deny marks of a comment list of the forum's 80 comments, and (1, 2) a
+// word pass of its own after them (as a filter added from the page's menu
+// runs; a completed page reads its comments once: BM_CommentPage).
 void BM_CommentMarksWords(benchmark::State &state)
 {
     const web::DocumentSnapshot article = ArticleWithComments(kCommentLimit);
@@ -255,7 +255,7 @@ void BM_CommentMarksWords(benchmark::State &state)
             FilterWordsOnPage(document.EmbeddedObject(2), PageKind::CommentList, words);
         benchmark::DoNotOptimize(document.Insertions().size());
     }
-    state.SetLabel(state.range(0) == 1   ? "200 words; target <= 1.10 x without"
+    state.SetLabel(state.range(0) == 1   ? "200 words, a second read"
                    : state.range(0) == 2 ? "200 words, the comments alone (no body)"
                                          : "without words");
 }
