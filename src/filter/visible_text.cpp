@@ -157,11 +157,15 @@ bool OpensElement(const QString &markup, qsizetype open, QLatin1StringView eleme
 
 } // namespace
 
-QString DecodeHtmlEntities(const QString &text)
+namespace {
+
+// The text with its character references decoded (see DecodeHtmlEntities),
+// read from a view so that a piece of markup needs no copy of its own.
+QString DecodeView(QStringView text)
 {
     qsizetype amp = text.indexOf(u'&');
     if (amp < 0)
-        return text;
+        return text.toString();
     QString out;
     out.reserve(text.size());
     qsizetype copied = 0; // text before this is in `out`
@@ -169,8 +173,8 @@ QString DecodeHtmlEntities(const QString &text)
         const qsizetype semicolon = text.indexOf(u';', amp + 1);
         char32_t codePoint = 0;
         if (semicolon > amp + 1 && semicolon - amp - 1 <= kLongestReference
-            && DecodeReference(QStringView(text).mid(amp + 1, semicolon - amp - 1), codePoint)) {
-            out += QStringView(text).mid(copied, amp - copied);
+            && DecodeReference(text.mid(amp + 1, semicolon - amp - 1), codePoint)) {
+            out += text.mid(copied, amp - copied);
             if (QChar::requiresSurrogates(codePoint)) {
                 out += QChar(QChar::highSurrogate(codePoint));
                 out += QChar(QChar::lowSurrogate(codePoint));
@@ -183,8 +187,15 @@ QString DecodeHtmlEntities(const QString &text)
             amp = text.indexOf(u'&', amp + 1);
         }
     }
-    out += QStringView(text).mid(copied);
+    out += text.mid(copied);
     return out;
+}
+
+} // namespace
+
+QString DecodeHtmlEntities(const QString &text)
+{
+    return text.contains(u'&') ? DecodeView(text) : text;
 }
 
 QStringList VisibleTextLines(const QString &markup)
@@ -198,7 +209,10 @@ QStringList VisibleTextLines(const QString &markup)
         return lines;
     }
     auto addPiece = [&](qsizetype from, qsizetype to) {
-        const QString line = DecodeHtmlEntities(markup.mid(from, to - from)).trimmed();
+        const QStringView piece = QStringView(markup).mid(from, to - from).trimmed();
+        if (piece.isEmpty())
+            return;
+        const QString line = DecodeView(piece).trimmed();
         if (!line.isEmpty())
             lines.append(line);
     };
