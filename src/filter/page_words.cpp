@@ -124,18 +124,6 @@ QList<WordItem> FindWordBestTitles(const QString &html, const PlaceWords &words)
     return items;
 }
 
-QList<WordItem> FindWordComments(const QString &html, const QString &forumBaseUrl, const PlaceWords &words)
-{
-    QList<WordItem> items;
-    if (words.isEmpty())
-        return items;
-    ForEachComment(html, forumBaseUrl, [&](const QString &comment, const QString &) {
-        if (const WordHit *hit = words.matchMarkup(comment))
-            items.append({comment, {}, *hit});
-    });
-    return items;
-}
-
 std::optional<QString> ReadArticleBody(const QString &html)
 {
     const qsizetype start = html.indexOf(QStringLiteral("<DIV class=article_body"));

@@ -74,10 +74,10 @@ struct WordItem {
 };
 
 // The items each scan reads (page_filters.h) that match: list rows, best
-// titles, comments of a comment list.
+// titles. A comment list's comments are read with its deny marks
+// (comment_marks.h).
 QList<WordItem> FindWordListRows(const QString &html, const PlaceWords &words);
 QList<WordItem> FindWordBestTitles(const QString &html, const PlaceWords &words);
-QList<WordItem> FindWordComments(const QString &html, const QString &forumBaseUrl, const PlaceWords &words);
 
 // An article page's body: the content of the element of class
 // "article_body" (<DIV class=article_body ...> up to its own </DIV>, the
