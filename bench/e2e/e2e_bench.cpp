@@ -9,9 +9,10 @@
 //      and the bare window's with its one page;
 //   3. a click on a board-list link until the greyed titles are on screen, against the
 //      same list loaded without filtering, click for click (the ratio, with its spread),
+//      and the same with 200 word filters and 500 author tags beside the deny list,
 //      and two programs without filtering against each other (list-floor);
 //   4. document complete to the marked comments of the 200-comment article with a
-//      6000-code deny list;
+//      6000-code deny list, without and with the 200 words and 500 tags;
 //   5. the longest stall of the user-interface thread while a list fetch waits on a
 //      silent server (the slowest answer to an accessibility call);
 //   6. the list rewrite's throughput on the forum's own list page;
@@ -28,6 +29,7 @@
 #include <cstdio>
 
 #include "demo_site.h"
+#include "denylist/kestrova_stores.h"
 #include "filter/list_rewrite.h"
 #include "forum_data.h"
 #include "harness.h"
@@ -93,6 +95,31 @@ bool Start(KestrovaSession &s, const std::function<void(KestrovaSession &)> &see
     if (!error.isEmpty())
         std::fprintf(stderr, "e2e_bench: %s\n", qPrintable(error));
     return error.isEmpty();
+}
+
+// The reader's 200 word filters (every place; one is a topic of the free
+// board's first page, the others stand nowhere) and 500 author tags (every
+// author of the forum, the rest made up), written with the deny list by the
+// program's own stores.
+constexpr int kWordFilters = 200;
+constexpr int kAuthorTags = 500;
+bool WriteListWithWordsAndTags(const QString &dataDir, const QStringList &codes)
+{
+    kestrova::KestrovaStores stores;
+    stores.setDataDirectory(dataDir);
+    for (const QString &code : codes)
+        stores.AddDenied({code, QString(), 0});
+    stores.SetWordFilter({QStringLiteral("재택근무"), kestrova::kAllWordPlaces, false, 0, kestrova::WordAction::Grey});
+    for (int i = 1; i < kWordFilters; ++i)
+        stores.SetWordFilter({QStringLiteral("금칙어%1 표현").arg(i), kestrova::kAllWordPlaces, i % 3 == 0, 0,
+                              i % 5 == 0 ? kestrova::WordAction::Fold : kestrova::WordAction::Grey});
+    int tags = 0;
+    for (const tolva::Author &a : tolva::ForumData::instance().authors())
+        tags += stores.SetAuthorTag({QString::fromStdString(a.code), QStringLiteral("태그"), QStringLiteral("#3366FF")});
+    for (int i = 0; tags < kAuthorTags; ++i)
+        tags += stores.SetAuthorTag({QStringLiteral("Tg%1Zz").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("태그%1").arg(i),
+                                     QStringLiteral("#CC0000")});
+    return stores.SaveFiles().empty();
 }
 
 std::unique_ptr<DevToolsPage> HomePage(KestrovaSession &s)
@@ -241,9 +268,13 @@ if (window === window.top) document.addEventListener('DOMContentLoaded', () => {
 // turns, click by click, so that each pair sees the same machine.
 class ListClicker {
 public:
-    explicit ListClicker(bool filtered, const QString &nameSuffix = {})
+    explicit ListClicker(bool filtered, bool wordsAndTags = false, const QString &nameSuffix = {})
         : m_filtered(filtered)
-        , m_session((filtered ? QStringLiteral("bench-list-filtered") : QStringLiteral("bench-list-plain")) + nameSuffix,
+        , m_wordsAndTags(wordsAndTags)
+        , m_session((wordsAndTags ? QStringLiteral("bench-list-words")
+                     : filtered   ? QStringLiteral("bench-list-filtered")
+                                  : QStringLiteral("bench-list-plain"))
+                        + nameSuffix,
                     Options())
     {
     }
@@ -252,7 +283,9 @@ public:
     {
         const QStringList denied = {QStringLiteral("K8724j13uI8D"), QStringLiteral("nnz0QJWsU7kW")};
         if (!Start(m_session, [&](KestrovaSession &k) {
-                if (m_filtered)
+                if (m_wordsAndTags)
+                    WriteListWithWordsAndTags(k.dataDir(), denied);
+                else if (m_filtered)
                     WriteDenyListFile(k.dataDir(), denied);
                 else
                     WriteWorkspaceSettings(k.configHome(), {{QStringLiteral("UseWebFilter"), 1}});
@@ -302,48 +335,61 @@ private:
     }
 
     bool m_filtered;
+    bool m_wordsAndTags;
     KestrovaSession m_session;
     std::unique_ptr<DevToolsPage> m_page;
 };
 
-// Clicks in both, by turns, the one that goes first alternating; the first
-// pair only warms the caches. Their milliseconds, pair by pair.
-std::pair<QList<double>, QList<double>> AlternatingClicks(ListClicker &one, ListClicker &other)
+// Clicks in each program by turns, the one that goes first taking turns too;
+// the first round only warms the caches. Each program's milliseconds, round
+// by round, or nothing when a program did not start.
+QList<QList<double>> RotatingClicks(const QList<ListClicker *> &clickers)
 {
-    QList<double> oneMs, otherMs;
-    if (!one.start() || !other.start())
-        return {};
+    for (ListClicker *c : clickers)
+        if (!c->start())
+            return {};
+    QList<QList<double>> ms(clickers.size());
     for (int i = 0; i < g_runs + 1; ++i) {
-        const bool oneFirst = i % 2 == 0;
-        const double a = (oneFirst ? one : other).click();
-        const double b = a < 0 ? -1.0 : (oneFirst ? other : one).click();
-        if (a < 0 || b < 0)
-            break;
-        if (i > 0) {
-            oneMs << (oneFirst ? a : b);
-            otherMs << (oneFirst ? b : a);
+        QList<double> round(clickers.size());
+        for (qsizetype k = 0; k < clickers.size(); ++k) {
+            const qsizetype which = (i + k) % clickers.size();
+            round[which] = clickers[which]->click();
+            if (round[which] < 0)
+                return ms;
         }
+        if (i > 0)
+            for (qsizetype k = 0; k < clickers.size(); ++k)
+                ms[k] << round[k];
     }
-    return {oneMs, otherMs};
+    return ms;
 }
 
 void ListClick()
 {
     ListClicker filtered(true);
     ListClicker plain(false);
-    const auto [filteredMs, plainMs] = AlternatingClicks(filtered, plain);
+    ListClicker words(true, true);
+    const QList<QList<double>> ms = RotatingClicks({&filtered, &plain, &words});
+    if (ms.isEmpty())
+        return;
+    const QList<double> &filteredMs = ms[0], &plainMs = ms[1], &wordsMs = ms[2];
     Report("list click to greyed titles (rewritten)", filteredMs, "ms");
     Report("list click to titles (no filtering)", plainMs, "ms");
+    Report("list click, 200 words and 500 tags", wordsMs, "ms");
     RatioSpread("ratio rewritten / no filtering", filteredMs, plainMs, 1.10);
+    RatioSpread("ratio with words and tags / rewritten", wordsMs, filteredMs, 1.10);
 }
 
 // The machine's own spread for the list click: two programs without
 // filtering, measured as above.
 void ListClickNoiseFloor()
 {
-    ListClicker one(false, QStringLiteral("-a"));
-    ListClicker other(false, QStringLiteral("-b"));
-    const auto [oneMs, otherMs] = AlternatingClicks(one, other);
+    ListClicker one(false, false, QStringLiteral("-a"));
+    ListClicker other(false, false, QStringLiteral("-b"));
+    const QList<QList<double>> ms = RotatingClicks({&one, &other});
+    if (ms.isEmpty())
+        return;
+    const QList<double> &oneMs = ms[0], &otherMs = ms[1];
     Report("list click, no filtering (first program)", oneMs, "ms");
     Report("list click, no filtering (second program)", otherMs, "ms");
     RatioSpread("ratio no filtering / no filtering (floor)", oneMs, otherMs, 1.10);
@@ -367,58 +413,109 @@ if (window === window.top) {
 }
 )JS");
 
-// 4. The 200-comment article with 6000 codes on the deny list.
-void ManyComments()
-{
-    const tolva::ForumData &forum = tolva::ForumData::instance();
-    QStringList codes;
-    QRandomGenerator random(7);
-    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
-    while (codes.size() < 6000 - int(forum.authors().size())) {
-        QString code;
-        for (int i = 0; i < 12; ++i)
-            code += letters.at(random.bounded(letters.size()));
-        codes << code;
+// 4. The 200-comment article with 6000 codes on the deny list, and the same
+// with the reader's 200 words and 500 tags; the two programs run side by side
+// and take turns, load for load.
+class CommentLoader {
+public:
+    explicit CommentLoader(bool wordsAndTags)
+        : m_wordsAndTags(wordsAndTags)
+        , m_session(wordsAndTags ? QStringLiteral("bench-comments-words") : QStringLiteral("bench-comments"), Options())
+    {
     }
-    // The real authors last: every lookup walks the whole list.
-    for (const tolva::Author &a : forum.authors())
-        codes << QString::fromStdString(a.code);
 
-    SessionOptions options;
-    options.accessibility = false;
-    KestrovaSession s(QStringLiteral("bench-comments"), options);
-    if (!Start(s, [&](KestrovaSession &k) { WriteDenyListFile(k.dataDir(), codes); }))
-        return;
-    auto page = HomePage(s);
-    if (!page)
-        return;
-    page->call(QStringLiteral("Page.enable"));
-    page->call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"), {{QStringLiteral("source"), kMarkRecorder}});
-    const QString url = s.forum().boardServerUrl()
-        + QStringLiteral("gaia/do/debate/read?bbsId=D003&articleId=%1").arg(tolva::ids::kManyCommentsArticle);
-    QList<double> first, last;
-    int marks = 0;
-    for (int i = 0; i < g_runs; ++i) {
-        page->call(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), url}});
-        if (!s.waitForScript(*page, QStringLiteral("typeof window.__loadAt === 'number' && typeof window.__lastMarkAt === 'number'")))
-            break;
+    bool start()
+    {
+        const tolva::ForumData &forum = tolva::ForumData::instance();
+        QStringList codes;
+        QRandomGenerator random(7);
+        const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+        while (codes.size() < 6000 - int(forum.authors().size())) {
+            QString code;
+            for (int i = 0; i < 12; ++i)
+                code += letters.at(random.bounded(letters.size()));
+            codes << code;
+        }
+        // The real authors last: every lookup walks the whole list.
+        for (const tolva::Author &a : forum.authors())
+            codes << QString::fromStdString(a.code);
+        if (!Start(m_session, [&](KestrovaSession &k) {
+                if (m_wordsAndTags)
+                    WriteListWithWordsAndTags(k.dataDir(), codes);
+                else
+                    WriteDenyListFile(k.dataDir(), codes);
+            }))
+            return false;
+        m_page = HomePage(m_session);
+        if (!m_page)
+            return false;
+        m_page->call(QStringLiteral("Page.enable"));
+        m_page->call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"), {{QStringLiteral("source"), kMarkRecorder}});
+        return true;
+    }
+
+    // One load: complete to the first and to the last mark; false when it failed.
+    bool load(double &first, double &last)
+    {
+        const QString url = m_session.forum().boardServerUrl()
+            + QStringLiteral("gaia/do/debate/read?bbsId=D003&articleId=%1").arg(tolva::ids::kManyCommentsArticle);
+        m_page->call(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), url}});
+        if (!m_session.waitForScript(*m_page, QStringLiteral("typeof window.__loadAt === 'number' && typeof window.__lastMarkAt === 'number'")))
+            return false;
         // Settled: no new mark for a second.
         int seen = -1;
         WaitUntil([&] {
-            const int now = page->evaluate(QStringLiteral("window.__marks")).toInt();
+            const int now = m_page->evaluate(QStringLiteral("window.__marks")).toInt();
             const bool same = now == seen;
             seen = now;
             return same;
         }, {.pollMs = 1000});
-        const double load = page->evaluate(QStringLiteral("window.__loadAt")).toDouble();
-        first << page->evaluate(QStringLiteral("window.__firstMarkAt")).toDouble() - load;
-        last << page->evaluate(QStringLiteral("window.__lastMarkAt")).toDouble() - load;
+        const double loadAt = m_page->evaluate(QStringLiteral("window.__loadAt")).toDouble();
+        first = m_page->evaluate(QStringLiteral("window.__firstMarkAt")).toDouble() - loadAt;
+        last = m_page->evaluate(QStringLiteral("window.__lastMarkAt")).toDouble() - loadAt;
         marks = seen;
+        return true;
+    }
+
+    int marks = 0;
+
+private:
+    static SessionOptions Options()
+    {
+        SessionOptions options;
+        options.accessibility = false;
+        return options;
+    }
+
+    bool m_wordsAndTags;
+    KestrovaSession m_session;
+    std::unique_ptr<DevToolsPage> m_page;
+};
+
+void ManyComments()
+{
+    CommentLoader plain(false);
+    CommentLoader words(true);
+    if (!plain.start() || !words.start())
+        return;
+    QList<double> first, last, wordsFirst, wordsLast;
+    for (int i = 0; i < g_runs; ++i) {
+        double f = 0, l = 0, wf = 0, wl = 0;
+        if (!plain.load(f, l) || !words.load(wf, wl))
+            break;
+        first << f;
+        last << l;
+        wordsFirst << wf;
+        wordsLast << wl;
     }
     Report("200 comments, 6000 codes: complete to 1st mark", first, "ms");
     Report("200 comments, 6000 codes: complete to all marks", last, "ms");
     Target("200 comments: complete to all marks", Median(last), "ms", "<=", 50);
-    std::printf("%-44s %8d\n", "  marks inserted per load", marks);
+    std::printf("%-44s %8d\n", "  marks inserted per load", plain.marks);
+    Report("  with 200 words, 500 tags: to 1st mark", wordsFirst, "ms");
+    Report("  with 200 words, 500 tags: to all marks", wordsLast, "ms");
+    std::printf("%-44s %8d\n", "  marks inserted per load (words and tags)", words.marks);
+    RatioSpread("  all marks, words and tags / deny list alone", wordsLast, last, 1.10);
     std::fflush(stdout);
 }
 

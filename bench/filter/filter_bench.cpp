@@ -13,6 +13,8 @@
 #include "filter/list_rewrite.h"
 #include "filter/page_filters.h"
 #include "filter/page_words.h"
+#include "platform/web/dom_script_protocol.h"
+#include "view/page_dispatch.h"
 
 namespace kestrova::filter {
 namespace {
@@ -236,9 +238,9 @@ void BM_RewriteListPageWords(benchmark::State &state)
 }
 BENCHMARK(BM_RewriteListPageWords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The comment marks of an article page as its completion runs them: the deny
-// marks, and (1) the word pass over the comments, on a comment list of the
-// forum's 80 comments.
+// The deny marks of a comment list of the forum's 80 comments, and (1, 2) a
+// word pass of its own after them (as a filter added from the page's menu
+// runs; a completed page reads its comments once: BM_CommentPage).
 void BM_CommentMarksWords(benchmark::State &state)
 {
     const web::DocumentSnapshot article = ArticleWithComments(kCommentLimit);
@@ -253,11 +255,47 @@ void BM_CommentMarksWords(benchmark::State &state)
             FilterWordsOnPage(document.EmbeddedObject(2), PageKind::CommentList, words);
         benchmark::DoNotOptimize(document.Insertions().size());
     }
-    state.SetLabel(state.range(0) == 1   ? "200 words; target <= 1.10 x without"
+    state.SetLabel(state.range(0) == 1   ? "200 words, a second read"
                    : state.range(0) == 2 ? "200 words, the comments alone (no body)"
                                          : "without words");
 }
 BENCHMARK(BM_CommentMarksWords)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A completed article page as the program handles it: the tab's dispatch
+// (the comment list's deny and word marks, the body's words, the author and
+// the board read) and the tags call it sends the page. (0) the deny list
+// alone; (1) with the 200 words and 500 tags.
+void BM_CommentPage(benchmark::State &state)
+{
+    KestrovaStores stores;
+    for (const DenyListEntry &entry : Stores().denyList())
+        stores.AddDenied(entry);
+    if (state.range(0)) {
+        for (const WordFilter &f : WordsAndTags().wordFilters.items())
+            stores.SetWordFilter(f);
+        for (const AuthorTag &t : WordsAndTags().authorTags.items())
+            stores.SetAuthorTag(t);
+    }
+    web::DocumentSnapshot article = ArticleWithComments(kCommentLimit);
+    // The article's own author and body, as the forum's article page has them.
+    article.innerHtml = QStringLiteral("<HEAD></HEAD><BODY><A href=\"%1/profile/list?key=%2&amp;group_id=1\">글쓴이</A>"
+                                       "<DIV class=article_body><P>본문 첫 줄</P><P>본문 둘째 줄 &lt;인용&gt;</P></DIV>"
+                                       "<IFRAME></IFRAME><IFRAME></IFRAME><IFRAME class=comment_frame></IFRAME></BODY>")
+                            .arg(ForumBaseUrl(), Code(3));
+    article.outerHtml = QStringLiteral("<HTML>") + article.innerHtml + QStringLiteral("</HTML>");
+    article.texts = {QStringLiteral("글쓴이"), QStringLiteral("본문 첫 줄"), QStringLiteral("본문 둘째 줄 <인용>")};
+    const QString url = ForumBaseUrl() + QStringLiteral("/gaia/do/debate/read?bbsId=D003&articleId=100300");
+    PageDispatch pages(&stores, nullptr, nullptr);
+    for (auto _ : state) {
+        web::HtmlDocument document(article);
+        pages.dispatch({&document, url, true, {}, {}});
+        if (!stores.extras().authorTags.items().empty())
+            benchmark::DoNotOptimize(pages.tagsCall());
+        benchmark::DoNotOptimize(document.Insertions().size());
+    }
+    state.SetLabel(state.range(0) ? "200 words, 500 tags; target <= 1.10 x without" : "deny list alone");
+}
+BENCHMARK(BM_CommentPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_CollectDeniedArticles(benchmark::State &state)
 {

@@ -1,5 +1,7 @@
 #include "denylist/author_tags.h"
 
+#include <atomic>
+
 namespace kestrova {
 
 bool IsTagColour(const QString &colour)
@@ -48,10 +50,12 @@ bool AuthorTagList::set(AuthorTag tag)
         if (old == tag)
             return false;
         old = std::move(tag);
+        changed();
         return true;
     }
     m_byCode.insert(tag.code, qsizetype(m_items.size()));
     m_items.push_back(std::move(tag));
+    changed();
     return true;
 }
 
@@ -62,6 +66,7 @@ bool AuthorTagList::remove(const QString &code)
         return false;
     m_items.erase(m_items.begin() + *found);
     reindex();
+    changed();
     return true;
 }
 
@@ -69,8 +74,15 @@ void AuthorTagList::assign(std::vector<AuthorTag> tags)
 {
     m_items.clear();
     m_byCode.clear();
+    changed();
     for (AuthorTag &t : tags)
         set(std::move(t));
+}
+
+void AuthorTagList::changed()
+{
+    static std::atomic<quint64> versions{0};
+    m_version = ++versions;
 }
 
 void AuthorTagList::reindex()

@@ -40,12 +40,17 @@ public:
     bool remove(const QString &code);
     // Replaces the list, as `set` one by one.
     void assign(std::vector<AuthorTag> tags);
+    // Names the list's content as WordFilterList::version does: what was
+    // made of the list (the page's tags call) is known to be current.
+    quint64 version() const { return m_version; }
 
 private:
     void reindex();
+    void changed();
 
     std::vector<AuthorTag> m_items;
     QHash<QString, qsizetype> m_byCode;
+    quint64 m_version = 0; // 0: empty as made
 };
 
 } // namespace kestrova

@@ -29,6 +29,7 @@ public:
 
     int titles() const { return int(m_articles.size() + m_titles.size()); }
     int comments() const { return m_comments; }
+    int wordComments() const { return m_wordComments; }
     int words() const { return m_wordItems + m_wordComments; }
     bool isEmpty() const { return titles() == 0 && m_comments == 0 && words() == 0; }
 

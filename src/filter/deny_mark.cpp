@@ -126,9 +126,14 @@ bool MarkupWalk::FindRowTitle(const QString &articleNumber, const QString &title
 
 bool MarkupWalk::MarkEveryLine(const QString &markup, const QString &attributes)
 {
+    return MarkLines(VisibleTextLines(markup), attributes);
+}
+
+bool MarkupWalk::MarkLines(const QStringList &lines, const QString &attributes)
+{
     const web::MarkupPointer from = m_start;
     bool found = false;
-    for (const QString &line : VisibleTextLines(markup)) {
+    for (const QString &line : lines) {
         ReturnTo(from);
         const QString searchText = CutSearchText(line);
         while (Find(searchText)) {
@@ -141,7 +146,11 @@ bool MarkupWalk::MarkEveryLine(const QString &markup, const QString &attributes)
 
 bool MarkupWalk::FoldEveryOccurrence(const QString &markup, const QString &word)
 {
-    QStringList lines = VisibleTextLines(markup);
+    return FoldLines(VisibleTextLines(markup), word);
+}
+
+bool MarkupWalk::FoldLines(const QStringList &lines, const QString &word)
+{
     if (lines.isEmpty())
         return false;
     bool found = false;

@@ -11,6 +11,7 @@
 // entities decoded.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <utility>
 
 #include "platform/web/html_document.h"
@@ -62,6 +63,8 @@ public:
     // Marks every occurrence, from the start pointer on, of each visible line
     // of the markup, line after line. False when no line was found.
     bool MarkEveryLine(const QString &markup, const QString &attributes);
+    // As MarkEveryLine for lines already cut (VisibleTextLines).
+    bool MarkLines(const QStringList &lines, const QString &attributes);
 
     // As MarkRowTitle, folding the title (HtmlDocument::FoldRange) behind a
     // warning naming `word` instead of marking it.
@@ -70,6 +73,7 @@ public:
     // visible lines standing one right behind the other (kRowReach), each
     // occurrence as one item. False when none was found.
     bool FoldEveryOccurrence(const QString &markup, const QString &word);
+    bool FoldLines(const QStringList &lines, const QString &word);
 
 private:
     // The ranges of a row's title lines (MarkRowTitle): true with the walk

@@ -1,6 +1,7 @@
 #include "filter/page_filters.h"
 
 #include "filter/board_scan.h"
+#include "filter/comment_marks.h"
 #include "filter/deny_mark.h"
 #include "platform/c_integer.h"
 
@@ -208,17 +209,9 @@ QStringList FindDeniedComments(const QString &html, const QString &forumBaseUrl,
 std::optional<int> FilterCommentFrame(web::HtmlDocument *document, const IsDeniedFn &isDenied,
                                       bool wholeWhite, const QString &forumBaseUrl)
 {
-    // The comment list is the third embedded frame of an article page.
-    if (!document || document->EmbeddedObjectCount() < 3)
-        return std::nullopt;
-    web::HtmlDocument *frame = document->EmbeddedObject(2);
-    const QString html = GetDocumentHtml(frame);
-    if (html.isEmpty())
-        return std::nullopt;
-    int marked = 0;
-    for (const QString &comment : FindDeniedComments(html, forumBaseUrl, isDenied))
-        marked += MarkAllOccurrences(frame, comment, wholeWhite) ? 1 : 0;
-    return marked;
+    const std::optional<CommentMarks> marks =
+        MarkComments(CommentListOf(document, false), {isDenied, nullptr, wholeWhite, forumBaseUrl});
+    return marks ? std::optional<int>(marks->denied) : std::nullopt;
 }
 
 bool MarkAllOccurrences(web::HtmlDocument *document, const QString &text, bool wholeWhite)

@@ -1,6 +1,7 @@
 #include "filter/page_words.h"
 
 #include "filter/board_scan.h"
+#include "filter/comment_marks.h"
 #include "filter/deny_mark.h"
 #include "filter/page_filters.h"
 #include "filter/visible_text.h"
@@ -13,17 +14,6 @@ namespace {
 quint32 StartKey(char16_t first, char16_t second)
 {
     return (quint32(first) << 16) | second;
-}
-
-// The lines the reader sees of the markup: plain text (no tag, no entity)
-// is its one line, without the cost of cutting it.
-QStringList LinesOf(const QString &markup)
-{
-    if (!markup.contains(QLatin1Char('<')) && !markup.contains(QLatin1Char('&'))) {
-        const QString line = markup.trimmed();
-        return line.isEmpty() ? QStringList() : QStringList{line};
-    }
-    return VisibleTextLines(markup);
 }
 
 } // namespace
@@ -39,6 +29,9 @@ PlaceWords::PlaceWords(const WordFilterList &filters, WordPlace place, qint64 no
         const QString &folded = pattern.folded();
         const bool single = folded.size() == 1;
         m_anySingle |= single;
+        if (m_firstChars.empty())
+            m_firstChars.assign(65536 / 64, 0);
+        m_firstChars[folded[0].unicode() / 64] |= quint64(1) << (folded[0].unicode() % 64);
         m_byStart[StartKey(folded[0].unicode(), single ? 0xFFFF : folded[1].unicode())].append(int(m_entries.size()));
         m_entries.push_back({std::move(pattern), {f.phrase, f.action}});
     }
@@ -47,7 +40,12 @@ PlaceWords::PlaceWords(const WordFilterList &filters, WordPlace place, qint64 no
 int PlaceWords::firstIn(QStringView folded, int before) const
 {
     int best = -1;
+    if (m_firstChars.empty())
+        return best;
     for (qsizetype at = 0; at < folded.size(); ++at) {
+        const char16_t first = folded[at].unicode();
+        if (!(m_firstChars[first / 64] & (quint64(1) << (first % 64))))
+            continue;
         for (int pass = 0; pass < 2; ++pass) {
             const char16_t second = pass == 0 ? (at + 1 < folded.size() ? folded[at + 1].unicode() : 0) : 0xFFFF;
             if ((pass == 0 && at + 1 >= folded.size()) || (pass == 1 && !m_anySingle))
@@ -70,7 +68,7 @@ const WordHit *PlaceWords::firstMatch(const QStringList &visibleLines) const
 {
     int best = int(m_entries.size());
     for (const QString &line : visibleLines) {
-        const int i = firstIn(FoldLatin(line), best);
+        const int i = NeedsLatinFolding(line) ? firstIn(FoldLatin(line), best) : firstIn(line, best);
         if (i >= 0)
             best = i;
     }
@@ -79,7 +77,7 @@ const WordHit *PlaceWords::firstMatch(const QStringList &visibleLines) const
 
 const WordHit *PlaceWords::matchMarkup(const QString &markup) const
 {
-    return m_entries.empty() ? nullptr : firstMatch(LinesOf(markup));
+    return m_entries.empty() ? nullptr : firstMatch(VisibleTextLines(markup));
 }
 
 std::shared_ptr<const PlaceWords> CompiledPlaceWords(const WordFilterList &filters, WordPlace place, qint64 now)
@@ -126,18 +124,6 @@ QList<WordItem> FindWordBestTitles(const QString &html, const PlaceWords &words)
     return items;
 }
 
-QList<WordItem> FindWordComments(const QString &html, const QString &forumBaseUrl, const PlaceWords &words)
-{
-    QList<WordItem> items;
-    if (words.isEmpty())
-        return items;
-    ForEachComment(html, forumBaseUrl, [&](const QString &comment, const QString &) {
-        if (const WordHit *hit = words.matchMarkup(comment))
-            items.append({comment, {}, *hit});
-    });
-    return items;
-}
-
 std::optional<QString> ReadArticleBody(const QString &html)
 {
     const qsizetype start = html.indexOf(QStringLiteral("<DIV class=article_body"));
@@ -146,10 +132,23 @@ std::optional<QString> ReadArticleBody(const QString &html)
     const qsizetype open = html.indexOf(QLatin1Char('>'), start);
     if (open < 0)
         return std::nullopt;
-    const qsizetype end = html.indexOf(QStringLiteral("<IFRAME"), open);
-    if (end < 0)
-        return std::nullopt;
-    return html.mid(open + 1, end - open - 1);
+    const QString divOpen = QStringLiteral("<DIV");
+    const QString divClose = QStringLiteral("</DIV>");
+    int depth = 1;
+    for (qsizetype at = open + 1;;) {
+        const qsizetype nextClose = html.indexOf(divClose, at);
+        if (nextClose < 0)
+            return std::nullopt;
+        const qsizetype nextOpen = html.indexOf(divOpen, at);
+        if (nextOpen >= 0 && nextOpen < nextClose) {
+            ++depth;
+            at = nextOpen + divOpen.size();
+            continue;
+        }
+        if (--depth == 0)
+            return html.mid(open + 1, nextClose - open - 1);
+        at = nextClose + divClose.size();
+    }
 }
 
 std::optional<WordItem> FindWordArticleBody(const QString &html, const PlaceWords &words)
@@ -207,9 +206,13 @@ WordMarks FilterComments(web::HtmlDocument *commentList, const WordFilterPage &p
     const std::shared_ptr<const PlaceWords> words = CompiledPlaceWords(*page.filters, WordPlace::Comments, page.now);
     if (words->isEmpty())
         return {};
-    const QString html = GetDocumentHtml(commentList);
-    WordMarks marks = MarkWordItems(commentList, FindWordComments(html, page.forumBaseUrl, *words), page.wholeWhite);
-    marks.comments = marks.greyed + marks.folded;
+    const std::optional<CommentMarks> found = MarkComments(commentList, {{}, words.get(), page.wholeWhite, page.forumBaseUrl});
+    WordMarks marks;
+    if (found) {
+        marks.greyed = found->greyed;
+        marks.folded = found->folded;
+        marks.comments = found->words();
+    }
     return marks;
 }
 
@@ -240,13 +243,11 @@ WordMarks FilterWordsOnPage(web::HtmlDocument *document, PageKind kind, const Wo
             words->isEmpty() ? std::nullopt : FindWordArticleBody(GetDocumentHtml(document), *words);
         if (body)
             marks = MarkWordItems(document, {*body}, page.wholeWhite);
-        // The comment list is the third embedded frame of an article page.
-        if (document->EmbeddedObjectCount() >= 3)
-            Add(marks, FilterComments(document->EmbeddedObject(2), page));
+        Add(marks, FilterComments(CommentListOf(document, false), page));
         break;
     }
     case PageKind::CommentList:
-        marks = FilterComments(document, page);
+        marks = FilterComments(CommentListOf(document, true), page);
         break;
     case PageKind::None:
     case PageKind::Profile:

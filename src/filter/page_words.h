@@ -54,6 +54,9 @@ private:
     // character: the second is 0xFFFF): a line is read once, whatever the
     // number of filters.
     QHash<quint32, QList<int>> m_byStart;
+    // The first characters of the patterns, a bit each: most characters of a
+    // line start none, and are passed over without a lookup.
+    std::vector<quint64> m_firstChars;
     bool m_anySingle = false;
 };
 
@@ -71,15 +74,15 @@ struct WordItem {
 };
 
 // The items each scan reads (page_filters.h) that match: list rows, best
-// titles, comments of a comment list.
+// titles. A comment list's comments are read with its deny marks
+// (comment_marks.h).
 QList<WordItem> FindWordListRows(const QString &html, const PlaceWords &words);
 QList<WordItem> FindWordBestTitles(const QString &html, const PlaceWords &words);
-QList<WordItem> FindWordComments(const QString &html, const QString &forumBaseUrl, const PlaceWords &words);
 
-// An article page's body: what stands between the start tag of the element of
-// class "article_body" (<DIV class=article_body ...>) and the first embedded
-// frame behind it (<IFRAME), the first frame of the page following the body.
-// No value when either is missing.
+// An article page's body: the content of the element of class
+// "article_body" (<DIV class=article_body ...> up to its own </DIV>, the
+// DIVs inside it counted), so a post holding a frame or a DIV of its own is
+// read whole. No value when the element or its end is missing.
 std::optional<QString> ReadArticleBody(const QString &html);
 std::optional<WordItem> FindWordArticleBody(const QString &html, const PlaceWords &words);
 

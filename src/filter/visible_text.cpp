@@ -98,6 +98,15 @@ bool DecodeReference(QStringView body, char32_t &codePoint)
         codePoint = value;
         return true;
     }
+    // The page's own serialisation writes these; no table lookup for them.
+    static constexpr std::pair<char16_t, const char16_t *> kCommon[] = {
+        {u'<', u"lt"}, {u'>', u"gt"}, {u'&', u"amp"}, {u'"', u"quot"}, {0xA0, u"nbsp"}};
+    for (const auto &[character, name] : kCommon) {
+        if (body == QStringView(name)) {
+            codePoint = character;
+            return true;
+        }
+    }
     const auto it = EntityNames().constFind(body.toString());
     if (it == EntityNames().constEnd())
         return false;
@@ -138,55 +147,97 @@ qsizetype SkipTag(const QString &markup, qsizetype open)
     return markup.size();
 }
 
+// True when the tag at `open` (its '<') opens `element`.
+bool OpensElement(const QString &markup, qsizetype open, QLatin1StringView element)
+{
+    const qsizetype after = open + 1 + element.size();
+    return QStringView(markup).mid(open + 1, element.size()).compare(element, Qt::CaseInsensitive) == 0
+        && after < markup.size() && !markup.at(after).isLetterOrNumber();
+}
+
+} // namespace
+
+namespace {
+
+// The text with its character references decoded (see DecodeHtmlEntities),
+// read from a view so that a piece of markup needs no copy of its own.
+QString DecodeView(QStringView text)
+{
+    qsizetype amp = text.indexOf(u'&');
+    if (amp < 0)
+        return text.toString();
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0; // text before this is in `out`
+    while (amp >= 0) {
+        const qsizetype semicolon = text.indexOf(u';', amp + 1);
+        char32_t codePoint = 0;
+        if (semicolon > amp + 1 && semicolon - amp - 1 <= kLongestReference
+            && DecodeReference(text.mid(amp + 1, semicolon - amp - 1), codePoint)) {
+            out += text.mid(copied, amp - copied);
+            if (QChar::requiresSurrogates(codePoint)) {
+                out += QChar(QChar::highSurrogate(codePoint));
+                out += QChar(QChar::lowSurrogate(codePoint));
+            } else {
+                out += QChar(char16_t(codePoint));
+            }
+            copied = semicolon + 1;
+            amp = text.indexOf(u'&', copied);
+        } else {
+            amp = text.indexOf(u'&', amp + 1);
+        }
+    }
+    out += text.mid(copied);
+    return out;
+}
+
 } // namespace
 
 QString DecodeHtmlEntities(const QString &text)
 {
-    if (!text.contains(u'&'))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const QChar c = text.at(i);
-        if (c == u'&') {
-            const qsizetype semicolon = text.indexOf(u';', i + 1);
-            char32_t codePoint = 0;
-            if (semicolon > i + 1 && semicolon - i - 1 <= kLongestReference
-                && DecodeReference(QStringView(text).mid(i + 1, semicolon - i - 1), codePoint)) {
-                out += QString::fromUcs4(&codePoint, 1);
-                i = semicolon + 1;
-                continue;
-            }
-        }
-        out += c;
-        ++i;
-    }
-    return out;
+    return text.contains(u'&') ? DecodeView(text) : text;
 }
 
 QStringList VisibleTextLines(const QString &markup)
 {
     QStringList lines;
-    QString piece;
-    auto endPiece = [&] {
-        const QString line = DecodeHtmlEntities(piece).trimmed();
+    // Plain text (no tag, no entity) is its one line, without the cost of cutting it.
+    if (!markup.contains(u'<') && !markup.contains(u'&')) {
+        const QString line = markup.trimmed();
         if (!line.isEmpty())
             lines.append(line);
-        piece.clear();
-    };
-    qsizetype i = 0;
-    while (i < markup.size()) {
-        const QChar c = markup.at(i);
-        if (c == u'<' && i + 1 < markup.size() && CanStartTag(markup.at(i + 1))) {
-            endPiece();
-            i = SkipTag(markup, i);
-            continue;
-        }
-        piece += c;
-        ++i;
+        return lines;
     }
-    endPiece();
+    auto addPiece = [&](qsizetype from, qsizetype to) {
+        const QStringView piece = QStringView(markup).mid(from, to - from).trimmed();
+        if (piece.isEmpty())
+            return;
+        const QString line = DecodeView(piece).trimmed();
+        if (!line.isEmpty())
+            lines.append(line);
+    };
+    // Text between tags is taken a piece at a time, not a character at a time.
+    qsizetype pieceStart = 0;
+    qsizetype i = markup.indexOf(u'<');
+    while (i >= 0 && i < markup.size()) {
+        if (i + 1 < markup.size() && CanStartTag(markup.at(i + 1))) {
+            addPiece(pieceStart, i);
+            const qsizetype open = i;
+            i = pieceStart = SkipTag(markup, open);
+            // A script's or a style's text is never shown.
+            for (const QLatin1StringView element : {QLatin1StringView("script"), QLatin1StringView("style")}) {
+                if (OpensElement(markup, open, element)) {
+                    const qsizetype close = markup.indexOf(QStringLiteral("</") + element, i, Qt::CaseInsensitive);
+                    i = pieceStart = close < 0 ? markup.size() : SkipTag(markup, close);
+                    break;
+                }
+            }
+        } else {
+            ++i;
+        }
+        i = markup.indexOf(u'<', i);
+    }
+    addPiece(pieceStart, markup.size());
     return lines;
 }
 

@@ -19,7 +19,8 @@ QString DecodeHtmlEntities(const QString &text);
 // The pieces of the markup between its tags ("<" up to the next ">"; a
 // comment "<!--" up to "-->"), each decoded and trimmed, blank pieces dropped,
 // in order. A "<" that cannot start a tag (followed by a blank, a digit or
-// nothing) is text.
+// nothing) is text. What a SCRIPT or STYLE element holds is not shown, so it
+// gives no piece.
 QStringList VisibleTextLines(const QString &markup);
 
 } // namespace kestrova::filter

@@ -1,5 +1,7 @@
 #include "filter/word_match.h"
 
+#include <algorithm>
+
 namespace kestrova::filter {
 namespace {
 
@@ -48,11 +50,29 @@ bool IsBoundary(char32_t before, char32_t after)
 
 } // namespace
 
+namespace {
+
+bool FoldsAsLatin(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z';
+    // Hangul syllables, the common case, are never Latin.
+    return (u < 0xAC00 || u > 0xD7A3) && c.script() == QChar::Script_Latin && c.toCaseFolded() != c;
+}
+
+} // namespace
+
+bool NeedsLatinFolding(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), FoldsAsLatin);
+}
+
 QString FoldLatin(QStringView text)
 {
     QString folded = text.toString();
     for (QChar &c : folded) {
-        if (c.script() == QChar::Script_Latin)
+        if (FoldsAsLatin(c))
             c = c.toCaseFolded();
     }
     return folded;

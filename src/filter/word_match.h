@@ -17,6 +17,8 @@ namespace kestrova::filter {
 
 // The text with Latin letters folded to lower case, everything else as it is.
 QString FoldLatin(QStringView text);
+// False when FoldLatin would give the text back unchanged.
+bool NeedsLatinFolding(QStringView text);
 
 class WordPattern {
 public:

@@ -1,13 +1,14 @@
 // The tab view's side of the reader's word filters and author tags: the list
-// rewrite greys or folds titles from the first paint, every completed page
-// (or frame) has its items greyed or folded and its authors' names tagged.
+// rewrite greys or folds titles from the first paint, the tab's page dispatch
+// greys or folds the items of every completed page (or frame), and here its
+// authors' names are tagged.
 #include "view/kestrova_view.h"
 
 #include "denylist/kestrova_stores.h"
 #include "filter/list_rewrite.h"
 #include "filter/page_filters.h"
+#include "denylist/word_filters.h"
 #include "filter/page_kind.h"
-#include "filter/page_words.h"
 #include "platform/hosts.h"
 #include "platform/web/dom_script_protocol.h"
 #include "view/view_host.h"
@@ -44,40 +45,17 @@ void CKestrovaView::FilterWordsAndTags(const QString &url)
         m_shownTags.clear();
     else
         ShowTags();
-    if (kind == filter::PageKind::TempPage) {
+    // The page's words were marked by its dispatch; the rewritten list's by the rewrite.
+    if (kind == filter::PageKind::TempPage)
         m_pages.count().AddWordItems(m_rewriteWordItems);
-        return;
-    }
-    // A list page the program did not rewrite has its titles read here.
-    if (kind == filter::PageKind::List && !m_pages.useWebFilter())
-        return;
-    FilterWords(kind, m_host->stores().extras().wordFilters);
-}
-
-void CKestrovaView::FilterWords(filter::PageKind kind, const WordFilterList &filters)
-{
-    filter::WordFilterPage page;
-    page.filters = &filters;
-    page.now = m_host->stores().now();
-    page.wholeWhite = m_pages.wholeWhite();
-    page.forumBaseUrl = ForumBaseUrl();
-    const filter::WordMarks marks = filter::FilterWordsOnPage(m_pHtmlDoc, kind, page);
-    m_pages.count().AddWordItems(marks.greyed + marks.folded - marks.comments);
-    if (kind == filter::PageKind::Article || kind == filter::PageKind::CommentList)
-        m_pages.count().SetWordComments(marks.comments);
 }
 
 void CKestrovaView::ShowTags()
 {
     if (!m_host)
         return;
-    const AuthorTagList &tags = m_host->stores().extras().authorTags;
-    m_shownTags = tags.items();
-    std::vector<web::PageTag> pageTags;
-    pageTags.reserve(tags.items().size());
-    for (const AuthorTag &tag : tags.items())
-        pageTags.push_back({tag.code, tag.label, tag.colour});
-    ShowAuthorTags(ForumBaseUrl(), pageTags);
+    m_shownTags = m_host->stores().extras().authorTags.items();
+    ShowAuthorTags(m_pages.tagsCall());
 }
 
 QString CKestrovaView::TagTargetCode() const
@@ -116,7 +94,7 @@ void CKestrovaView::FilterNewWord(const WordFilter &filter)
     // on the page now shown.
     WordFilterList single;
     single.set(filter);
-    FilterWords(kind == filter::PageKind::TempPage ? filter::PageKind::List : kind, single);
+    m_pages.markWords(m_pHtmlDoc, kind == filter::PageKind::TempPage ? filter::PageKind::List : kind, single);
     ShowDenyCount();
 }
 

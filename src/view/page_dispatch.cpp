@@ -6,6 +6,7 @@
 #include "denylist/kestrova_stores.h"
 #include "filter/article_page.h"
 #include "filter/board_scan.h"
+#include "filter/comment_marks.h"
 #include "filter/page_filters.h"
 #include "filter/page_kind.h"
 #include "platform/hosts.h"
@@ -27,6 +28,28 @@ filter::IsDeniedFn PageDispatch::isDeniedFn() const
     return [stores](const QString &code) { return stores && stores->IsDenied(code); };
 }
 
+std::vector<web::PageTag> PageDispatch::pageTags() const
+{
+    std::vector<web::PageTag> tags;
+    if (!m_stores)
+        return tags;
+    const AuthorTagList &list = m_stores->extras().authorTags;
+    tags.reserve(list.items().size());
+    for (const AuthorTag &tag : list.items())
+        tags.push_back({tag.code, tag.label, tag.colour});
+    return tags;
+}
+
+const QString &PageDispatch::tagsCall()
+{
+    const quint64 version = m_stores ? m_stores->extras().authorTags.version() : 0;
+    if (m_tagsCall.isEmpty() || version != m_tagsCallVersion) {
+        m_tagsCall = web::TagsCall(ForumBaseUrl(), pageTags());
+        m_tagsCallVersion = version;
+    }
+    return m_tagsCall;
+}
+
 bool PageDispatch::wholeWhite() const
 {
     return m_workspace && m_workspace->wholeWhite();
@@ -35,6 +58,18 @@ bool PageDispatch::wholeWhite() const
 bool PageDispatch::useWebFilter() const
 {
     return m_workspace && m_workspace->useWebFilter();
+}
+
+std::shared_ptr<const filter::PlaceWords> PageDispatch::placeWords(WordPlace place) const
+{
+    if (!m_stores)
+        return std::make_shared<const filter::PlaceWords>();
+    return filter::CompiledPlaceWords(m_stores->extras().wordFilters, place, m_stores->now());
+}
+
+void PageDispatch::addWordMarks(const filter::WordMarks &marks)
+{
+    m_count.AddWordItems(marks.greyed + marks.folded - marks.comments);
 }
 
 PageFindings PageDispatch::dispatch(const CompletedPage &page)
@@ -46,32 +81,50 @@ PageFindings PageDispatch::dispatch(const CompletedPage &page)
         m_count.Reset();
     PageFindings findings;
     switch (filter::ClassifyPage(page.url, ForumHost())) {
-    case PageKind::Article:
-        filterComments(document);
-        findings = readArticle(document, page.url);
+    case PageKind::Article: {
+        markComments(document, false);
+        const QString html = filter::GetDocumentInnerHtml(document);
+        const std::shared_ptr<const filter::PlaceWords> bodyWords = placeWords(WordPlace::ArticleBodies);
+        if (const std::optional<filter::WordItem> body = filter::FindWordArticleBody(html, *bodyWords))
+            addWordMarks(filter::MarkWordItems(document, {*body}, wholeWhite()));
+        findings = readArticle(document, html, page.url);
         break;
+    }
     case PageKind::CommentList:
-        filterComments(document);
+        markComments(document, true);
         break;
-    case PageKind::List:
+    case PageKind::List: {
+        const QString html = filter::GetDocumentInnerHtml(document);
+        // A list the program did not rewrite (in a frame, or with the web
+        // filter on) has its titles read here.
         if (useWebFilter()) {
-            for (qint32 articleId : filter::FilterListPage(document, isDeniedFn(), wholeWhite()))
+            for (qint32 articleId : filter::MarkListRows(document, filter::FindDeniedListRows(html, isDeniedFn()), wholeWhite()))
                 m_count.AddArticle(articleId);
+            const std::shared_ptr<const filter::PlaceWords> words = placeWords(WordPlace::ListTitles);
+            addWordMarks(filter::MarkWordItems(document, filter::FindWordListRows(html, *words), wholeWhite()));
         }
-        scanBoardList(document, filter::GetDocumentInnerHtml(document), page.url);
+        scanBoardList(document, html, page.url);
         break;
-    case PageKind::BestContent:
+    }
+    case PageKind::BestContent: {
         if (useWebFilter()) {
             for (const QString &title : filter::FilterBestPage(document, isDeniedFn(), wholeWhite()))
                 m_count.AddTitle(title);
         }
+        // Best pages are never rewritten: their words are marked here either way.
+        const std::shared_ptr<const filter::PlaceWords> words = placeWords(WordPlace::BestTitles);
+        if (!words->isEmpty()) {
+            const QString html = filter::GetDocumentHtml(document);
+            addWordMarks(filter::MarkWordItems(document, filter::FindWordBestTitles(html, *words), wholeWhite()));
+        }
         break;
+    }
     case PageKind::Profile:
         findings.authorCode = readProfile(page);
         break;
     case PageKind::TempPage:
         // The rewrite of the list at `listUrl` (also when the tab comes back
-        // to it: the page still holds that rewrite).
+        // to it: the page still holds that rewrite, words included).
         for (qint32 articleId : page.rewriteGreyed)
             m_count.AddArticle(articleId);
         scanBoardList(document, filter::GetDocumentInnerHtml(document), page.listUrl);
@@ -82,10 +135,22 @@ PageFindings PageDispatch::dispatch(const CompletedPage &page)
     return findings;
 }
 
-PageFindings PageDispatch::readArticle(web::HtmlDocument *document, const QString &url)
+void PageDispatch::markWords(web::HtmlDocument *document, filter::PageKind kind, const WordFilterList &filters)
+{
+    filter::WordFilterPage words;
+    words.filters = &filters;
+    words.now = m_stores ? m_stores->now() : 0;
+    words.wholeWhite = wholeWhite();
+    words.forumBaseUrl = ForumBaseUrl();
+    const filter::WordMarks marks = filter::FilterWordsOnPage(document, kind, words);
+    addWordMarks(marks);
+    if (kind == filter::PageKind::Article || kind == filter::PageKind::CommentList)
+        m_count.SetWordComments(m_count.wordComments() + marks.comments);
+}
+
+PageFindings PageDispatch::readArticle(web::HtmlDocument *document, const QString &html, const QString &url)
 {
     PageFindings findings;
-    const QString html = filter::GetDocumentInnerHtml(document);
     const std::optional<QString> code = filter::FindArticleAuthorCode(html, ForumBaseUrl());
     // Without one the deny command must not act on the author of an earlier page.
     findings.authorCode = code.value_or(QString());
@@ -114,13 +179,17 @@ std::optional<QString> PageDispatch::readProfile(const CompletedPage &page)
     return code;
 }
 
-void PageDispatch::filterComments(web::HtmlDocument *document)
+void PageDispatch::markComments(web::HtmlDocument *document, bool commentListPage)
 {
-    // The comment frame is filtered whenever it loads; its count replaces the last.
-    const std::optional<int> marked =
-        filter::FilterCommentFrame(document, isDeniedFn(), wholeWhite(), ForumBaseUrl());
-    if (marked)
-        m_count.SetComments(*marked);
+    // One read of the comments for the deny marks and the words. The comment
+    // list is marked whenever it loads; its counts replace the last.
+    const std::shared_ptr<const filter::PlaceWords> words = placeWords(WordPlace::Comments);
+    const std::optional<filter::CommentMarks> marks = filter::MarkComments(
+        filter::CommentListOf(document, commentListPage), {isDeniedFn(), words.get(), wholeWhite(), ForumBaseUrl()});
+    if (!marks)
+        return;
+    m_count.SetComments(marks->denied);
+    m_count.SetWordComments(marks->words());
 }
 
 void PageDispatch::scanBoardList(web::HtmlDocument *document, const QString &pageHtml, const QString &boardUrl)

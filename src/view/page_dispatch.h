@@ -1,17 +1,23 @@
 #pragma once
 // PageDispatch: what a tab does with a forum page once it has completed. By
-// the page's kind it runs the deny filters over the document and marks what
-// denied authors wrote, remembers a board's rows and asks the fetch thread
+// the page's kind it runs the deny filters and the reader's word filters over
+// the document and marks what denied authors wrote and the items holding a
+// filtered word (a comment list is read once for both), remembers a board's rows and asks the fetch thread
 // for their authors, marks the board's denied titles once those are known,
 // and reads the author an article or a profile shows. It keeps the page's
 // count. No widgets: the tab acts on what it reports (the deny-list alert, a
 // broadcast offer) and shows the count.
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "filter/deny_count.h"
 #include "filter/deny_predicate.h"
+#include "filter/page_kind.h"
+#include "filter/page_words.h"
+#include "platform/web/dom_script_protocol.h"
 
 namespace kestrova {
 
@@ -56,24 +62,36 @@ public:
 
     // The titles and comments of denied authors marked on the current page.
     const filter::PageDenyCount &count() const { return m_count; }
-    // The tab's word passes add what they marked to the same count.
+    // The tab adds the titles its list rewrite greyed or folded by a word.
     filter::PageDenyCount &count() { return m_count; }
+    // Marks the items of these filters on the page shown (of this kind; a
+    // filter just added) and adds them to the count.
+    void markWords(web::HtmlDocument *document, filter::PageKind kind, const WordFilterList &filters);
     // What the filters and the list rewrite ask: the deny list and the
     // settings as they are at the moment of asking.
     filter::IsDeniedFn isDeniedFn() const;
+    // The reader's author tags as the page shows them, and the page's call
+    // that shows them (made again only when the tags changed).
+    std::vector<web::PageTag> pageTags() const;
+    const QString &tagsCall();
     bool wholeWhite() const;
     bool useWebFilter() const;
 
 private:
-    PageFindings readArticle(web::HtmlDocument *document, const QString &url);
+    PageFindings readArticle(web::HtmlDocument *document, const QString &html, const QString &url);
     std::optional<QString> readProfile(const CompletedPage &page);
-    void filterComments(web::HtmlDocument *document);
+    // The reader's filters for the place, in force now; empty without stores.
+    std::shared_ptr<const filter::PlaceWords> placeWords(WordPlace place) const;
+    void markComments(web::HtmlDocument *document, bool commentListPage);
+    void addWordMarks(const filter::WordMarks &marks);
     void scanBoardList(web::HtmlDocument *document, const QString &pageHtml, const QString &boardUrl);
 
     KestrovaStores *m_stores;
     FetchJobs *m_fetchJobs;
     const Workspace *m_workspace;
     filter::PageDenyCount m_count;
+    QString m_tagsCall;
+    quint64 m_tagsCallVersion = 0;
 };
 
 } // namespace kestrova

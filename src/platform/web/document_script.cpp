@@ -153,8 +153,13 @@ void DocumentScript::applyInsertion(const QString &snapshotToken, const FontInse
     // A filter marks dozens of ranges at once: one script for all of them
     // costs one round trip to the renderer instead of one per mark. Each mark
     // stands alone, so one that fails does not stop the others.
+    sendWithInsertions(MarkCall(snapshotToken, insertion));
+}
+
+void DocumentScript::sendWithInsertions(const QString &call)
+{
     const bool first = m_pendingInsertions.isEmpty();
-    m_pendingInsertions += QStringLiteral("try{") + MarkCall(snapshotToken, insertion) + QStringLiteral("}catch(e){}\n");
+    m_pendingInsertions += QStringLiteral("try{") + call + QStringLiteral("}catch(e){}\n");
     if (first)
         QMetaObject::invokeMethod(this, &DocumentScript::flushInsertions, Qt::QueuedConnection);
 }

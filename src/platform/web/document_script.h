@@ -53,6 +53,9 @@ public:
     // before any snapshot asked for after them. The insertions made in one
     // turn of the event loop reach the page as one script.
     void applyInsertion(const QString &snapshotToken, const FontInsertion &insertion);
+    // Sends a call of the script's own (the tags) with the insertions of this
+    // turn, in the same script.
+    void sendWithInsertions(const QString &call);
 
     // The whole source run in the isolated world.
     static QString source();

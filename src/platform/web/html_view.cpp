@@ -369,4 +369,9 @@ void HtmlView::OnNewWindow2(HtmlView **, bool *) {}
 void HtmlView::OnStatusTextChange(const QString &) {}
 void HtmlView::OnTitleChange(const QString &) {}
 
+DocumentScript *HtmlView::documentScript() const
+{
+    return d->script;
+}
+
 } // namespace kestrova::web

@@ -17,6 +17,7 @@ class QWebEnginePage;
 
 namespace kestrova::web {
 
+class DocumentScript;
 class HtmlDocument;
 struct DocumentSnapshot;
 struct PageTag;
@@ -106,8 +107,12 @@ public:
     QString ContextLinkUrl() const;
     // The reader's tags beside the names of tagged authors on the page and
     // its same-origin frames (dom_script_protocol.h, TagsCall); a call with
-    // the same tags again adds nothing (html_view_tags.cpp).
+    // the same tags again adds nothing (html_view_tags.cpp). It reaches the
+    // page in one script with the marks made in the same turn.
     void ShowAuthorTags(const QString &forumBaseUrl, const std::vector<PageTag> &tags);
+    // The same with the call already made (TagsCall): a page's tags are made
+    // into a call once, not at every completion.
+    void ShowAuthorTags(const QString &tagsCall);
     // A right click on the page asks `handler` (at the global position)
     // instead of showing the engine's own menu.
     void SetContextMenuHandler(std::function<void(const QPoint &globalPos)> handler);
@@ -140,6 +145,9 @@ protected:
     virtual void OnOpenLinkInNewTab(const QString &url);
 
 private:
+    // Sends the insertions and script calls of one turn as one script.
+    DocumentScript *documentScript() const;
+
     struct Impl;
     Impl *d;
     friend struct Impl;

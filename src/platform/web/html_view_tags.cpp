@@ -1,9 +1,7 @@
 // The reader's author tags on the page: one script call in the document
-// script's isolated world, which finds the profile links itself.
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineView>
-
+// script's isolated world, which finds the profile links itself, sent with
+// the marks of the same turn.
+#include "document_script.h"
 #include "dom_script_protocol.h"
 #include "html_view.h"
 
@@ -11,7 +9,12 @@ namespace kestrova::web {
 
 void HtmlView::ShowAuthorTags(const QString &forumBaseUrl, const std::vector<PageTag> &tags)
 {
-    engineView()->page()->runJavaScript(TagsCall(forumBaseUrl, tags), QWebEngineScript::ApplicationWorld);
+    ShowAuthorTags(TagsCall(forumBaseUrl, tags));
+}
+
+void HtmlView::ShowAuthorTags(const QString &tagsCall)
+{
+    documentScript()->sendWithInsertions(tagsCall);
 }
 
 } // namespace kestrova::web

@@ -487,18 +487,30 @@
     }
   }
 
+  function profileNameElement(doc) {
+    const walker = doc.createTreeWalker(doc.documentElement, NodeFilter.SHOW_TEXT);
+    for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+      if (!n.data.includes('프로필'))
+        continue;
+      for (const em of doc.querySelectorAll('em'))
+        if (n.compareDocumentPosition(em) & Node.DOCUMENT_POSITION_FOLLOWING)
+          return em;
+      return null;
+    }
+    return null;
+  }
+
   function tagDocument(doc, origin, tags, depth) {
     for (const link of doc.querySelectorAll('a[href*="profile/list"]')) {
       const code = profileCode(link.href, origin);
       if (code !== null)
         placeTag(doc, link, code, tags.get(code));
     }
-    // A profile page: the name is the first EM behind the heading "프로필".
+    // A profile page: its name is where the program reads it (ReadProfileName):
+    // the first EM behind the first "프로필" of the page, wherever that stands.
     const own = profileCode(String(doc.URL), origin);
     if (own !== null) {
-      const heading = Array.from(doc.querySelectorAll('h1,h2,h3')).find(h => h.textContent.trim() === '프로필');
-      const name = heading && Array.from(doc.querySelectorAll('em')).find(
-        em => heading.compareDocumentPosition(em) & Node.DOCUMENT_POSITION_FOLLOWING);
+      const name = profileNameElement(doc);
       if (name)
         placeTag(doc, name, own, tags.get(own));
     }

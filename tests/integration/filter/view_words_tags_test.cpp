@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QApplication>
 #include <QJsonObject>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QWebEngineView>
 
 #include "denylist/kestrova_stores.h"
 #include "denylist/ui/author_tag_dialog.h"
@@ -20,6 +24,8 @@
 
 namespace kestrova::test {
 namespace {
+
+namespace ids = tolva::ids;
 
 const QString kTopic = QStringLiteral("재택근무");                    // in titles 100300, 100287, 100286 and 100300's body
 const QString kCommentWords = QStringLiteral("반론 기다리겠습니다");    // in comments of article 100300
@@ -60,6 +66,56 @@ protected:
         for (const QJsonValue &label : v.toArray())
             labels << label.toString();
         return labels;
+    }
+    // The labels beside the links to `code`'s profile inside the comment frame.
+    QStringList TagsInCommentFrame(const QString &code)
+    {
+        QStringList labels;
+        const QJsonValue v = Json(QStringLiteral(
+            "(() => { const f = document.querySelector('iframe.comment_frame'); const d = f && f.contentDocument;"
+            " if (!d) return [];"
+            " return Array.from(d.querySelectorAll('a[href*=\"/profile/list?key=%1\"]')).map(a => { const n = a.nextSibling;"
+            "  return n && n.nodeType === 1 && n.hasAttribute('data-kestrova-tag') ? n.textContent : ''; }); })()").arg(code));
+        for (const QJsonValue &label : v.toArray())
+            labels << label.toString();
+        return labels;
+    }
+    // A right click on the element the selector names (scrolled into sight):
+    // the page's menu opens over it, as the reader opens it; then it is closed.
+    bool OpenPageMenuOver(const QString &selector)
+    {
+        const QJsonValue at = Json(QStringLiteral(
+            "(() => { const e = document.querySelector('%1'); if (!e) return null; e.scrollIntoView({block: 'center'});"
+            " const r = e.getClientRects()[0]; return [r.left + Math.min(5, r.width / 2), r.top + r.height / 2]; })()").arg(selector));
+        if (!at.isArray())
+            return false;
+        QWidget *page = view->engineView()->focusProxy() ? view->engineView()->focusProxy() : view->engineView();
+        const QPoint pos(qRound(at[0].toDouble()), qRound(at[1].toDouble()));
+        for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::RightButton)},
+                                     std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+            QMouseEvent event(type, QPointF(pos), QPointF(page->mapToGlobal(pos)), Qt::RightButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(page, &event);
+        }
+        QMenu *menu = nullptr;
+        const bool opened = WaitUntil([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == QStringLiteral("tabContextMenu"))
+                    menu = qobject_cast<QMenu *>(w);
+            return menu != nullptr;
+        });
+        if (menu)
+            menu->close();
+        return opened;
+    }
+    // The live page's list titles that carry the deny mark's grey.
+    QStringList GreyTitles()
+    {
+        QStringList ids;
+        for (const QJsonValue &id : Json(QStringLiteral(
+                 "Array.from(document.querySelectorAll('.subject a')).filter(a => a.querySelector('font[color=\"#DFDFDF\"]'))"
+                 ".map(a => new URL(a.href).searchParams.get('articleId'))")).toArray())
+            ids << id.toString();
+        return ids;
     }
     bool BodyFolded() { return Json(QStringLiteral("document.querySelector('.article_body').offsetParent === null")).toBool(); }
     QString PaneText() const { return frame->denyCountPaneText(); }
@@ -242,6 +298,146 @@ TEST_F(FilteringViewWords, TheSelectionAndTheAuthorShownAreFilteredAndTaggedFrom
     // A list page names no author of its own.
     ASSERT_TRUE(Open(ListUrl(), TempPageUrl()));
     EXPECT_FALSE(frame->IsCommandEnabled(res::ID_AUTHOR_TAG));
+}
+
+// "작성자 태그" tags the author whose profile link the page's menu was
+// opened over; opened anywhere else it tags the author the page shows.
+TEST_F(FilteringViewWords, TheTagGoesToTheProfileLinkUnderThePagesMenu)
+{
+    ASSERT_TRUE(Open(ArticleUrl(100287)));
+    const QString articleAuthor = view->authorCode();
+    ASSERT_FALSE(articleAuthor.isEmpty());
+    // A row of the board's list below the article, by another author.
+    const QString other = Json(QStringLiteral(
+        "Array.from(document.querySelectorAll('a[href*=\"/profile/list?key=\"]')).map(a => new URL(a.href).searchParams.get('key'))"
+        ".find(k => k !== '%1')").arg(articleAuthor)).toString();
+    ASSERT_FALSE(other.isEmpty());
+    SetAuthorTagAnswerer([](const AuthorTag &initial) {
+        AuthorTag t = initial;
+        t.label = QStringLiteral("메뉴에서");
+        return std::optional<AuthorTag>(t);
+    });
+    const struct {
+        const char *where;
+        QString selector;
+        QString tagged;
+    } cases[] = {
+        {"over another author's profile link", QStringLiteral("a[href*=\"/profile/list?key=%1\"]").arg(other), other},
+        {"over the article's text", QStringLiteral(".article_body p"), articleAuthor},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_TRUE(OpenPageMenuOver(c.selector));
+        frame->OnCommand(res::ID_AUTHOR_TAG);
+        EXPECT_NE(frame->stores().FindAuthorTag(c.tagged), nullptr);
+        EXPECT_EQ(frame->stores().extras().authorTags.size(), 1);
+        EXPECT_TRUE(WaitUntil([&] {
+            const QStringList labels = TagsBeside(c.tagged);
+            return !labels.isEmpty() && labels == QStringList(labels.size(), QStringLiteral("메뉴에서"));
+        }));
+        frame->stores().RemoveAuthorTag(c.tagged);
+    }
+    SetAuthorTagAnswerer({});
+}
+
+// A filter added from the page's menu while the rewritten list is shown greys
+// that list's titles at once: no reload, no new completion.
+TEST_F(FilteringViewWords, AWordAddedOnTheRewrittenListGreysItsTitlesAtOnce)
+{
+    ASSERT_TRUE(Open(ListUrl(), TempPageUrl()));
+    ASSERT_TRUE(GreyTitles().isEmpty());
+    const int completed = int(completions.size());
+    SetWordFilterAnswerer([](const WordFilter &initial) {
+        WordFilter f = initial;
+        f.places = WordPlace::ListTitles;
+        f.action = WordAction::Grey;
+        return std::optional<WordFilter>(f);
+    });
+    // The reader selects the topic word in a title.
+    EvalInPage(QStringLiteral(
+        "(() => { for (const a of document.querySelectorAll('.subject a')) { const w = document.createTreeWalker(a, NodeFilter.SHOW_TEXT);"
+        " for (let n = w.nextNode(); n; n = w.nextNode()) { const i = n.data.indexOf('%1'); if (i >= 0) {"
+        " const r = document.createRange(); r.setStart(n, i); r.setEnd(n, i + %2);"
+        " getSelection().removeAllRanges(); getSelection().addRange(r); return true; } } } return false; })()")
+                   .arg(kTopic).arg(kTopic.size()));
+    ASSERT_TRUE(WaitUntil([&] { return frame->IsCommandEnabled(res::ID_WORD_DENY_SELECTION); }));
+    frame->OnCommand(res::ID_WORD_DENY_SELECTION);
+    SetWordFilterAnswerer({});
+    ASSERT_NE(frame->stores().FindWordFilter(kTopic), nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        QStringList grey = GreyTitles();
+        grey.sort();
+        return grey == QStringList{QStringLiteral("100286"), QStringLiteral("100287"), QStringLiteral("100300")};
+    })) << GreyTitles().join(u',').toStdString();
+    EXPECT_EQ(PaneText(), QStringLiteral("차단: 단어 3"));
+    EXPECT_EQ(int(completions.size()), completed) << "the list was not loaded again";
+}
+
+// Tags stand beside the names in the comment frame too, also for an author
+// who only comments.
+TEST_F(FilteringViewWords, TagsStandBesideTheNamesInTheCommentFrame)
+{
+    const tolva::Article *article = Data().article(ids::kFreeBoard, ids::kQuoteReplyArticle);
+    ASSERT_NE(article, nullptr);
+    ASSERT_FALSE(article->comments.empty());
+    const QString commenter = Q(Data().authors().at(article->comments.front().author).code);
+    ASSERT_TRUE(frame->stores().SetAuthorTag({commenter, QStringLiteral("댓글러"), QStringLiteral("#2E8B57")}));
+    ASSERT_TRUE(Open(ArticleUrl(ids::kQuoteReplyArticle)));
+    EXPECT_TRUE(WaitUntil([&] {
+        const QStringList labels = TagsInCommentFrame(commenter);
+        return !labels.isEmpty() && labels == QStringList(labels.size(), QStringLiteral("댓글러"));
+    })) << TagsInCommentFrame(commenter).join(u'|').toStdString();
+}
+
+// The archive's list of some 5 MiB of Hangul rows, written into its page:
+// its titles fold by a word from the first paint and its names carry tags.
+TEST_F(FilteringViewWords, WordsAndTagsReachASeveralMegabyteList)
+{
+    const int newest = ids::kArchiveFirstId + ids::kArchiveArticles - 1;
+    const std::shared_ptr<const tolva::Article> first = Data().findArticle(ids::kArchiveBoard, newest);
+    ASSERT_NE(first, nullptr);
+    const QString title = Q(first->title);
+    const QString author = Q(Data().authorCodeOf(ids::kArchiveBoard, newest));
+    frame->stores().SetWordFilter({title, WordPlace::ListTitles, false, 0, WordAction::Fold});
+    ASSERT_TRUE(frame->stores().SetAuthorTag({author, QStringLiteral("오래된"), QStringLiteral("#8B4513")}));
+    const QString list = ListUrl(Q(std::string(ids::kArchiveBoard))) + QStringLiteral("&pageSize=13000");
+    ASSERT_TRUE(Open(list, TempPageUrl()));
+    EXPECT_GT(Json(QStringLiteral("document.querySelectorAll('ul.article_list > li').length")).toInt(), 12000);
+    EXPECT_EQ(Rows()[QString::number(newest)].second,
+              QStringLiteral("'%1' 단어 차단으로 가려짐 — 보기").arg(title));
+    EXPECT_TRUE(Rows()[QString::number(newest)].first);
+    EXPECT_TRUE(PaneText().contains(QStringLiteral("단어 "))) << PaneText().toStdString();
+    EXPECT_TRUE(WaitUntil([&] {
+        const QStringList labels = TagsBeside(author);
+        return !labels.isEmpty() && labels == QStringList(labels.size(), QStringLiteral("오래된"));
+    }));
+}
+
+// The hostile post (its script fires load and pageshow events of its own and
+// frames another author's profile beside text that reads like a profile
+// name): its body folds once, the count says so, the real names carry their
+// tags and the fake name none.
+TEST_F(FilteringViewWords, AHostilePostsOwnEventsLeaveWordsAndTagsAsTheyAre)
+{
+    const QString author = AuthorOf(ids::kForgedEventsArticle);
+    const QString target = Q(Data().authors().at(ids::kForgedEventsTarget).code);
+    frame->stores().SetWordFilter({QStringLiteral("별명은"), WordPlace::ArticleBodies, false, 0, WordAction::Fold});
+    ASSERT_TRUE(frame->stores().SetAuthorTag({author, QStringLiteral("글쓴이"), QStringLiteral("#CC0000")}));
+    ASSERT_TRUE(frame->stores().SetAuthorTag({target, QStringLiteral("표적"), QStringLiteral("#3366FF")}));
+    ASSERT_TRUE(Open(ArticleUrl(ids::kForgedEventsArticle)));
+    // The post reloads its agree frame after its own events: that real frame
+    // load comes after anything they could have caused.
+    const QString reloaded = ForumBaseUrl() + QStringLiteral("/gaia/do/debate/agreeInfo?bbsId=D003&articleId=%1&again=1")
+                                                  .arg(ids::kForgedEventsArticle);
+    ASSERT_GE(WaitForCompletion(reloaded, 0), 0);
+    EXPECT_TRUE(BodyFolded());
+    EXPECT_EQ(Json(QStringLiteral("document.querySelectorAll('span[data-kestrova-fold]').length")).toInt(), 1);
+    EXPECT_EQ(PaneText(), QStringLiteral("차단: 단어 1"));
+    EXPECT_FALSE(TagsBeside(author).isEmpty());
+    EXPECT_EQ(TagsBeside(author), QStringList(TagsBeside(author).size(), QStringLiteral("글쓴이")));
+    EXPECT_EQ(Json(QStringLiteral("(() => { const n = document.querySelector('.article_body em').nextSibling;"
+                                  " return n && n.nodeType === 1 && n.hasAttribute('data-kestrova-tag'); })()")).toBool(),
+              false) << "the post's own text is no profile name";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "deny_list_fixture.h"
+#include "filter/comment_marks.h"
 #include "filter/list_rewrite.h"
 #include "filter/page_filters.h"
 #include "filter/page_words.h"
@@ -218,6 +219,56 @@ TEST(WordArticlePageTest, BodyAndCommentsAreFoldedOrGreyedByTheirPlaces)
     EXPECT_EQ(FilterWordsOnPage(&alone, PageKind::CommentList, {&filters, kNow, false, ForumBaseUrl()}).folded, 1);
 }
 
+// One read of the comment list gives each comment what it asks for: the
+// deny mark for a denied author, its word's grey or fold, or both; the same
+// list is found in its article (the third frame) or on its own.
+TEST(CommentMarksTest, DeniedAuthorsAndWordsAreMarkedInOneRead)
+{
+    const DocumentSnapshot snapshot = Article({"본문"}, true);
+    const WordFilterList filters = Filters({
+        Word("세금", WordPlace::Comments, WordAction::Fold),
+        Word("AI", WordPlace::Comments, WordAction::Grey, true),
+    });
+    const PlaceWords words(filters, WordPlace::Comments, kNow);
+    const struct {
+        const char *name;
+        QStringList denied;
+        bool withWords;
+        int deniedMarked, greyed, folded;
+        QStringList marked; // "text:grey" or "text:fold", in order
+    } cases[] = {
+        {"words alone", {}, true, 0, 1, 1, {"세금 말고예산을 봐야:fold", "AI 시대의 정책:grey"}},
+        {"deny alone", {"A", "B"}, false, 2, 0, 0, {"좋은 글입니다:grey", "세금 말고:grey", "예산을 봐야:grey"}},
+        {"a denied comment with a word gets both", {"B"}, true, 1, 1, 1,
+         {"세금 말고:grey", "예산을 봐야:grey", "세금 말고예산을 봐야:fold", "AI 시대의 정책:grey"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool alone : {false, true}) {
+            HtmlDocument article(snapshot);
+            HtmlDocument list(snapshot.frames[2]);
+            HtmlDocument *commentList = alone ? CommentListOf(&list, true) : CommentListOf(&article, false);
+            ASSERT_NE(commentList, nullptr);
+            const CommentPass pass{[&](const QString &code) { return c.denied.contains(code); },
+                                   c.withWords ? &words : nullptr, false, ForumBaseUrl()};
+            const std::optional<CommentMarks> marks = MarkComments(commentList, pass);
+            ASSERT_TRUE(marks.has_value());
+            EXPECT_EQ(marks->denied, c.deniedMarked);
+            EXPECT_EQ(marks->greyed, c.greyed);
+            EXPECT_EQ(marks->folded, c.folded);
+            QStringList marked;
+            for (const auto &range : MarkedRanges(alone ? list : article, alone ? snapshot.frames[2] : snapshot))
+                marked << range.text + (range.foldWord.isEmpty() ? QStringLiteral(":grey") : QStringLiteral(":fold"));
+            EXPECT_EQ(marked, c.marked);
+        }
+    }
+    // No third frame: an article has no comment list (yet); a page alone is its own.
+    HtmlDocument bare(PageBuilder().Text("글").Snapshot());
+    EXPECT_EQ(CommentListOf(&bare, false), nullptr);
+    EXPECT_EQ(CommentListOf(&bare, true), &bare);
+    EXPECT_FALSE(MarkComments(nullptr, {}).has_value());
+}
+
 TEST(WordArticlePageTest, NothingWithoutAFilterForThePlaceOrABody)
 {
     const DocumentSnapshot snapshot = Article({"세금 문단"}, false);
@@ -225,11 +276,23 @@ TEST(WordArticlePageTest, NothingWithoutAFilterForThePlaceOrABody)
     HtmlDocument document(snapshot);
     FilterWordsOnPage(&document, PageKind::Article, {&titlesOnly, kNow, false, ForumBaseUrl()});
     EXPECT_TRUE(document.Insertions().empty());
-    // A page without the body element (or its frame) has no body to read.
-    EXPECT_FALSE(ReadArticleBody(QStringLiteral("<DIV class=article_body><P>x</P>")).has_value());
-    EXPECT_FALSE(ReadArticleBody(QStringLiteral("<P>x</P><IFRAME>")).has_value());
-    EXPECT_EQ(ReadArticleBody(QStringLiteral("<DIV class=article_body id=b><P>x</P></DIV><IFRAME>")),
-              QStringLiteral("<P>x</P></DIV>"));
+    // The body is its element's content, up to the element's own end: a
+    // post's frame or DIV inside it does not cut it short.
+    const struct {
+        const char *page;
+        std::optional<QString> body;
+    } bodies[] = {
+        {"<DIV class=article_body><P>x</P>", std::nullopt},
+        {"<P>x</P><IFRAME>", std::nullopt},
+        {"<DIV class=article_body id=b><P>x</P></DIV><IFRAME>", QStringLiteral("<P>x</P>")},
+        {"<DIV class=article_body><P>a</P><IFRAME class=peek></IFRAME><P>b</P></DIV><IFRAME>",
+         QStringLiteral("<P>a</P><IFRAME class=peek></IFRAME><P>b</P>")},
+        {"<DIV class=article_body><DIV class=quote>a</DIV><P>b</P></DIV><DIV>c</DIV>",
+         QStringLiteral("<DIV class=quote>a</DIV><P>b</P>")},
+        {"<DIV class=article_body><DIV>a</DIV>", std::nullopt},
+    };
+    for (const auto &b : bodies)
+        EXPECT_EQ(ReadArticleBody(QString::fromUtf8(b.page)), b.body) << b.page;
     const WordFilterList empty;
     EXPECT_EQ(FilterWordsOnPage(nullptr, PageKind::Article, {&empty, kNow, false, ForumBaseUrl()}).folded, 0);
 }

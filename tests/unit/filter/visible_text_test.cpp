@@ -46,6 +46,11 @@ TEST(FilterVisibleText, TagsAreLineBoundaries)
         {"  \r\n\t<BR>&nbsp;<BR> ", {}},                     // blank lines dropped
         {"끝나지 않은 <SPAN class=\"x", {"끝나지 않은"}},
         {"> 인용한 줄<BR>> 또 한 줄<BR>답", {"> 인용한 줄", "> 또 한 줄", "답"}},
+        // What scripts and styles hold is never shown; an element whose name
+        // only begins alike is shown.
+        {"<P>글</P><SCRIPT>if (a<b) go('<P>x</P>');</SCRIPT>끝", {"글", "끝"}},
+        {"앞<style type=text/css>p { color: red }</Style>뒤<SCRIPTX>보임</SCRIPTX>", {"앞", "뒤", "보임"}},
+        {"앞<SCRIPT>닫히지 않음", {"앞"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(VisibleTextLines(QString::fromUtf8(c.markup)), c.expected) << c.markup;
