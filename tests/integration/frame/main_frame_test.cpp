@@ -219,8 +219,15 @@ TEST_F(MainFrameTest, AFailingSaveIsToldOnceKeepsTheListAndIsRetried)
         const QString path = DataDir() + QLatin1Char('/') + c.file;
         auto f = std::make_unique<FrameFixture>();
         KestrovaStores &stores = f->frame->stores();
+        // The first save is over, all three files written, before a file is
+        // blocked: blocked halfway, that save would fail in its place.
+        bool firstSaved = false;
+        const QMetaObject::Connection first =
+            QObject::connect(f->frame, &CMainFrame::denyListSaved, [&](bool saved) { firstSaved = firstSaved || saved; });
         stores.AddDenied({QStringLiteral("saved1"), QString(), 0});
-        ASSERT_TRUE(WaitUntil([&] { return ReadFileBytes(iniPath()).contains("saved1"); }));
+        ASSERT_TRUE(WaitUntil([&] { return firstSaved; }));
+        QObject::disconnect(first);
+        EXPECT_TRUE(ReadFileBytes(iniPath()).contains("saved1"));
         EXPECT_FALSE(UnsavedShown(*f->frame));
 
         const auto failOnce = [&](const QString &code) {
