@@ -227,8 +227,9 @@ TEST_F(WordsTagsTest, TagsStandBesideEveryOccurrenceOfATaggedNameOnEveryPageKind
     for (const auto &p : pages) {
         SCOPED_TRACE(p.kind);
         ASSERT_TRUE(view->loadAndWait(p.url));
-        if (p.commentFrame)
+        if (p.commentFrame) {
             ASSERT_TRUE(WaitForCommentFrame());
+        }
         view->ShowAuthorTags(Forum().forumBaseUrl(), tags);
         const QString profileUrlPrefix = Forum().forumBaseUrl() + QStringLiteral("/profile/list?key=");
         const bool isProfile = p.url.startsWith(profileUrlPrefix);
@@ -255,8 +256,9 @@ TEST_F(WordsTagsTest, TagsStandBesideEveryOccurrenceOfATaggedNameOnEveryPageKind
         if (p.commentFrame)
             commentLinks = Json(QStringLiteral("{v: document.querySelector('iframe.comment_frame').contentDocument"
                                                ".querySelectorAll('a[href*=\"/profile/list?key=\"]').length}")).toInt();
-        if (!isProfile)
+        if (!isProfile) {
             EXPECT_GE(tagged, 10 + commentLinks) << "every name on the page carries its label";
+        }
         if (QString::fromLatin1(p.kind) == QLatin1String("list")) {
             int twice = 0;
             for (const QJsonValue &link : links)
@@ -264,10 +266,11 @@ TEST_F(WordsTagsTest, TagsStandBesideEveryOccurrenceOfATaggedNameOnEveryPageKind
             EXPECT_EQ(twice, 2);
         }
         if (isProfile) {
-            if (ownTagged)
+            if (ownTagged) {
                 EXPECT_EQ(shown[QStringLiteral("profile")].toString(), labelOf.value(Q(articleAuthor)));
-            else
+            } else {
                 EXPECT_TRUE(shown[QStringLiteral("profile")].isNull());
+            }
         }
 
         // A second call adds nothing.

@@ -744,10 +744,11 @@ TEST_F(ForumServerTest, RecommendedListLinksToArticlesOnTheBoardServer)
     std::vector<long> articleIds;
     bool refresh = false;
     for (const std::string &href : links) {
-        if (href.rfind(BoardServer() + "gaia/do/debate/read?", 0) == 0)
+        if (href.rfind(BoardServer() + "gaia/do/debate/read?", 0) == 0) {
             articleIds.push_back(std::stol(QueryValue(href, "articleId")));
-        else
+        } else {
             EXPECT_EQ(href.rfind("/tolva/BestArticleSmall.php?", 0), 0u) << href; // stays in the window
+        }
         refresh = refresh || href.find("refresh") != std::string::npos;
     }
     EXPECT_TRUE(refresh);

@@ -290,8 +290,9 @@ TEST_F(MainWindowTest, ApplicationMenuItemsRunTheirCommands)
     ASSERT_NE(newItem, nullptr);
     // Every entry shows, the exit button at the bottom too.
     for (RibbonElement *item : menu->items())
-        if (item)
+        if (item) {
             EXPECT_TRUE(item->widget()->isVisible()) << item->text().toStdString();
+        }
     EXPECT_TRUE(menu->bottomItems().value(0)->widget()->isVisible());
     QTest::mouseClick(newItem, Qt::LeftButton);
     EXPECT_FALSE(menu->isVisible());

@@ -199,8 +199,9 @@ protected:
         if (state == State::NoTab)
             return;
         const bool newTab = frame->tabWidget()->count() == 0;
-        if (newTab)
+        if (newTab) {
             ASSERT_TRUE(frame->OnFileNew());
+        }
         Watch(view());
         // A list the last command started fetching lands first.
         ASSERT_TRUE(test::WaitUntil([&] { return !view()->IsFetchingList(); }));

@@ -218,8 +218,9 @@ TEST_F(DenyExtrasTest, AKillBetweenTheWritesLosesNothingThatMatters)
         const auto started = Restarted();
         EXPECT_EQ(test::CodesOf(started->denyList()), c.list);
         ASSERT_EQ(started->extras().lastImport.has_value(), c.undoOfI2 || c.fromB.isEmpty());
-        if (started->extras().lastImport)
+        if (started->extras().lastImport) {
             EXPECT_EQ(started->extras().lastImport->added, QStringList{c.undoOfI2 ? QStringLiteral("i2") : QStringLiteral("i1")});
+        }
 
         // The followed list f is read again: s1, removed by hand in B, stays out.
         ApplySubscriptionRead(*started, f, {QStringLiteral("s1"), QStringLiteral("s2")}, now);
@@ -229,8 +230,9 @@ TEST_F(DenyExtrasTest, AKillBetweenTheWritesLosesNothingThatMatters)
         Unfollow(*started, g);
         for (const QString &code : {QStringLiteral("a1"), QStringLiteral("t9"), QStringLiteral("i2")})
             EXPECT_EQ(started->IsDenied(code), c.list.contains(code)) << code.toStdString();
-        if (!c.fromB.isEmpty() && c.fromB.size() < 3)
+        if (!c.fromB.isEmpty() && c.fromB.size() < 3) {
             EXPECT_TRUE(started->IsDenied(QStringLiteral("g1"))) << "its source unknown: taken as typed";
+        }
     }
 }
 

@@ -233,8 +233,9 @@ TEST_F(ImportPlanTest, UndoTakesBackTheImportAndKeepsLaterWork)
                     EXPECT_EQ(e.profileName, QStringLiteral("오일")) << "back whole";
                     EXPECT_EQ(e.note, QStringLiteral("메모"));
                 }
-                if (e.code == QStringLiteral("n1"))
+                if (e.code == QStringLiteral("n1")) {
                     EXPECT_NE(e.source, kFromArticle) << "only a code added again another way stays";
+                }
             }
             // r1 is held back again, as before the import.
             EXPECT_NE(target->FindHandRemoval(QStringLiteral("r1"), now), nullptr);

@@ -267,10 +267,12 @@ TEST(StoresFiles, SaveFilesNamesWhatCouldNotBeWrittenAndWhy)
         }
 
         // The cause goes; the next save writes all three and they load back.
-        if (c.dataDirIsAFile)
+        if (c.dataDirIsAFile) {
             ASSERT_TRUE(QFile::remove(dataDir) && QDir().mkpath(dataDir));
-        if (!c.blocked.isEmpty())
+        }
+        if (!c.blocked.isEmpty()) {
             ASSERT_TRUE(QDir(dataDir + QLatin1Char('/') + c.blocked).removeRecursively());
+        }
         EXPECT_TRUE(stores.SaveFiles().empty());
         ExpectSameEntries(test::LoadAsAtStart(dataDir), SampleEntries());
         EXPECT_NE(test::ReadFileBytes(stores.denyListPath()), oldIni);
@@ -322,10 +324,11 @@ TEST(StoresFiles, AFileUnreadableAtStartIsNamedAndNeverOverwritten)
                 saved = stores.SaveFiles();
             }
             const bool listUnreadable = unreadable == names[0];
-            if (listUnreadable)
+            if (listUnreadable) {
                 EXPECT_EQ(test::CodesOf(stores.denyList()), QStringList{QStringLiteral("newCode")});
-            else
+            } else {
                 EXPECT_EQ(stores.denyList().size(), SampleEntries().size() + 1);
+            }
             ASSERT_FALSE(saved.empty());
             EXPECT_EQ(saved[0].path, listUnreadable ? path : dir + QLatin1Char('/') + unreadable);
             chmod(QFile::encodeName(path).constData(), 0600);

@@ -211,8 +211,9 @@ TEST(StoresScale, IndexedLookupsFollowTheFirstMatchRulesThroughEveryChange)
             const HandRemoval *removal = stores.FindHandRemoval(probe, now);
             const HandRemoval *plainRemoval = plain.handRemoval(probe, now);
             ASSERT_EQ(removal != nullptr, plainRemoval != nullptr) << step << " " << c;
-            if (removal)
+            if (removal) {
                 ASSERT_EQ(removal->removedAt, plainRemoval->removedAt);
+            }
         }
         ASSERT_EQ(stores.NextExpiry(), plain.nextExpiry()) << step;
     }
@@ -340,8 +341,9 @@ TEST(StoresScale, ImportExpiryAndFollowedListsAtAHundredThousand)
     EXPECT_EQ(plan.count(ImportLineKind::RemovedByHand), 300);
     EXPECT_EQ(plan.count(ImportLineKind::NotACode), 1000);
     for (const ImportLine &line : plan.lines)
-        if (line.kind == ImportLineKind::AlreadyDenied)
+        if (line.kind == ImportLineKind::AlreadyDenied) {
             ASSERT_EQ(line.profileName, stores.FindDenied(line.text)->profileName);
+        }
     const size_t before = stores.denyList().size();
     const DenyListImport result = ApplyImportPlan(stores, plan);
     EXPECT_EQ(result.added, 3000);

@@ -81,8 +81,9 @@ TEST(RequestPathTest, FollowedListAddressesGiveTheirPathAndQuery)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.url.toStdString());
         const QString path = SubscriptionPath(c.url);
-        if (!c.path.isNull())
+        if (!c.path.isNull()) {
             EXPECT_EQ(path, c.path);
+        }
         EXPECT_TRUE(path.startsWith(QLatin1Char('/')));
         for (const QChar ch : path)
             EXPECT_TRUE(ch.unicode() > 0x20 && ch.unicode() < 0x7F) << path.toStdString();
