@@ -52,6 +52,9 @@ CKestrovaApp::~CKestrovaApp()
 
 bool CKestrovaApp::InitInstance()
 {
+    // The favorites tree is read before the main frame builds its menu from it.
+    m_favorites.LoadFavorites();
+
     // The main frame reads the settings and the deny list in its constructor,
     // then builds its window; a failure there ends the start-up.
     // Logout and Ctrl+C close the window as a user would, so the deny list is
@@ -63,7 +66,6 @@ bool CKestrovaApp::InitInstance()
             QCoreApplication::quit();
     });
 
-    // The engine starts first: its processes come up while the rest is read and built.
     // The program's own fetches and the engine's pages share their cookies.
     MirrorEngineCookies(web::SharedProfile());
 
@@ -72,13 +74,7 @@ bool CKestrovaApp::InitInstance()
     // The command line opens nothing of its own: a new document, that is the
     // first tab. The frame opens it as soon as its tabs exist, so the page
     // loads while the bars are built; the window shows when all is done.
-    // The favorites tree is read once the first page is on its way, before
-    // the main frame builds its menu from it.
-    if (!frame->LoadFrame([this, frame] {
-            const bool opened = frame->OnFileNew();
-            m_favorites.LoadFavorites();
-            return opened;
-        })) {
+    if (!frame->LoadFrame([frame] { return frame->OnFileNew(); })) {
         delete frame;
         return false;
     }

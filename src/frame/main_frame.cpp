@@ -56,6 +56,11 @@ bool CMainFrame::LoadFrame(const std::function<bool()> &firstDocument)
 {
     setWindowTitle(res::LoadString(res::IDS_APP_TITLE));
     RestoreWindowPlacement(this, QSize(1200, 850));
+    m_pageCommands = new PageCommands(this);
+    m_downloads = new DownloadStatus(this);
+
+    // Apply the stored look exactly as the command does (the value is written back).
+    OnApplicationLook(m_workspace.applicationLook());
 
     // The document area; the caption bar goes above it.
     auto *tabs = new DocumentTabs(this);
@@ -69,17 +74,10 @@ bool CMainFrame::LoadFrame(const std::function<bool()> &firstDocument)
     connect(tabs, &DocumentTabs::windowsManagerRequested, this, [this] { OnCommand(res::ID_WINDOW_MANAGER); });
     connect(m_tabs, &QTabWidget::currentChanged, this, &CMainFrame::ShowActiveTab);
 
-    // The first tab's page starts loading before anything else is built:
-    // the engine starts its page process and the request while the look,
-    // the bars and the menus are made (nothing of the window shows before
-    // all is done), and the bars catch up with the page below.
+    // The first tab's page loads while the rest is built: nothing of it shows
+    // before the window does, and the bars catch up with it below.
     if (firstDocument && !firstDocument())
         return false;
-    m_pageCommands = new PageCommands(this);
-    m_downloads = new DownloadStatus(this);
-
-    // Apply the stored look exactly as the command does (the value is written back).
-    OnApplicationLook(m_workspace.applicationLook());
     // The deny list, its profiles and its extras load on a thread of their
     // own while the window is built and the first page loads; whatever uses
     // the list first waits for them (KestrovaStores::LoadInBackground).
@@ -274,16 +272,11 @@ void CMainFrame::OnAddressGo()
 
 void CMainFrame::OnApplicationLook(int id)
 {
-    // The wait cursor is for the reader who changes the look; at start-up
-    // there is no window to show it on yet.
-    const bool shown = isVisible();
-    if (shown)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ApplyVisualLook(id);
     update();
     m_workspace.setApplicationLook(id);
-    if (shown)
-        QGuiApplication::restoreOverrideCursor();
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void CMainFrame::DestroyWindow()
