@@ -130,6 +130,17 @@ std::unique_ptr<DevToolsPage> HomePage(KestrovaSession &s)
     return page;
 }
 
+// The home page with `recorder` run in every document loaded after it.
+std::unique_ptr<DevToolsPage> RecordingHomePage(KestrovaSession &s, const QString &recorder)
+{
+    auto page = HomePage(s);
+    if (!page)
+        return page;
+    page->call(QStringLiteral("Page.enable"));
+    page->call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"), {{QStringLiteral("source"), recorder}});
+    return page;
+}
+
 // The program measured ($KESTROVA_BINARY when set, for comparing builds) and the bare window.
 const QByteArray kProgram = qEnvironmentVariableIsEmpty("KESTROVA_BINARY") ? QByteArray(KESTROVA_BENCH_PROGRAM)
                                                                             : qgetenv("KESTROVA_BINARY");
@@ -291,12 +302,8 @@ public:
                     WriteWorkspaceSettings(k.configHome(), {{QStringLiteral("UseWebFilter"), 1}});
             }))
             return false;
-        m_page = HomePage(m_session);
-        if (!m_page)
-            return false;
-        m_page->call(QStringLiteral("Page.enable"));
-        m_page->call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"), {{QStringLiteral("source"), kShownRecorder}});
-        return true;
+        m_page = RecordingHomePage(m_session, kShownRecorder);
+        return m_page != nullptr;
     }
 
     // From the click to the list drawn, or a negative number when it failed.
@@ -446,12 +453,8 @@ public:
                     WriteDenyListFile(k.dataDir(), codes);
             }))
             return false;
-        m_page = HomePage(m_session);
-        if (!m_page)
-            return false;
-        m_page->call(QStringLiteral("Page.enable"));
-        m_page->call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"), {{QStringLiteral("source"), kMarkRecorder}});
-        return true;
+        m_page = RecordingHomePage(m_session, kMarkRecorder);
+        return m_page != nullptr;
     }
 
     // One load: complete to the first and to the last mark; false when it failed.

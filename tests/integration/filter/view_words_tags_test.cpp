@@ -52,33 +52,48 @@ protected:
             rows.insert(row[0].toString(), {row[1].toBool(), row[2].toString()});
         return rows;
     }
-    // The tag labels beside the links to `code`'s profile in the page and its frames.
-    QStringList TagsBeside(const QString &code)
+    // The tag labels beside the links to `code`'s profile in the documents
+    // that the script expression `docs` gives.
+    QStringList LabelsBeside(const QString &code, const QString &docs)
     {
         QStringList labels;
         const QJsonValue v = Json(QStringLiteral(
-            "(() => { const out = []; const docs = [document];"
-            " for (const f of document.querySelectorAll('iframe')) { try { if (f.contentDocument) docs.push(f.contentDocument); } catch (e) {} }"
-            " for (const d of docs) for (const a of d.querySelectorAll('a[href*=\"/profile/list?key=%1\"]')) {"
+            "(() => { const out = [];"
+            " for (const d of %2) for (const a of d.querySelectorAll('a[href*=\"/profile/list?key=%1\"]')) {"
             "  const n = a.nextSibling;"
             "  out.push(n && n.nodeType === 1 && n.hasAttribute('data-kestrova-tag') ? n.textContent : ''); }"
-            " return out; })()").arg(code));
+            " return out; })()").arg(code, docs));
         for (const QJsonValue &label : v.toArray())
             labels << label.toString();
         return labels;
     }
-    // The labels beside the links to `code`'s profile inside the comment frame.
+    // The labels in the page and its frames.
+    QStringList TagsBeside(const QString &code)
+    {
+        return LabelsBeside(code, QStringLiteral(
+            "(() => { const docs = [document];"
+            " for (const f of document.querySelectorAll('iframe')) { try { if (f.contentDocument) docs.push(f.contentDocument); } catch (e) {} }"
+            " return docs; })()"));
+    }
+    // The labels inside the comment frame.
     QStringList TagsInCommentFrame(const QString &code)
     {
-        QStringList labels;
-        const QJsonValue v = Json(QStringLiteral(
+        return LabelsBeside(code, QStringLiteral(
             "(() => { const f = document.querySelector('iframe.comment_frame'); const d = f && f.contentDocument;"
-            " if (!d) return [];"
-            " return Array.from(d.querySelectorAll('a[href*=\"/profile/list?key=%1\"]')).map(a => { const n = a.nextSibling;"
-            "  return n && n.nodeType === 1 && n.hasAttribute('data-kestrova-tag') ? n.textContent : ''; }); })()").arg(code));
-        for (const QJsonValue &label : v.toArray())
-            labels << label.toString();
-        return labels;
+            " return d ? [d] : []; })()"));
+    }
+    // Selects the first `word` in the text of the elements the selector names,
+    // as the reader drags over it; false when none holds it.
+    bool SelectWord(const QString &selector, const QString &word)
+    {
+        return Json(QStringLiteral(
+                        "(() => { for (const e of document.querySelectorAll('%1')) { const w = document.createTreeWalker(e, NodeFilter.SHOW_TEXT);"
+                        " for (let n = w.nextNode(); n; n = w.nextNode()) { const i = n.data.indexOf('%2'); if (i >= 0) {"
+                        " const r = document.createRange(); r.setStart(n, i); r.setEnd(n, i + %3);"
+                        " getSelection().removeAllRanges(); getSelection().addRange(r); return true; } } } return false; })()")
+                        .arg(selector, word)
+                        .arg(word.size()))
+            .toBool();
     }
     // A right click on the element the selector names (scrolled into sight):
     // the page's menu opens over it, as the reader opens it; then it is closed.
@@ -273,12 +288,7 @@ TEST_F(FilteringViewWords, TheSelectionAndTheAuthorShownAreFilteredAndTaggedFrom
         return std::optional<AuthorTag>(t);
     });
     // The reader selects the topic word in the body.
-    EvalInPage(QStringLiteral(
-        "(() => { const body = document.querySelector('.article_body'); const w = document.createTreeWalker(body, NodeFilter.SHOW_TEXT);"
-        " for (let n = w.nextNode(); n; n = w.nextNode()) { const i = n.data.indexOf('%1'); if (i >= 0) {"
-        " const r = document.createRange(); r.setStart(n, i); r.setEnd(n, i + %2);"
-        " getSelection().removeAllRanges(); getSelection().addRange(r); return true; } } return false; })()")
-                   .arg(kTopic).arg(kTopic.size()));
+    ASSERT_TRUE(SelectWord(QStringLiteral(".article_body"), kTopic));
     ASSERT_TRUE(WaitUntil([&] { return frame->IsCommandEnabled(res::ID_WORD_DENY_SELECTION); }));
     frame->OnCommand(res::ID_WORD_DENY_SELECTION);
     ASSERT_EQ(asked.size(), 1u);
@@ -354,12 +364,7 @@ TEST_F(FilteringViewWords, AWordAddedOnTheRewrittenListGreysItsTitlesAtOnce)
         return std::optional<WordFilter>(f);
     });
     // The reader selects the topic word in a title.
-    EvalInPage(QStringLiteral(
-        "(() => { for (const a of document.querySelectorAll('.subject a')) { const w = document.createTreeWalker(a, NodeFilter.SHOW_TEXT);"
-        " for (let n = w.nextNode(); n; n = w.nextNode()) { const i = n.data.indexOf('%1'); if (i >= 0) {"
-        " const r = document.createRange(); r.setStart(n, i); r.setEnd(n, i + %2);"
-        " getSelection().removeAllRanges(); getSelection().addRange(r); return true; } } } return false; })()")
-                   .arg(kTopic).arg(kTopic.size()));
+    ASSERT_TRUE(SelectWord(QStringLiteral(".subject a"), kTopic));
     ASSERT_TRUE(WaitUntil([&] { return frame->IsCommandEnabled(res::ID_WORD_DENY_SELECTION); }));
     frame->OnCommand(res::ID_WORD_DENY_SELECTION);
     SetWordFilterAnswerer({});
