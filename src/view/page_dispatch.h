@@ -70,14 +70,15 @@ public:
     // What the filters and the list rewrite ask: the deny list and the
     // settings as they are at the moment of asking.
     filter::IsDeniedFn isDeniedFn() const;
-    // The reader's author tags as the page shows them, and the page's call
-    // that shows them (made again only when the tags changed).
-    std::vector<web::PageTag> pageTags() const;
+    // The page's call that shows the reader's author tags (made again only
+    // when the tags changed).
     const QString &tagsCall();
     bool wholeWhite() const;
     bool useWebFilter() const;
 
 private:
+    // The reader's author tags as the page shows them.
+    std::vector<web::PageTag> pageTags() const;
     PageFindings readArticle(web::HtmlDocument *document, const QString &html, const QString &url);
     std::optional<QString> readProfile(const CompletedPage &page);
     // The reader's filters for the place, in force now; empty without stores.
