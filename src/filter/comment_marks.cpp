@@ -25,17 +25,26 @@ std::optional<CommentMarks> MarkComments(web::HtmlDocument *commentList, const C
     const bool anyWords = pass.words && !pass.words->isEmpty();
     ForEachComment(html, pass.forumBaseUrl, [&](const QString &comment, const QString &code) {
         const bool denied = AskDenied(pass.isDenied, code);
-        if (!denied && !anyWords)
+        // A comment's lines are cut only to be marked: most comments hold no word.
+        const WordHit *hit = anyWords && !denied ? pass.words->matchMarkup(comment) : nullptr;
+        if (!denied && !hit)
             return;
         const QStringList lines = VisibleTextLines(comment);
         // Every occurrence, also inside other authors' texts (a quote of it).
-        if (denied && MarkupWalk(*commentList).MarkLines(lines, attributes))
-            ++marks.denied;
-        const WordHit *hit = anyWords ? pass.words->firstMatch(lines) : nullptr;
+        const bool deniedMarked = denied && MarkupWalk(*commentList).MarkLines(lines, attributes);
+        marks.denied += deniedMarked;
+        if (denied && anyWords)
+            hit = pass.words->firstMatch(lines);
         if (!hit)
             return;
-        MarkupWalk walk(*commentList);
         const bool fold = hit->action == WordAction::Fold;
+        // The deny mark has greyed this comment as its word would: it counts,
+        // but a second mark of every line would change nothing the reader sees.
+        if (!fold && deniedMarked) {
+            ++marks.greyed;
+            return;
+        }
+        MarkupWalk walk(*commentList);
         if (fold ? walk.FoldLines(lines, hit->phrase) : walk.MarkLines(lines, attributes))
             ++(fold ? marks.folded : marks.greyed);
     });

@@ -7,6 +7,8 @@
 #include "filter/visible_text.h"
 #include "platform/c_integer.h"
 
+#include <QVarLengthArray>
+
 namespace kestrova::filter {
 
 namespace {
@@ -14,6 +16,14 @@ namespace {
 quint32 StartKey(char16_t first, char16_t second)
 {
     return (quint32(first) << 16) | second;
+}
+
+// A set of 65,536 bits.
+void SetBit(std::vector<quint64> &bits, quint32 at)
+{
+    if (bits.empty())
+        bits.assign(65536 / 64, 0);
+    bits[at / 64] |= quint64(1) << (at % 64);
 }
 
 } // namespace
@@ -29,9 +39,7 @@ PlaceWords::PlaceWords(const WordFilterList &filters, WordPlace place, qint64 no
         const QString &folded = pattern.folded();
         const bool single = folded.size() == 1;
         m_anySingle |= single;
-        if (m_firstChars.empty())
-            m_firstChars.assign(65536 / 64, 0);
-        m_firstChars[folded[0].unicode() / 64] |= quint64(1) << (folded[0].unicode() % 64);
+        SetBit(m_firstChars, folded[0].unicode());
         m_byStart[StartKey(folded[0].unicode(), single ? 0xFFFF : folded[1].unicode())].append(int(m_entries.size()));
         m_entries.push_back({std::move(pattern), {f.phrase, f.action}});
     }
@@ -77,7 +85,36 @@ const WordHit *PlaceWords::firstMatch(const QStringList &visibleLines) const
 
 const WordHit *PlaceWords::matchMarkup(const QString &markup) const
 {
-    return m_entries.empty() ? nullptr : firstMatch(VisibleTextLines(markup));
+    if (m_entries.empty())
+        return nullptr;
+    // Each piece between tags is decoded and folded in one pass into a buffer
+    // and searched there. Untrimmed, it gives the same matches as its line: a
+    // pattern neither starts nor ends in a blank, and a blank ends a word.
+    int best = int(m_entries.size());
+    QVarLengthArray<char16_t, 512> folded;
+    ForEachTextPiece(markup, [&](QStringView piece) {
+        folded.resize(piece.size()); // a reference is never shorter than its character
+        char16_t *to = folded.data();
+        for (qsizetype i = 0; i < piece.size(); ++i) {
+            char32_t decoded = 0;
+            qsizetype behind = 0;
+            if (piece[i] != u'&' || !DecodeReferenceAt(piece, i, decoded, behind)) {
+                *to++ = FoldLatinChar(piece[i]).unicode();
+            } else if (QChar::requiresSurrogates(decoded)) {
+                *to++ = QChar::highSurrogate(decoded);
+                *to++ = QChar::lowSurrogate(decoded);
+                i = behind - 1;
+            } else {
+                *to++ = FoldLatinChar(QChar(char16_t(decoded))).unicode();
+                i = behind - 1;
+            }
+        }
+        const int i = firstIn(QStringView(folded.data(), to - folded.data()), best);
+        if (i >= 0)
+            best = i;
+        return best == 0; // nothing comes before the first
+    });
+    return best < int(m_entries.size()) ? &m_entries[size_t(best)].hit : nullptr;
 }
 
 std::shared_ptr<const PlaceWords> CompiledPlaceWords(const WordFilterList &filters, WordPlace place, qint64 now)

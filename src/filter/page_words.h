@@ -37,7 +37,8 @@ public:
     bool isEmpty() const { return m_entries.empty(); }
     // The first filter standing in one of the lines; null when none does.
     const WordHit *firstMatch(const QStringList &visibleLines) const;
-    // As firstMatch for the lines the reader sees of the markup.
+    // As firstMatch for the lines the reader sees of the markup, read
+    // straight from it: the markup's lines are not cut.
     const WordHit *matchMarkup(const QString &markup) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "filter/visible_text.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -99,10 +100,10 @@ bool DecodeReference(QStringView body, char32_t &codePoint)
         return true;
     }
     // The page's own serialisation writes these; no table lookup for them.
-    static constexpr std::pair<char16_t, const char16_t *> kCommon[] = {
+    static constexpr std::pair<char16_t, QStringView> kCommon[] = {
         {u'<', u"lt"}, {u'>', u"gt"}, {u'&', u"amp"}, {u'"', u"quot"}, {0xA0, u"nbsp"}};
     for (const auto &[character, name] : kCommon) {
-        if (body == QStringView(name)) {
+        if (body.size() == name.size() && body == name) {
             codePoint = character;
             return true;
         }
@@ -157,71 +158,84 @@ bool OpensElement(const QString &markup, qsizetype open, QLatin1StringView eleme
 
 } // namespace
 
-namespace {
+bool DecodeReferenceAt(QStringView text, qsizetype amp, char32_t &codePoint, qsizetype &behind)
+{
+    // "&lt;" and "&gt;", the most common by far, without a search.
+    if (amp + 3 < text.size() && text[amp + 2] == u't' && text[amp + 3] == u';'
+        && (text[amp + 1] == u'l' || text[amp + 1] == u'g')) {
+        codePoint = text[amp + 1] == u'l' ? U'<' : U'>';
+        behind = amp + 4;
+        return true;
+    }
+    // The ';' is looked for no further than the longest reference reaches.
+    const qsizetype last = std::min(text.size(), amp + 2 + kLongestReference);
+    qsizetype semicolon = amp + 1;
+    while (semicolon < last && text[semicolon] != u';')
+        ++semicolon;
+    if (semicolon == last || semicolon == amp + 1
+        || !DecodeReference(text.mid(amp + 1, semicolon - amp - 1), codePoint))
+        return false;
+    behind = semicolon + 1;
+    return true;
+}
 
-// The text with its character references decoded (see DecodeHtmlEntities),
-// read from a view so that a piece of markup needs no copy of its own.
-QString DecodeView(QStringView text)
+void AppendDecoded(QStringView text, QString &out)
 {
     qsizetype amp = text.indexOf(u'&');
-    if (amp < 0)
-        return text.toString();
-    QString out;
-    out.reserve(text.size());
-    qsizetype copied = 0; // text before this is in `out`
+    if (amp < 0) {
+        out += text;
+        return;
+    }
+    // A reference is never shorter than what it stands for, so the text's own
+    // length is room enough: written in place, cut to length at the end.
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char16_t *const first = reinterpret_cast<char16_t *>(out.data()) + start;
+    char16_t *to = first;
+    const auto copy = [&](qsizetype from, qsizetype n) {
+        std::copy_n(text.utf16() + from, n, to);
+        to += n;
+    };
+    qsizetype copied = 0; // text before this is written
     while (amp >= 0) {
-        const qsizetype semicolon = text.indexOf(u';', amp + 1);
         char32_t codePoint = 0;
-        if (semicolon > amp + 1 && semicolon - amp - 1 <= kLongestReference
-            && DecodeReference(text.mid(amp + 1, semicolon - amp - 1), codePoint)) {
-            out += text.mid(copied, amp - copied);
+        qsizetype behind = 0;
+        if (DecodeReferenceAt(text, amp, codePoint, behind)) {
+            copy(copied, amp - copied);
             if (QChar::requiresSurrogates(codePoint)) {
-                out += QChar(QChar::highSurrogate(codePoint));
-                out += QChar(QChar::lowSurrogate(codePoint));
+                *to++ = QChar::highSurrogate(codePoint);
+                *to++ = QChar::lowSurrogate(codePoint);
             } else {
-                out += QChar(char16_t(codePoint));
+                *to++ = char16_t(codePoint);
             }
-            copied = semicolon + 1;
+            copied = behind;
             amp = text.indexOf(u'&', copied);
         } else {
             amp = text.indexOf(u'&', amp + 1);
         }
     }
-    out += text.mid(copied);
-    return out;
+    copy(copied, text.size() - copied);
+    out.truncate(start + (to - first));
 }
-
-} // namespace
 
 QString DecodeHtmlEntities(const QString &text)
 {
-    return text.contains(u'&') ? DecodeView(text) : text;
+    if (!text.contains(u'&'))
+        return text;
+    QString out;
+    AppendDecoded(text, out);
+    return out;
 }
 
-QStringList VisibleTextLines(const QString &markup)
+bool ForEachTextPiece(const QString &markup, const std::function<bool(QStringView)> &visit)
 {
-    QStringList lines;
-    // Plain text (no tag, no entity) is its one line, without the cost of cutting it.
-    if (!markup.contains(u'<') && !markup.contains(u'&')) {
-        const QString line = markup.trimmed();
-        if (!line.isEmpty())
-            lines.append(line);
-        return lines;
-    }
-    auto addPiece = [&](qsizetype from, qsizetype to) {
-        const QStringView piece = QStringView(markup).mid(from, to - from).trimmed();
-        if (piece.isEmpty())
-            return;
-        const QString line = DecodeView(piece).trimmed();
-        if (!line.isEmpty())
-            lines.append(line);
-    };
     // Text between tags is taken a piece at a time, not a character at a time.
     qsizetype pieceStart = 0;
     qsizetype i = markup.indexOf(u'<');
     while (i >= 0 && i < markup.size()) {
         if (i + 1 < markup.size() && CanStartTag(markup.at(i + 1))) {
-            addPiece(pieceStart, i);
+            if (i > pieceStart && visit(QStringView(markup).mid(pieceStart, i - pieceStart)))
+                return true;
             const qsizetype open = i;
             i = pieceStart = SkipTag(markup, open);
             // A script's or a style's text is never shown.
@@ -237,7 +251,30 @@ QStringList VisibleTextLines(const QString &markup)
         }
         i = markup.indexOf(u'<', i);
     }
-    addPiece(pieceStart, markup.size());
+    return pieceStart < markup.size() && visit(QStringView(markup).mid(pieceStart));
+}
+
+QStringList VisibleTextLines(const QString &markup)
+{
+    QStringList lines;
+    // Plain text (no tag, no entity) is its one line, without the cost of cutting it.
+    if (!markup.contains(u'<') && !markup.contains(u'&')) {
+        const QString line = markup.trimmed();
+        if (!line.isEmpty())
+            lines.append(line);
+        return lines;
+    }
+    ForEachTextPiece(markup, [&](QStringView raw) {
+        const QStringView piece = raw.trimmed();
+        if (!piece.isEmpty()) {
+            QString line;
+            AppendDecoded(piece, line);
+            line = std::move(line).trimmed();
+            if (!line.isEmpty())
+                lines.append(line);
+        }
+        return false;
+    });
     return lines;
 }
 

@@ -8,6 +8,8 @@
 // is decoded and trimmed, and the blank pieces are dropped.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <functional>
 
 namespace kestrova::filter {
 
@@ -22,5 +24,17 @@ QString DecodeHtmlEntities(const QString &text);
 // nothing) is text. What a SCRIPT or STYLE element holds is not shown, so it
 // gives no piece.
 QStringList VisibleTextLines(const QString &markup);
+
+// The pieces of the markup between its tags as VisibleTextLines cuts them,
+// before decoding and trimming, so every line it gives stands within one
+// piece. Stops at the first piece for which `visit` is true, and is then true.
+bool ForEachTextPiece(const QString &markup, const std::function<bool(QStringView)> &visit);
+
+// DecodeHtmlEntities for a view, its result appended to `out`.
+void AppendDecoded(QStringView text, QString &out);
+// The character reference that starts at text[amp] (its '&') as
+// DecodeHtmlEntities reads it: its character and the position behind its ';'.
+// False where the '&' stands as it is.
+bool DecodeReferenceAt(QStringView text, qsizetype amp, char32_t &codePoint, qsizetype &behind);
 
 } // namespace kestrova::filter

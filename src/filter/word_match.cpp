@@ -63,6 +63,11 @@ bool FoldsAsLatin(QChar c)
 
 } // namespace
 
+QChar FoldOtherLatinChar(QChar c)
+{
+    return FoldsAsLatin(c) ? c.toCaseFolded() : c;
+}
+
 bool NeedsLatinFolding(QStringView text)
 {
     return std::any_of(text.begin(), text.end(), FoldsAsLatin);
@@ -71,10 +76,8 @@ bool NeedsLatinFolding(QStringView text)
 QString FoldLatin(QStringView text)
 {
     QString folded = text.toString();
-    for (QChar &c : folded) {
-        if (FoldsAsLatin(c))
-            c = c.toCaseFolded();
-    }
+    for (QChar &c : folded)
+        c = FoldLatinChar(c);
     return folded;
 }
 

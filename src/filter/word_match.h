@@ -17,6 +17,15 @@ namespace kestrova::filter {
 
 // The text with Latin letters folded to lower case, everything else as it is.
 QString FoldLatin(QStringView text);
+// One character as FoldLatin gives it.
+QChar FoldOtherLatinChar(QChar c);
+inline QChar FoldLatinChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? QChar(char16_t(u + 0x20)) : c;
+    return u >= 0xAC00 && u <= 0xD7A3 ? c : FoldOtherLatinChar(c); // Hangul syllables, the common case
+}
 // False when FoldLatin would give the text back unchanged.
 bool NeedsLatinFolding(QStringView text);
 

@@ -8,6 +8,7 @@
 #include "filter/list_rewrite.h"
 #include "filter/page_filters.h"
 #include "filter/page_words.h"
+#include "filter/visible_text.h"
 #include "forum_pages.h"
 #include "platform/hosts.h"
 #include "platform/web/dom_script_protocol.h"
@@ -65,11 +66,20 @@ TEST(PlaceWordsTest, TheFirstFilterInForceForThePlaceNamesTheItem)
         {"not across a line break", WordPlace::Comments, "예<BR>산", nullptr},
         {"any line", WordPlace::ArticleBodies, "<P>첫 줄</P><P>새 정책</P>", "정책"},
         {"tags are no text", WordPlace::ArticleBodies, "<SPAN title=\"정책\">x</SPAN>", nullptr},
+        {"a script is no text", WordPlace::ArticleBodies, "<SCRIPT>var t = '정책';</SCRIPT>본문", nullptr},
+        {"a numeric reference", WordPlace::Comments, "&#50696;산 이야기", "예산"},
+        {"a reference folded as its letter", WordPlace::BestTitles, "&#65;I 토론", "AI"},
+        {"blanks at a line's ends are word ends", WordPlace::BestTitles, "<B>&nbsp;AI&nbsp;</B>", "AI"},
+        {"a character beyond 16 bits is no word", WordPlace::BestTitles, "&#x1F600;AI 토론", "AI"},
+        {"a '<' that starts no tag is text", WordPlace::Comments, "3 < 4 예산", "예산"},
+        {"an ampersand with no reference", WordPlace::ListTitles, "AT&T 요금", "AT&T"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const PlaceWords words(filters, c.place, kNow);
         const WordHit *hit = words.matchMarkup(QString::fromUtf8(c.markup));
+        // Read straight from the markup, it finds what its cut lines give.
+        EXPECT_EQ(hit, words.firstMatch(VisibleTextLines(QString::fromUtf8(c.markup))));
         if (!c.phrase) {
             EXPECT_EQ(hit, nullptr);
             continue;
@@ -241,6 +251,9 @@ TEST(CommentMarksTest, DeniedAuthorsAndWordsAreMarkedInOneRead)
         {"deny alone", {"A", "B"}, false, 2, 0, 0, {"좋은 글입니다:grey", "세금 말고:grey", "예산을 봐야:grey"}},
         {"a denied comment with a word gets both", {"B"}, true, 1, 1, 1,
          {"세금 말고:grey", "예산을 봐야:grey", "세금 말고예산을 봐야:fold", "AI 시대의 정책:grey"}},
+        // Its deny mark already greys it: counted as the word's, marked once.
+        {"a denied comment with a greying word is marked once", {"C"}, true, 1, 1, 1,
+         {"세금 말고예산을 봐야:fold", "AI 시대의 정책:grey"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
