@@ -422,7 +422,7 @@ if (window === window.top) {
 
 // 4. The 200-comment article with 6000 codes on the deny list, and the same
 // with the reader's 200 words and 500 tags; the two programs run side by side
-// and take turns, load for load.
+// and take turns, load for load, the first of each pair alternating.
 class CommentLoader {
 public:
     explicit CommentLoader(bool wordsAndTags)
@@ -504,7 +504,9 @@ void ManyComments()
     QList<double> first, last, wordsFirst, wordsLast;
     for (int i = 0; i < g_runs; ++i) {
         double f = 0, l = 0, wf = 0, wl = 0;
-        if (!plain.load(f, l) || !words.load(wf, wl))
+        // Which of the two loads first alternates, so neither always follows the other.
+        const bool plainFirst = i % 2 == 0;
+        if (!(plainFirst ? plain.load(f, l) && words.load(wf, wl) : words.load(wf, wl) && plain.load(f, l)))
             break;
         first << f;
         last << l;

@@ -88,27 +88,37 @@ const WordHit *PlaceWords::matchMarkup(const QString &markup) const
     if (m_entries.empty())
         return nullptr;
     // Each piece between tags is decoded and folded in one pass into a buffer
-    // and searched there. Untrimmed, it gives the same matches as its line: a
-    // pattern neither starts nor ends in a blank, and a blank ends a word.
+    // and searched there, unless no character of it starts a pattern (most
+    // pieces). Untrimmed, it gives the same matches as its line: a pattern
+    // neither starts nor ends in a blank, and a blank ends a word.
     int best = int(m_entries.size());
     QVarLengthArray<char16_t, 512> folded;
+    const quint64 *firstChars = m_firstChars.data();
     ForEachTextPiece(markup, [&](QStringView piece) {
         folded.resize(piece.size()); // a reference is never shorter than its character
         char16_t *to = folded.data();
+        bool anyStart = false;
+        const auto put = [&](char16_t c) {
+            *to++ = c;
+            anyStart |= (firstChars[c / 64] >> (c % 64)) & 1;
+        };
         for (qsizetype i = 0; i < piece.size(); ++i) {
             char32_t decoded = 0;
             qsizetype behind = 0;
             if (piece[i] != u'&' || !DecodeReferenceAt(piece, i, decoded, behind)) {
-                *to++ = FoldLatinChar(piece[i]).unicode();
-            } else if (QChar::requiresSurrogates(decoded)) {
-                *to++ = QChar::highSurrogate(decoded);
-                *to++ = QChar::lowSurrogate(decoded);
-                i = behind - 1;
-            } else {
-                *to++ = FoldLatinChar(QChar(char16_t(decoded))).unicode();
-                i = behind - 1;
+                put(FoldLatinChar(piece[i]).unicode());
+                continue;
             }
+            if (QChar::requiresSurrogates(decoded)) {
+                put(QChar::highSurrogate(decoded));
+                put(QChar::lowSurrogate(decoded));
+            } else {
+                put(FoldLatinChar(QChar(char16_t(decoded))).unicode());
+            }
+            i = behind - 1;
         }
+        if (!anyStart)
+            return false;
         const int i = firstIn(QStringView(folded.data(), to - folded.data()), best);
         if (i >= 0)
             best = i;

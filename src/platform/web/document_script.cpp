@@ -158,17 +158,28 @@ void DocumentScript::applyInsertion(const QString &snapshotToken, const FontInse
 
 void DocumentScript::sendWithInsertions(const QString &call)
 {
-    const bool first = m_pendingInsertions.isEmpty();
-    m_pendingInsertions += QStringLiteral("try{") + call + QStringLiteral("}catch(e){}\n");
+    queue(m_pendingInsertions, call);
+}
+
+void DocumentScript::sendAfterInsertions(const QString &call)
+{
+    queue(m_pendingAfter, call);
+}
+
+void DocumentScript::queue(QString &pending, const QString &call)
+{
+    const bool first = m_pendingInsertions.isEmpty() && m_pendingAfter.isEmpty();
+    pending += QStringLiteral("try{") + call + QStringLiteral("}catch(e){}\n");
     if (first)
         QMetaObject::invokeMethod(this, &DocumentScript::flushInsertions, Qt::QueuedConnection);
 }
 
 void DocumentScript::flushInsertions()
 {
-    if (m_pendingInsertions.isEmpty())
-        return;
-    m_page->runJavaScript(std::exchange(m_pendingInsertions, QString()), QWebEngineScript::ApplicationWorld);
+    for (QString *pending : {&m_pendingInsertions, &m_pendingAfter}) {
+        if (!pending->isEmpty())
+            m_page->runJavaScript(std::exchange(*pending, QString()), QWebEngineScript::ApplicationWorld);
+    }
 }
 
 } // namespace kestrova::web

@@ -53,9 +53,13 @@ public:
     // before any snapshot asked for after them. The insertions made in one
     // turn of the event loop reach the page as one script.
     void applyInsertion(const QString &snapshotToken, const FontInsertion &insertion);
-    // Sends a call of the script's own (the tags) with the insertions of this
-    // turn, in the same script.
+    // Sends a call of the script's own with the insertions of this turn, in
+    // the same script.
     void sendWithInsertions(const QString &call);
+    // Sends a call of the script's own (the tags) in a script of its own right
+    // behind this turn's insertions: the marks are in the page, and drawn,
+    // without waiting for it.
+    void sendAfterInsertions(const QString &call);
 
     // The whole source run in the isolated world.
     static QString source();
@@ -67,11 +71,13 @@ signals:
     void documentSentSnapshot(const QString &docToken);
 
 private:
+    void queue(QString &pending, const QString &call);
     void flushInsertions();
 
     QWebEnginePage *m_page;
     bool m_rendererGone = false;
     QString m_pendingInsertions; // script text not yet sent
+    QString m_pendingAfter;      // sent behind it
     QString m_loadedSnapshot;    // sent by the document at its completion, not yet taken
 };
 

@@ -108,7 +108,7 @@ public:
     // The reader's tags beside the names of tagged authors on the page and
     // its same-origin frames (dom_script_protocol.h, TagsCall); a call with
     // the same tags again adds nothing (html_view_tags.cpp). It reaches the
-    // page in one script with the marks made in the same turn.
+    // page right behind the marks made in the same turn.
     void ShowAuthorTags(const QString &forumBaseUrl, const std::vector<PageTag> &tags);
     // The same with the call already made (TagsCall): a page's tags are made
     // into a call once, not at every completion.

@@ -1,6 +1,6 @@
 // The reader's author tags on the page: one script call in the document
-// script's isolated world, which finds the profile links itself, sent with
-// the marks of the same turn.
+// script's isolated world, which finds the profile links itself, sent right
+// behind the marks of the same turn.
 #include "document_script.h"
 #include "dom_script_protocol.h"
 #include "html_view.h"
@@ -14,7 +14,7 @@ void HtmlView::ShowAuthorTags(const QString &forumBaseUrl, const std::vector<Pag
 
 void HtmlView::ShowAuthorTags(const QString &tagsCall)
 {
-    documentScript()->sendWithInsertions(tagsCall);
+    documentScript()->sendAfterInsertions(tagsCall);
 }
 
 } // namespace kestrova::web
