@@ -12,14 +12,15 @@
 //      and the same with 200 word filters and 500 author tags beside the deny list,
 //      and two programs without filtering against each other (list-floor);
 //   4. document complete to the marked comments of the 200-comment article with a
-//      6000-code deny list, without and with the 200 words and 500 tags;
+//      6000-code deny list, without and with the 200 words and 500 tags, and two
+//      programs with the deny list alone against each other (comments-floor);
 //   5. the longest stall of the user-interface thread while a list fetch waits on a
 //      silent server (the slowest answer to an accessibility call);
 //   6. the list rewrite's throughput on the forum's own list page;
 //   7. the crash loop: edits through the window, each killed seconds later,
 //      with both files checked (only with --only crash-loop; --rounds N, default 20).
 // Results are printed beside their targets; nothing is asserted.
-// Usage: e2e_bench [--runs N] [--only rewrite,startup,startup-floor,memory,list,list-floor,comments,stall,crash-loop] [--rounds N]
+// Usage: e2e_bench [--runs N] [--only rewrite,startup,startup-floor,memory,list,list-floor,comments,comments-floor,stall,crash-loop] [--rounds N]
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -425,9 +426,10 @@ if (window === window.top) {
 // and take turns, load for load, the first of each pair alternating.
 class CommentLoader {
 public:
-    explicit CommentLoader(bool wordsAndTags)
+    explicit CommentLoader(bool wordsAndTags, const QString &sessionSuffix = {})
         : m_wordsAndTags(wordsAndTags)
-        , m_session(wordsAndTags ? QStringLiteral("bench-comments-words") : QStringLiteral("bench-comments"), Options())
+        , m_session((wordsAndTags ? QStringLiteral("bench-comments-words") : QStringLiteral("bench-comments")) + sessionSuffix,
+                    Options())
     {
     }
 
@@ -495,32 +497,61 @@ private:
     std::unique_ptr<DevToolsPage> m_page;
 };
 
+// Loads of the 200-comment article in two programs, taking turns, the first
+// of each pair alternating; each program's ms from complete to its first and
+// to its last mark. Empty when a load failed.
+struct CommentRuns {
+    QList<double> first, last, otherFirst, otherLast;
+};
+
+CommentRuns AlternatingCommentLoads(CommentLoader &one, CommentLoader &other)
+{
+    CommentRuns runs;
+    if (!one.start() || !other.start())
+        return runs;
+    for (int i = 0; i < g_runs; ++i) {
+        double f = 0, l = 0, of = 0, ol = 0;
+        const bool oneFirst = i % 2 == 0;
+        if (!(oneFirst ? one.load(f, l) && other.load(of, ol) : other.load(of, ol) && one.load(f, l)))
+            return {};
+        runs.first << f;
+        runs.last << l;
+        runs.otherFirst << of;
+        runs.otherLast << ol;
+    }
+    return runs;
+}
+
 void ManyComments()
 {
     CommentLoader plain(false);
     CommentLoader words(true);
-    if (!plain.start() || !words.start())
+    const CommentRuns runs = AlternatingCommentLoads(plain, words);
+    if (runs.first.isEmpty())
         return;
-    QList<double> first, last, wordsFirst, wordsLast;
-    for (int i = 0; i < g_runs; ++i) {
-        double f = 0, l = 0, wf = 0, wl = 0;
-        // Which of the two loads first alternates, so neither always follows the other.
-        const bool plainFirst = i % 2 == 0;
-        if (!(plainFirst ? plain.load(f, l) && words.load(wf, wl) : words.load(wf, wl) && plain.load(f, l)))
-            break;
-        first << f;
-        last << l;
-        wordsFirst << wf;
-        wordsLast << wl;
-    }
-    Report("200 comments, 6000 codes: complete to 1st mark", first, "ms");
-    Report("200 comments, 6000 codes: complete to all marks", last, "ms");
-    Target("200 comments: complete to all marks", Median(last), "ms", "<=", 50);
+    Report("200 comments, 6000 codes: complete to 1st mark", runs.first, "ms");
+    Report("200 comments, 6000 codes: complete to all marks", runs.last, "ms");
+    Target("200 comments: complete to all marks", Median(runs.last), "ms", "<=", 50);
     std::printf("%-44s %8d\n", "  marks inserted per load", plain.marks);
-    Report("  with 200 words, 500 tags: to 1st mark", wordsFirst, "ms");
-    Report("  with 200 words, 500 tags: to all marks", wordsLast, "ms");
+    Report("  with 200 words, 500 tags: to 1st mark", runs.otherFirst, "ms");
+    Report("  with 200 words, 500 tags: to all marks", runs.otherLast, "ms");
     std::printf("%-44s %8d\n", "  marks inserted per load (words and tags)", words.marks);
-    RatioSpread("  all marks, words and tags / deny list alone", wordsLast, last, 1.10);
+    RatioSpread("  all marks, words and tags / deny list alone", runs.otherLast, runs.last, 1.10);
+    std::fflush(stdout);
+}
+
+// 4b. The machine's own spread for the comment marks: two programs with the
+// same deny list and nothing else, measured as above.
+void ManyCommentsNoiseFloor()
+{
+    CommentLoader one(false, QStringLiteral("-a"));
+    CommentLoader other(false, QStringLiteral("-b"));
+    const CommentRuns runs = AlternatingCommentLoads(one, other);
+    if (runs.first.isEmpty())
+        return;
+    Report("200 comments, deny list (first program)", runs.last, "ms");
+    Report("200 comments, deny list (second program)", runs.otherLast, "ms");
+    RatioSpread("  all marks, deny list / deny list (floor)", runs.otherLast, runs.last, 1.10);
     std::fflush(stdout);
 }
 
@@ -605,7 +636,8 @@ int main(int argc, char **argv)
     const std::pair<const char *, void (*)()> parts[] = {
         {"rewrite", RewriteThroughput}, {"startup", StartupToFirstPage}, {"startup-floor", StartupNoiseFloor},
         {"memory", MemoryWithTabs},     {"list", ListClick},             {"list-floor", ListClickNoiseFloor},
-        {"comments", ManyComments},     {"stall", UiStallDuringStalledFetch},
+        {"comments", ManyComments},     {"comments-floor", ManyCommentsNoiseFloor},
+        {"stall", UiStallDuringStalledFetch},
     };
     for (const auto &[name, run] : parts)
         if (only.isEmpty() || only.contains(QLatin1String(name)))
