@@ -142,10 +142,13 @@ std::unique_ptr<DevToolsPage> RecordingHomePage(KestrovaSession &s, const QStrin
     return page;
 }
 
-// The program measured ($KESTROVA_BINARY when set, for comparing builds) and the bare window.
+// The program measured ($KESTROVA_BINARY when set, for comparing builds) and
+// the bare window ($KESTROVA_BARE_BINARY when set: another build of the
+// program, to measure one build's start-up against another's).
 const QByteArray kProgram = qEnvironmentVariableIsEmpty("KESTROVA_BINARY") ? QByteArray(KESTROVA_BENCH_PROGRAM)
                                                                             : qgetenv("KESTROVA_BINARY");
-const QByteArray kBareWindow = KESTROVA_BENCH_BARE_WINDOW;
+const QByteArray kBareWindow = qEnvironmentVariableIsEmpty("KESTROVA_BARE_BINARY") ? QByteArray(KESTROVA_BENCH_BARE_WINDOW)
+                                                                                     : qgetenv("KESTROVA_BARE_BINARY");
 
 // 1. Start-up: from starting the process to the portal's page complete in the
 // first tab; Kestrova and the bare window take turns so both see the same machine.
