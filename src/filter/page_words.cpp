@@ -18,14 +18,6 @@ quint32 StartKey(char16_t first, char16_t second)
     return (quint32(first) << 16) | second;
 }
 
-// A set of 65,536 bits.
-void SetBit(std::vector<quint64> &bits, quint32 at)
-{
-    if (bits.empty())
-        bits.assign(65536 / 64, 0);
-    bits[at / 64] |= quint64(1) << (at % 64);
-}
-
 } // namespace
 
 PlaceWords::PlaceWords(const WordFilterList &filters, WordPlace place, qint64 now)
@@ -39,7 +31,9 @@ PlaceWords::PlaceWords(const WordFilterList &filters, WordPlace place, qint64 no
         const QString &folded = pattern.folded();
         const bool single = folded.size() == 1;
         m_anySingle |= single;
-        SetBit(m_firstChars, folded[0].unicode());
+        if (m_firstChars.empty())
+            m_firstChars.assign(65536 / 64, 0);
+        m_firstChars[folded[0].unicode() / 64] |= quint64(1) << (folded[0].unicode() % 64);
         m_byStart[StartKey(folded[0].unicode(), single ? 0xFFFF : folded[1].unicode())].append(int(m_entries.size()));
         m_entries.push_back({std::move(pattern), {f.phrase, f.action}});
     }
