@@ -3,8 +3,9 @@
 // accessibility bus, /proc):
 //   1. start-up to the first page shown, alternating with a bare Qt WebEngine
 //      window on the same page, after one untimed start of each (the ratio,
-//      with its spread over the runs), and the bare window against itself for
-//      the machine's own spread (startup-floor);
+//      with its spread over the runs, and the CPU time each program's own
+//      process and its engine processes had used by then), and the bare window
+//      against itself for the machine's own spread (startup-floor);
 //   2. memory (RSS and PSS of the program and its web-engine children) with 1 and 10 tabs,
 //      and the bare window's with its one page;
 //   3. a click on a board-list link until the greyed titles are on screen, against the
@@ -160,6 +161,8 @@ const QByteArray kBareWindow = qEnvironmentVariableIsEmpty("KESTROVA_BARE_BINARY
 // untimed first; their milliseconds to the first page, run by run.
 struct StartupRuns {
     QList<double> first, second;
+    // CPU ms used by then: the program's own process and its engine processes.
+    QList<double> firstCpu, firstEngineCpu, secondCpu, secondEngineCpu;
 };
 
 StartupRuns AlternatingStarts(const QByteArray &one, const QByteArray &other)
@@ -170,25 +173,34 @@ StartupRuns AlternatingStarts(const QByteArray &one, const QByteArray &other)
     KestrovaSession s(QStringLiteral("bench-startup"), options);
     if (!s.prepare().isEmpty())
         return runs;
-    // The milliseconds to the first page, or -1 when the program did not get there.
-    const auto timedStart = [&s](const QByteArray &binary) {
+    // The milliseconds to the first page, or -1 when the program did not get
+    // there; `cpu` gets the CPU time its processes had used by then.
+    const auto timedStart = [&s](const QByteArray &binary, TreeCpu *cpu) {
         qputenv("KESTROVA_BINARY", binary);
         QElapsedTimer t;
         t.start();
         const bool shown = s.launch().isEmpty() && HomePage(s);
         const double ms = double(t.elapsed());
+        if (cpu)
+            *cpu = MeasureTreeCpu(s.pid());
         s.terminate();
         return shown ? ms : -1.0;
     };
-    bool ok = timedStart(one) >= 0 && timedStart(other) >= 0;
+    bool ok = timedStart(one, nullptr) >= 0 && timedStart(other, nullptr) >= 0;
     for (int i = 0; ok && i < g_runs; ++i) {
         const bool oneFirst = i % 2 == 0;
-        const double a = timedStart(oneFirst ? one : other);
-        const double b = a < 0 ? -1.0 : timedStart(oneFirst ? other : one);
+        TreeCpu cpuA, cpuB;
+        const double a = timedStart(oneFirst ? one : other, &cpuA);
+        const double b = a < 0 ? -1.0 : timedStart(oneFirst ? other : one, &cpuB);
         ok = a >= 0 && b >= 0;
         if (ok) {
+            const TreeCpu &cpuOne = oneFirst ? cpuA : cpuB, &cpuOther = oneFirst ? cpuB : cpuA;
             runs.first << (oneFirst ? a : b);
             runs.second << (oneFirst ? b : a);
+            runs.firstCpu << cpuOne.rootMs;
+            runs.firstEngineCpu << cpuOne.othersMs;
+            runs.secondCpu << cpuOther.rootMs;
+            runs.secondEngineCpu << cpuOther.othersMs;
         }
     }
     qputenv("KESTROVA_BINARY", kProgram);
@@ -201,7 +213,11 @@ void StartupToFirstPage()
 {
     const StartupRuns runs = AlternatingStarts(kProgram, kBareWindow);
     Report("start-up to first page shown", runs.first, "ms");
+    Report("  CPU by then: its own process", runs.firstCpu, "ms");
+    Report("  CPU by then: its engine processes", runs.firstEngineCpu, "ms");
     Report("start-up, bare Qt WebEngine window", runs.second, "ms");
+    Report("  CPU by then: its own process", runs.secondCpu, "ms");
+    Report("  CPU by then: its engine processes", runs.secondEngineCpu, "ms");
     RatioSpread("start-up ratio Kestrova / bare window", runs.first, runs.second, 1.15);
 }
 

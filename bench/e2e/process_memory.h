@@ -1,6 +1,6 @@
 #pragma once
-// Memory of a process and all its descendants (the program and its
-// QtWebEngineProcess children), read from /proc.
+// Memory and CPU time of a process and all its descendants (the program and
+// its QtWebEngineProcess children), read from /proc.
 #include <QList>
 #include <QtGlobal>
 
@@ -13,5 +13,14 @@ struct TreeMemory {
 };
 
 TreeMemory MeasureProcessTree(qint64 rootPid);
+
+// CPU time the process and its descendants have used so far, in ms (user
+// and system, in clock ticks of 10 ms): the program's own and its engine
+// processes'.
+struct TreeCpu {
+    double rootMs = 0;
+    double othersMs = 0;
+};
+TreeCpu MeasureTreeCpu(qint64 rootPid);
 
 } // namespace kestrova::e2e
