@@ -109,7 +109,7 @@ void CKestrovaView::OnDocumentComplete(const QString &url)
     }
     m_pHtmlDoc = GetHtmlDocument();
     ActOnPage(m_pages.dispatch({m_pHtmlDoc, url, url == CompletedPageURL(), m_listUrl, m_rewriteGreyed}), url);
-    FilterWordsAndTags(url);
+    AfterDispatch(url);
     ShowDenyCount();
     if (m_pDocument && m_pHtmlDoc)
         m_pDocument->SetTitle(m_pHtmlDoc->Title());

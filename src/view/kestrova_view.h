@@ -121,8 +121,9 @@ private:
     // The list page rewritten (the take-over's rewrite), its titles greyed or
     // folded by the word filters too.
     QString RewriteListText(const QString &page, QList<qint32> *greyed);
-    // After the page's (or a frame's) dispatch, which marked its words: its tags.
-    void FilterWordsAndTags(const QString &url);
+    // After the page's (or a frame's) dispatch, which marked its words: its
+    // tags, and the rewritten list's words in the page's count.
+    void AfterDispatch(const QString &url);
     // The stores' tags shown on the page.
     void ShowTags();
     // Tags changed anywhere (the page's command, the words and tags window,

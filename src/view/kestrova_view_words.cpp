@@ -30,7 +30,7 @@ QString CKestrovaView::RewriteListText(const QString &page, QList<qint32> *greye
     return rewritten;
 }
 
-void CKestrovaView::FilterWordsAndTags(const QString &url)
+void CKestrovaView::AfterDispatch(const QString &url)
 {
     if (!m_host || !m_pHtmlDoc)
         return;
