@@ -259,42 +259,63 @@ WordMarks FilterComments(web::HtmlDocument *commentList, const WordFilterPage &p
 
 } // namespace
 
+std::optional<WordPlace> ItemPlace(PageKind kind)
+{
+    switch (kind) {
+    case PageKind::List:
+        return WordPlace::ListTitles;
+    case PageKind::BestContent:
+        return WordPlace::BestTitles;
+    case PageKind::Article:
+        return WordPlace::ArticleBodies;
+    case PageKind::CommentList:
+    case PageKind::None:
+    case PageKind::Profile:
+    case PageKind::TempPage:
+        break;
+    }
+    return std::nullopt;
+}
+
+WordMarks MarkItemWords(web::HtmlDocument *document, PageKind kind, const QString &html, const PlaceWords &words,
+                        bool wholeWhite)
+{
+    if (words.isEmpty())
+        return {};
+    switch (kind) {
+    case PageKind::List:
+        return MarkWordItems(document, FindWordListRows(html, words), wholeWhite);
+    case PageKind::BestContent:
+        return MarkWordItems(document, FindWordBestTitles(html, words), wholeWhite);
+    case PageKind::Article:
+        if (const std::optional<WordItem> body = FindWordArticleBody(html, words))
+            return MarkWordItems(document, {*body}, wholeWhite);
+        break;
+    case PageKind::CommentList:
+    case PageKind::None:
+    case PageKind::Profile:
+    case PageKind::TempPage:
+        break;
+    }
+    return {};
+}
+
 WordMarks FilterWordsOnPage(web::HtmlDocument *document, PageKind kind, const WordFilterPage &page)
 {
     WordMarks marks;
     if (!document || !page.filters || page.filters->isEmpty())
         return marks;
-    switch (kind) {
-    case PageKind::List: {
-        const std::shared_ptr<const PlaceWords> words = CompiledPlaceWords(*page.filters, WordPlace::ListTitles, page.now);
-        if (!words->isEmpty())
-            marks = MarkWordItems(document, FindWordListRows(GetDocumentInnerHtml(document), *words), page.wholeWhite);
-        break;
+    if (const std::optional<WordPlace> place = ItemPlace(kind)) {
+        const std::shared_ptr<const PlaceWords> words = CompiledPlaceWords(*page.filters, *place, page.now);
+        // Serialising the page costs; only filters for its items need it.
+        if (!words->isEmpty()) {
+            const QString html = kind == PageKind::List ? GetDocumentInnerHtml(document) : GetDocumentHtml(document);
+            marks = MarkItemWords(document, kind, html, *words, page.wholeWhite);
+        }
     }
-    case PageKind::BestContent: {
-        const std::shared_ptr<const PlaceWords> words = CompiledPlaceWords(*page.filters, WordPlace::BestTitles, page.now);
-        if (!words->isEmpty())
-            marks = MarkWordItems(document, FindWordBestTitles(GetDocumentHtml(document), *words), page.wholeWhite);
-        break;
-    }
-    case PageKind::Article: {
-        const std::shared_ptr<const PlaceWords> words = CompiledPlaceWords(*page.filters, WordPlace::ArticleBodies, page.now);
-        // Serialising the page costs; only body filters need it.
-        const std::optional<WordItem> body =
-            words->isEmpty() ? std::nullopt : FindWordArticleBody(GetDocumentHtml(document), *words);
-        if (body)
-            marks = MarkWordItems(document, {*body}, page.wholeWhite);
-        Add(marks, FilterComments(CommentListOf(document, false), page));
-        break;
-    }
-    case PageKind::CommentList:
-        marks = FilterComments(CommentListOf(document, true), page);
-        break;
-    case PageKind::None:
-    case PageKind::Profile:
-    case PageKind::TempPage: // the rewrite did its titles
-        break;
-    }
+    // The rewritten list (TempPage): the rewrite did its titles.
+    if (kind == PageKind::Article || kind == PageKind::CommentList)
+        Add(marks, FilterComments(CommentListOf(document, kind == PageKind::CommentList), page));
     return marks;
 }
 

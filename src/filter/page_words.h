@@ -101,6 +101,16 @@ struct WordMarks {
 // as one item).
 WordMarks MarkWordItems(web::HtmlDocument *document, const QList<WordItem> &items, bool wholeWhite);
 
+// The place whose filters apply to the titles or body of a page of this
+// kind: list rows, best titles, an article's body. Null for other kinds.
+std::optional<WordPlace> ItemPlace(PageKind kind);
+// The titles (list rows, best titles) or the body (an article) of a page of
+// this kind that hold one of `words`, greyed or folded; `html` is the
+// document's markup. A comment list's comments are read with its deny marks
+// (MarkComments).
+WordMarks MarkItemWords(web::HtmlDocument *document, PageKind kind, const QString &html, const PlaceWords &words,
+                        bool wholeWhite);
+
 // The whole pass of a page of this kind: list pages (and the rewritten list)
 // their titles, best pages their titles, article pages their body and the
 // comments of their comment frame, a comment list its comments. Nothing for

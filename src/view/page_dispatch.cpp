@@ -72,6 +72,12 @@ void PageDispatch::addWordMarks(const filter::WordMarks &marks)
     m_count.AddWordItems(marks.greyed + marks.folded - marks.comments);
 }
 
+void PageDispatch::markItemWords(web::HtmlDocument *document, filter::PageKind kind, const QString &html)
+{
+    if (const std::optional<WordPlace> place = filter::ItemPlace(kind))
+        addWordMarks(filter::MarkItemWords(document, kind, html, *placeWords(*place), wholeWhite()));
+}
+
 PageFindings PageDispatch::dispatch(const CompletedPage &page)
 {
     using filter::PageKind;
@@ -84,9 +90,7 @@ PageFindings PageDispatch::dispatch(const CompletedPage &page)
     case PageKind::Article: {
         markComments(document, false);
         const QString html = filter::GetDocumentInnerHtml(document);
-        const std::shared_ptr<const filter::PlaceWords> bodyWords = placeWords(WordPlace::ArticleBodies);
-        if (const std::optional<filter::WordItem> body = filter::FindWordArticleBody(html, *bodyWords))
-            addWordMarks(filter::MarkWordItems(document, {*body}, wholeWhite()));
+        markItemWords(document, PageKind::Article, html);
         findings = readArticle(document, html, page.url);
         break;
     }
@@ -100,8 +104,7 @@ PageFindings PageDispatch::dispatch(const CompletedPage &page)
         if (useWebFilter()) {
             for (qint32 articleId : filter::MarkListRows(document, filter::FindDeniedListRows(html, isDeniedFn()), wholeWhite()))
                 m_count.AddArticle(articleId);
-            const std::shared_ptr<const filter::PlaceWords> words = placeWords(WordPlace::ListTitles);
-            addWordMarks(filter::MarkWordItems(document, filter::FindWordListRows(html, *words), wholeWhite()));
+            markItemWords(document, PageKind::List, html);
         }
         scanBoardList(document, html, page.url);
         break;
@@ -111,12 +114,10 @@ PageFindings PageDispatch::dispatch(const CompletedPage &page)
             for (const QString &title : filter::FilterBestPage(document, isDeniedFn(), wholeWhite()))
                 m_count.AddTitle(title);
         }
-        // Best pages are never rewritten: their words are marked here either way.
-        const std::shared_ptr<const filter::PlaceWords> words = placeWords(WordPlace::BestTitles);
-        if (!words->isEmpty()) {
-            const QString html = filter::GetDocumentHtml(document);
-            addWordMarks(filter::MarkWordItems(document, filter::FindWordBestTitles(html, *words), wholeWhite()));
-        }
+        // Best pages are never rewritten: their words are marked here either
+        // way (the page is serialised only for filters of the place).
+        if (!placeWords(WordPlace::BestTitles)->isEmpty())
+            markItemWords(document, PageKind::BestContent, filter::GetDocumentHtml(document));
         break;
     }
     case PageKind::Profile:

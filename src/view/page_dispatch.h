@@ -85,6 +85,9 @@ private:
     std::shared_ptr<const filter::PlaceWords> placeWords(WordPlace place) const;
     void markComments(web::HtmlDocument *document, bool commentListPage);
     void addWordMarks(const filter::WordMarks &marks);
+    // The page's titles or body greyed or folded by the filters of their
+    // place (filter::MarkItemWords), counted.
+    void markItemWords(web::HtmlDocument *document, filter::PageKind kind, const QString &html);
     void scanBoardList(web::HtmlDocument *document, const QString &pageHtml, const QString &boardUrl);
 
     KestrovaStores *m_stores;
