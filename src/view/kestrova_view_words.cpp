@@ -5,12 +5,12 @@
 #include "view/kestrova_view.h"
 
 #include "denylist/kestrova_stores.h"
+#include "denylist/word_filters.h"
 #include "filter/list_rewrite.h"
 #include "filter/page_filters.h"
-#include "denylist/word_filters.h"
 #include "filter/page_kind.h"
+#include "filter/page_words.h"
 #include "platform/hosts.h"
-#include "platform/web/dom_script_protocol.h"
 #include "view/view_host.h"
 
 namespace kestrova {
