@@ -401,7 +401,7 @@ void KestrovaSession::saveWidgetTree(const QString &name)
 
 QImage KestrovaSession::grab() const
 {
-    return GrabDisplay(m_display.name());
+    return m_display.grab();
 }
 
 QString KestrovaSession::screenshot(const QString &name)

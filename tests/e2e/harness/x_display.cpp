@@ -4,6 +4,7 @@
 
 #include "child_process.h"
 #include "wait_until.h"
+#include "xwd_image.h"
 
 namespace kestrova::e2e {
 namespace {
@@ -18,6 +19,9 @@ XDisplay::~XDisplay()
 bool XDisplay::start(int width, int height)
 {
     stop();
+    m_framebufferDir = std::make_unique<QTemporaryDir>();
+    if (!m_framebufferDir->isValid())
+        return false;
     m_process = std::make_unique<QProcess>();
     EndWithParent(*m_process);
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
@@ -25,7 +29,8 @@ bool XDisplay::start(int width, int height)
     m_process->start(QStringLiteral("Xvfb"),
                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                       QStringLiteral("%1x%2x24").arg(width).arg(height), QStringLiteral("-nolisten"),
-                      QStringLiteral("tcp"), QStringLiteral("-noreset")});
+                      QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-fbdir"),
+                      m_framebufferDir->path()});
     if (!m_process->waitForStarted(kStartGuardMs))
         return false;
     bool ok = false;
@@ -45,7 +50,18 @@ void XDisplay::stop()
     if (m_process)
         StopProcess(*m_process);
     m_process.reset();
+    m_framebufferDir.reset();
     m_name.clear();
+}
+
+QImage XDisplay::grab() const
+{
+    if (!m_framebufferDir)
+        return {};
+    QFile screen(m_framebufferDir->path() + QStringLiteral("/Xvfb_screen0"));
+    if (!screen.open(QIODevice::ReadOnly))
+        return {};
+    return ImageFromXwd(screen.readAll());
 }
 
 } // namespace kestrova::e2e

@@ -1,6 +1,5 @@
 #include "xwd_image.h"
 
-#include <QProcess>
 #include <QtEndian>
 #include <bit>
 
@@ -61,18 +60,6 @@ QImage ImageFromXwd(const QByteArray &dump)
         }
     }
     return image;
-}
-
-QImage GrabDisplay(const QString &display)
-{
-    QProcess xwd;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    xwd.setProcessEnvironment(env);
-    xwd.start(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent")});
-    if (!xwd.waitForStarted(5000) || !xwd.waitForFinished(20000) || xwd.exitCode() != 0)
-        return {};
-    return ImageFromXwd(xwd.readAllStandardOutput());
 }
 
 } // namespace kestrova::e2e

@@ -365,8 +365,7 @@ TEST_F(E2eWordsTags, APhraseAddedInTheWindowFoldsCommentsUntilTheReaderClicksSho
     ASSERT_NO_FATAL_FAILURE(clickIn(denyDialog, QStringLiteral("push button"), kWordsTagsWindow));
     ASSERT_TRUE(s.waitForWindowNamed(kWordsTagsWindow));
     // Moved aside, as a reader drags it, so that the dialog's buttons stay in
-    // sight. (On a display without a window manager the window's first paint
-    // reaches the screen only once it is moved.)
+    // sight.
     ASSERT_NO_FATAL_FAILURE(moveWindow(kWordsTagsWindow, QPoint(100, 300)));
     EXPECT_TRUE(WaitUntil([&] { return tableRows(kWordsTagsWindow, QStringLiteral("단어")).size() == 2; }));
     const QList<QStringList> kept = tableRows(kWordsTagsWindow, QStringLiteral("단어"));
