@@ -5,6 +5,7 @@
 #include "app/kestrova_app.h"
 #include "kestrova_version.h"
 #include "platform/heap_trim.h"
+#include "platform/web/scene_graph.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
     kestrova::MapLargeBlocks();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
+    kestrova::web::ChooseSceneGraph();
     kestrova::CKestrovaApp app;
     if (!app.InitInstance())
         return 1;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/web/scene_graph.h"
 #include "private_display.h"
 #include "test_environment.h"
 
@@ -62,6 +63,8 @@ private:
     DisplayConnectTurn turn;
     QApplication app(argc, argv);
     turn.release();
+    // The views are drawn as the program draws them.
+    kestrova::web::ChooseSceneGraph();
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(connected, &byte, 1);
     ::close(connected);

@@ -6,11 +6,13 @@
 
 #include "app/kestrova_app.h"
 #include "frame/main_frame.h"
+#include "platform/web/scene_graph.h"
 
 int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
+    kestrova::web::ChooseSceneGraph();
     if (argc < 2)
         return 2;
     kestrova::CKestrovaApp app;
