@@ -4,8 +4,10 @@
 //   1. start-up to the first page shown, alternating with a bare Qt WebEngine
 //      window on the same page, after one untimed start of each (the ratio,
 //      with its spread over the runs, and the CPU time each program's own
-//      process and its engine processes had used by then), and the bare window
-//      against itself for the machine's own spread (startup-floor);
+//      process and its engine processes had used by then), the same against
+//      the bare window drawn by Qt Quick's software scene graph as Kestrova is
+//      on this display (startup-same), and the bare window against itself for
+//      the machine's own spread (startup-floor);
 //   2. memory (RSS and PSS of the program and its web-engine children) with 1 and 10 tabs,
 //      and the bare window's with its one page;
 //   3. a click on a board-list link until the greyed titles are on screen, against the
@@ -21,7 +23,7 @@
 //   7. the crash loop: edits through the window, each killed seconds later,
 //      with both files checked (only with --only crash-loop; --rounds N, default 20).
 // Results are printed beside their targets; nothing is asserted.
-// Usage: e2e_bench [--runs N] [--only rewrite,startup,startup-floor,memory,list,list-floor,comments,comments-floor,stall,crash-loop] [--rounds N]
+// Usage: e2e_bench [--runs N] [--only rewrite,startup,startup-same,startup-floor,memory,list,list-floor,comments,comments-floor,stall,crash-loop] [--rounds N]
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -165,7 +167,9 @@ struct StartupRuns {
     QList<double> firstCpu, firstEngineCpu, secondCpu, secondEngineCpu;
 };
 
-StartupRuns AlternatingStarts(const QByteArray &one, const QByteArray &other)
+// `otherSceneGraph`, when set, is the Qt Quick scene graph the other program
+// is started with (QT_QUICK_BACKEND).
+StartupRuns AlternatingStarts(const QByteArray &one, const QByteArray &other, const QByteArray &otherSceneGraph = {})
 {
     StartupRuns runs;
     SessionOptions options;
@@ -175,11 +179,17 @@ StartupRuns AlternatingStarts(const QByteArray &one, const QByteArray &other)
         return runs;
     // The milliseconds to the first page, or -1 when the program did not get
     // there; `cpu` gets the CPU time its processes had used by then.
-    const auto timedStart = [&s](const QByteArray &binary, TreeCpu *cpu) {
+    const auto timedStart = [&](const QByteArray &binary, TreeCpu *cpu) {
         qputenv("KESTROVA_BINARY", binary);
+        const bool otherScene = !otherSceneGraph.isEmpty() && binary == other;
+        if (otherScene)
+            qputenv("QT_QUICK_BACKEND", otherSceneGraph);
         QElapsedTimer t;
         t.start();
-        const bool shown = s.launch().isEmpty() && HomePage(s);
+        const bool launched = s.launch().isEmpty();
+        if (otherScene)
+            qunsetenv("QT_QUICK_BACKEND");
+        const bool shown = launched && HomePage(s);
         const double ms = double(t.elapsed());
         if (cpu)
             *cpu = MeasureTreeCpu(s.pid());
@@ -219,6 +229,19 @@ void StartupToFirstPage()
     Report("  CPU by then: its own process", runs.secondCpu, "ms");
     Report("  CPU by then: its engine processes", runs.secondEngineCpu, "ms");
     RatioSpread("start-up ratio Kestrova / bare window", runs.first, runs.second, 1.15);
+}
+
+// 1a. The same, with the bare window drawn by Qt Quick's software scene
+// graph as Kestrova's is where OpenGL is drawn by the processor (Xvfb is):
+// what Kestrova's own work costs at start-up, the drawing set aside.
+void StartupSameSceneGraph()
+{
+    const StartupRuns runs = AlternatingStarts(kProgram, kBareWindow, QByteArrayLiteral("software"));
+    Report("start-up to first page shown", runs.first, "ms");
+    Report("  CPU by then: its own process", runs.firstCpu, "ms");
+    Report("start-up, bare window, software scene graph", runs.second, "ms");
+    Report("  CPU by then: its own process", runs.secondCpu, "ms");
+    RatioSpread("start-up ratio Kestrova / bare, same drawing", runs.first, runs.second, 1.15);
 }
 
 // 1b. The machine's own spread: the bare window against itself, measured as
@@ -653,7 +676,8 @@ int main(int argc, char **argv)
     const QStringList only = onlyAt > 0 && onlyAt + 1 < args.size() ? args.at(onlyAt + 1).split(QLatin1Char(','))
                                                                      : QStringList();
     const std::pair<const char *, void (*)()> parts[] = {
-        {"rewrite", RewriteThroughput}, {"startup", StartupToFirstPage}, {"startup-floor", StartupNoiseFloor},
+        {"rewrite", RewriteThroughput}, {"startup", StartupToFirstPage}, {"startup-same", StartupSameSceneGraph},
+        {"startup-floor", StartupNoiseFloor},
         {"memory", MemoryWithTabs},     {"list", ListClick},             {"list-floor", ListClickNoiseFloor},
         {"comments", ManyComments},     {"comments-floor", ManyCommentsNoiseFloor},
         {"stall", UiStallDuringStalledFetch},

@@ -35,6 +35,7 @@
 #include "res/resource.h"
 #include "test_environment.h"
 #include "view/kestrova_view.h"
+#include "platform/web/scene_graph.h"
 
 using namespace kestrova;
 
@@ -164,6 +165,7 @@ int main(int argc, char **argv)
         qputenv("KESTROVA_FORUM_BINARY", TOLVA_FORUM_BINARY);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qtApp(argc, argv);
+    kestrova::web::ChooseSceneGraph();
 
     test::DemoForum forum;
     if (!forum.start()) {

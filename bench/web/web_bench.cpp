@@ -17,6 +17,7 @@
 #include "ie_html.h"
 #include "html_view.h"
 #include "wait_until.h"
+#include "platform/web/scene_graph.h"
 
 using namespace kestrova::web;
 
@@ -229,6 +230,7 @@ int main(int argc, char **argv)
         return 1;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    kestrova::web::ChooseSceneGraph();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_root.reset();
