@@ -14,7 +14,9 @@
 #include <QObject>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
@@ -89,6 +91,39 @@ struct KestrovaStores::BackgroundLoad {
     // The codes' index of the list being loaded, once "kestrova.ini" is read:
     // nothing changes it after that (the profiles and extras only decorate).
     std::atomic<const DenyListIndex *> codes{nullptr};
+    // Its word filters, once the side file is read; nothing changes them after.
+    std::atomic<const WordFilterList *> words{nullptr};
+
+    // The reading thread's parts as they are read. A use that needs one part
+    // waits for that part alone, not for the whole load; null when the thread
+    // ended without it.
+    template <typename T>
+    const T *await(const std::atomic<const T *> &part)
+    {
+        std::unique_lock lock(mutex);
+        published.wait(lock, [&] { return part.load(std::memory_order_acquire) || ended; });
+        return part.load(std::memory_order_acquire);
+    }
+    template <typename T>
+    void publish(std::atomic<const T *> &part, const T *value)
+    {
+        {
+            std::lock_guard lock(mutex);
+            part.store(value, std::memory_order_release);
+        }
+        published.notify_all();
+    }
+    void end()
+    {
+        {
+            std::lock_guard lock(mutex);
+            ended = true;
+        }
+        published.notify_all();
+    }
+    std::mutex mutex;
+    std::condition_variable published;
+    bool ended = false;
 
     // The reading thread writes `codes`: it must be done before that goes.
     ~BackgroundLoad()
@@ -133,9 +168,9 @@ void KestrovaStores::changed(const DenyListChange &change)
 
 bool KestrovaStores::IsDenied(const QString &code) const
 {
-    // While the rest loads, the codes alone answer as soon as they are read
-    // (a list page's rewrite at start-up needs nothing else).
-    const DenyListIndex *codes = m_loading ? m_loading->codes.load(std::memory_order_acquire) : nullptr;
+    // While the rest loads, the codes alone answer, waited for alone (a list
+    // page's rewrite at start-up needs nothing else of the list).
+    const DenyListIndex *codes = m_loading ? m_loading->await(m_loading->codes) : nullptr;
     if (!codes) {
         settle();
         codes = &m_index;
@@ -143,6 +178,14 @@ bool KestrovaStores::IsDenied(const QString &code) const
     // An empty code stands for "author unknown": it must never deny, even if
     // an empty entry slipped into the list.
     return !code.isEmpty() && codes->contains(code);
+}
+
+const WordFilterList &KestrovaStores::wordFilters() const
+{
+    if (const WordFilterList *words = m_loading ? m_loading->await(m_loading->words) : nullptr)
+        return *words;
+    settle();
+    return m_extras.wordFilters;
 }
 
 const DenyListEntry *KestrovaStores::FindDenied(const QString &code) const
@@ -534,18 +577,24 @@ void KestrovaStores::LoadInBackground(QObject *context, std::function<void()> lo
     const QString dir = m_dataDirectory.isEmpty() ? DataDirectory() : m_dataDirectory;
     auto load = std::make_unique<BackgroundLoad>();
     load->loaded = std::move(loaded);
-    load->reading = std::async(std::launch::async, [this, dir, clock = m_clock, context, codes = &load->codes] {
+    load->reading = std::async(std::launch::async, [this, dir, clock = m_clock, context, parts = load.get()] {
+        struct End {
+            BackgroundLoad *parts;
+            ~End() { parts->end(); }
+        } end{parts};
         auto read = std::make_unique<KestrovaStores>();
         read->setDataDirectory(dir);
         read->setClock(clock);
         read->LoadDenyList();
-        codes->store(&read->m_index, std::memory_order_release);
+        parts->publish(parts->codes, &read->m_index);
         // The codes may be wanted soon (a list page at start-up); the rest
-        // gives way to the window and the engine.
+        // gives way to the window and the engine. The word filters come next
+        // (the same list page's rewrite waits for them), the profiles last.
         YieldToOtherThreads();
-        read->m_listSeen.digestOf(read->denyListPath()); // taken now, off the codes' path
-        read->LoadProfiles();
         read->LoadExtras();
+        parts->publish(parts->words, &read->m_extras.wordFilters);
+        read->LoadProfiles();
+        read->m_listSeen.digestOf(read->denyListPath()); // taken now, off the window's thread
         // Taken in on the context's thread, unless a use of the list took it
         // in already; the call goes with the context.
         QMetaObject::invokeMethod(context, [this] { settle(); }, Qt::QueuedConnection);

@@ -120,6 +120,10 @@ public:
         settle();
         return m_extras;
     }
+    // The word filters. While the rest loads they answer as soon as the side
+    // file is read: a list page's rewrite at start-up needs them and the codes.
+    // The reference holds until the stores are next used.
+    const WordFilterList &wordFilters() const;
 
     // Undo of the last import, kept in the side file. Undoing removes the
     // codes it added that still carry its source (a code a followed list

@@ -22,7 +22,7 @@ QString CKestrovaView::RewriteListText(const QString &page, QList<qint32> *greye
     QList<qint32> wordGreyed, wordFolded;
     if (m_host) {
         const KestrovaStores &stores = m_host->stores();
-        words = filter::CompiledPlaceWords(stores.extras().wordFilters, WordPlace::ListTitles, stores.now());
+        words = filter::CompiledPlaceWords(stores.wordFilters(), WordPlace::ListTitles, stores.now());
     }
     const QString rewritten = filter::RewriteListPageText(page, BoardServerUrl(), m_pages.isDeniedFn(), m_pages.wholeWhite(),
                                                           greyed, {words.get(), &wordGreyed, &wordFolded});

@@ -64,7 +64,7 @@ std::shared_ptr<const filter::PlaceWords> PageDispatch::placeWords(WordPlace pla
 {
     if (!m_stores)
         return std::make_shared<const filter::PlaceWords>();
-    return filter::CompiledPlaceWords(m_stores->extras().wordFilters, place, m_stores->now());
+    return filter::CompiledPlaceWords(m_stores->wordFilters(), place, m_stores->now());
 }
 
 void PageDispatch::addWordMarks(const filter::WordMarks &marks)

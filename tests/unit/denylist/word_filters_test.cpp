@@ -196,7 +196,10 @@ TEST_F(StoresWordsTagsTest, FiltersAndTagsComeBackAfterARestart)
     background.setClock([this] { return now; });
     QObject context;
     background.LoadInBackground(&context, {});
+    // The filters alone may answer before the whole list is taken in.
+    EXPECT_EQ(background.wordFilters().items(), words);
     EXPECT_EQ(background.extras().wordFilters.items(), words);
+    EXPECT_EQ(background.wordFilters().items(), words);
     EXPECT_EQ(background.extras().authorTags.items(), tags);
 }
 
