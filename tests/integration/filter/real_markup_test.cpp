@@ -168,12 +168,19 @@ TEST_F(FilteringRealMarkup, RedirectsToTheListAreTakenOver)
     for (const QString &address : addresses) {
         SCOPED_TRACE(address.toStdString());
         const int from = int(completions.size());
-        ASSERT_TRUE(Open(address, TempPageUrl()));
+        view->Navigate2(address);
+        const int shown = WaitForCompletion(TempPageUrl(), from);
+        ASSERT_GE(shown, 0);
         EXPECT_EQ(view->listUrl(), ListUrl());
         EXPECT_EQ(AddressText(), ListUrl());
-        for (int i = from; i < completions.size(); ++i)
+        QStringList completed;
+        for (int i = from; i < completions.size(); ++i) {
+            completed << completions[i].url;
             EXPECT_FALSE(completions[i].url.contains(QStringLiteral("/gaia/do/debate/list"))) << completions[i].url.toStdString();
-        EXPECT_TRUE(completions.last().innerHtml.contains(RewriteFont(false) + SerialisedText(ampersand.title) + kFontEnd));
+        }
+        // The temporary page's own completion, whatever completes after it.
+        EXPECT_TRUE(completions[shown].innerHtml.contains(RewriteFont(false) + SerialisedText(ampersand.title) + kFontEnd))
+            << "completed: " << completed.join(QLatin1String(", ")).toStdString();
     }
 }
 
