@@ -16,13 +16,13 @@ namespace {
 constexpr const char *kSoftwareRenderers[] = {"llvmpipe", "softpipe", "swrast", "software rasterizer",
                                               "swiftshader"};
 
+} // namespace
+
 bool UserChoseSceneGraph()
 {
     return qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QMLSCENE_DEVICE")
         || qEnvironmentVariableIsSet("QSG_RHI_BACKEND");
 }
-
-} // namespace
 
 QByteArray OpenGLRenderer()
 {

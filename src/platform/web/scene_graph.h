@@ -21,6 +21,9 @@ enum class SceneGraph { Default, Software };
 // variables (QT_QUICK_BACKEND, QSG_RHI_BACKEND) stands: `userChose`.
 SceneGraph SceneGraphFor(QByteArrayView glRenderer, bool userChose);
 
+// True when the user chose a scene graph through Qt's own variables.
+bool UserChoseSceneGraph();
+
 // The OpenGL renderer's name on this display, or empty without OpenGL.
 QByteArray OpenGLRenderer();
 

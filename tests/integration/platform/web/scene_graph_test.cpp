@@ -36,8 +36,7 @@ TEST(SceneGraph, ChosenByTheRenderersName)
 
 TEST(SceneGraph, ThisProcessDrawsByTheChoiceForItsDisplay)
 {
-    const bool userChose = qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND");
-    const bool software = SceneGraphFor(OpenGLRenderer(), userChose) == SceneGraph::Software;
+    const bool software = SceneGraphFor(OpenGLRenderer(), UserChoseSceneGraph()) == SceneGraph::Software;
     EXPECT_EQ(QQuickWindow::sceneGraphBackend() == QLatin1String("software"), software)
         << "renderer: " << OpenGLRenderer().constData() << ", scene graph: " << QQuickWindow::sceneGraphBackend().toStdString();
 }
